@@ -1,0 +1,39 @@
+#pragma once
+// Block store: byte blocks of up to 65535 bytes, one per BoardSlot, kept in a
+// modelled extended pool (32-bit offsets, bump allocation, compaction on free),
+// a modelled expanded pool (16 KB pages through a 64 KB window) or the heap.
+#include <array>
+#include <cstdint>
+
+namespace yrk {
+
+enum class SlotKind : std::uint8_t { Empty = 0, Heap = 1, Expanded = 2, Extended = 3 };
+
+struct BoardSlot {
+  SlotKind Kind = SlotKind::Empty;
+  std::uint8_t* HeapBlock = nullptr;            // Heap
+  std::array<std::uint16_t, 4> Pages{};         // Expanded: logical pages in order
+  std::uint32_t Offset = 0;                     // Extended: start in the pool
+  BoardSlot* Next = nullptr;                    // Extended: the store's slot list
+};
+
+// Free memory the modelled drivers report; a setting, since Linux has no drivers.
+struct BlockStoreConfig {
+  std::uint32_t ExtendedFreeKb = 16 * 1024;  // largest free extended block; 0 = no driver
+  std::uint16_t ExpandedFreePages = 0;       // unallocated expanded pages; 0 = no driver
+};
+
+void SetBlockStoreConfig(const BlockStoreConfig& config);
+void BlockStoreInit(bool useExpanded, bool useExtended);
+bool BlockAlloc(BoardSlot& slot, std::uint16_t size);
+void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size);
+void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size);
+void BlockFree(BoardSlot& slot, std::uint16_t size);
+void BlockStoreShutdown();
+
+bool ExtendedInUse();
+std::uint32_t ExtendedFreeBytes();
+bool ExpandedInUse();
+std::uint16_t ExpandedFreePages();
+
+}  // namespace yrk

@@ -1,0 +1,5 @@
+#include "world/model.h"
+
+namespace yrk {
+World TheWorld;
+}
