@@ -1,0 +1,7 @@
+#include "frame/startup_options.h"
+
+namespace yrk {
+
+StartupOptionSet StartupOptions;
+
+}  // namespace yrk
