@@ -1,0 +1,31 @@
+#pragma once
+// Files that come with a world (name + .CFG, .INI, ...): finding them next to
+// the world without regard to letter case, and reading their lines.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace yrk {
+
+// Longest line kept by the line readers; the rest of a longer line is dropped.
+constexpr std::size_t kConfigLineLen = 255;
+// Reading ends at this many empty lines in total.
+constexpr int kConfigEmptyLineStop = 65;
+
+// The path of base + ext inside dir, matched ignoring letter case (world CAVE
+// finds cave.cfg; an exact match wins). An empty dir means the current
+// directory. Returns "" when there is no such regular file, when base is
+// empty, or when base or ext holds a '/', a '\\', a NUL or "..".
+std::string FindCompanionFile(const std::string& dir, std::string_view base, std::string_view ext);
+
+using ConfigLineProc = std::function<void(std::string_view line)>;
+
+// Calls proc for every line that matters: lines are cut to kConfigLineLen,
+// empty lines are counted and skipped (the kConfigEmptyLineStop-th ends the
+// reading), lines starting with '#' are skipped. Lines end with LF or CR LF.
+void ForEachConfigLine(std::string_view text, const ConfigLineProc& proc);
+// The same over a file; an empty path or a file that cannot be opened gives
+// no lines. Returns whether the file was opened.
+bool ForEachConfigFileLine(const std::string& path, const ConfigLineProc& proc);
+
+}  // namespace yrk
