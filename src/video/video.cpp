@@ -1,0 +1,259 @@
+#include "video/video.h"
+
+#include <algorithm>
+
+#include "video/console.h"
+
+namespace yrk {
+
+namespace {
+
+ScreenFrame frame;
+std::uint8_t bios_mode = 3;
+bool ega_answers = true;
+// The 64 DAC registers the palette map points into.
+std::array<RgbColour, 64> dac{};
+
+// The EGA 64-colour layout: bits 2,1,0 = R,G,B at 2/3, bits 5,4,3 = r,g,b at 1/3.
+RgbColour DefaultDac(int reg) {
+  auto level = [reg](int high_bit, int low_bit) {
+    return static_cast<std::uint8_t>(((reg >> high_bit) & 1) * 42 + ((reg >> low_bit) & 1) * 21);
+  };
+  return RgbColour{level(2, 5), level(1, 4), level(0, 3)};
+}
+
+void ResetPalette() {
+  for (int reg = 0; reg < 64; ++reg) dac[reg] = DefaultDac(reg);
+  for (int i = 0; i < 16; ++i) frame.Palette[i] = dac[PaletteRegisterMap[i]];
+}
+
+// Writes up to 80 characters from cell (x, y); stops at the last cell.
+// The original ran on past the end of the screen into video memory beyond
+// the page; here such cells are dropped so nothing lands outside the buffer.
+void WriteCells(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text,
+                bool mono) {
+  if (text.size() > 80) text = text.substr(0, 80);
+  const std::uint8_t attr = mono ? MonoAttribute(attribute) : attribute;
+  int cell = y * Screen.Columns + x;
+  for (char c : text) {
+    if (cell >= kScreenCellCount) break;
+    frame.Cells[cell] = Cell{static_cast<std::uint8_t>(c), attr};
+    ++cell;
+  }
+}
+
+// Retrace waits have no meaning on an emulated screen: the snow-safe writers
+// write like the direct ones.
+void ColourDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
+  WriteCells(x, y, a, t, false);
+}
+void ColourSnowSafe(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
+  WriteCells(x, y, a, t, false);
+}
+void MonoDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
+  WriteCells(x, y, a, t, true);
+}
+void MonoSnowSafe(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
+  WriteCells(x, y, a, t, true);
+}
+
+// Setting a text mode clears the cells, shows the cursor and resets the
+// console to the normal attribute and the full screen.
+void SetTextMode(std::uint8_t mode) {
+  bios_mode = mode;
+  frame.Cells.fill(Cell{' ', 0x07});
+  frame.CursorVisible = true;
+  ConsoleWindow(1, 1, 80, 25);
+  ConsoleNormVideo();
+}
+
+}  // namespace
+
+// Writes before ScreenInit go through the monochrome mapping, as after it.
+ScreenState Screen = [] {
+  ScreenState state;
+  state.Writer = MonoDirect;
+  return state;
+}();
+
+const std::array<std::array<std::uint8_t, kGlyphRows>, kKeyShapeCount> KeyShapeGlyphs = {{
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x91, 0xB5, 0xAD, 0x89, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x89, 0x8D, 0x8D, 0x89, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x91, 0xB1, 0xB1, 0x91, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x81, 0x81, 0xBD, 0x99, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x99, 0xBD, 0x81, 0x81, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x91, 0xB9, 0x9D, 0x89, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xC3, 0x89, 0x9D, 0xB9, 0x91, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x3C, 0x6E, 0x4A, 0x52, 0x76, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+    {0x00, 0x00, 0x3C, 0x76, 0x72, 0x72, 0x76, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+    {0x00, 0x00, 0x3C, 0x6E, 0x4E, 0x4E, 0x6E, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+    {0x00, 0x00, 0x3C, 0x7E, 0x7E, 0x42, 0x66, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+    {0x00, 0x00, 0x3C, 0x66, 0x42, 0x7E, 0x7E, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+    {0x00, 0x00, 0x3C, 0x6E, 0x46, 0x62, 0x76, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+    {0x00, 0x00, 0x3C, 0x76, 0x62, 0x46, 0x6E, 0x3C, 0x18, 0x7E, 0x18, 0x18, 0x00, 0x00},
+}};
+
+const std::array<std::uint8_t, 16> PaletteRegisterMap = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                         56, 57, 58, 59, 60, 61, 62, 63};
+
+ScreenFrame& ScreenCells() { return frame; }
+
+std::uint8_t MonoAttribute(std::uint8_t a) {
+  if (a & 0x08) return (a & 0xF0) ? 0x7F : 0x0F;
+  if (a & 0x07) return 0x07;
+  return 0x70;
+}
+
+void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text) {
+  Screen.Writer(x, y, attribute, text);
+}
+
+void ScreenSelectWriter(ScreenWriterKind kind) {
+  static constexpr ScreenWriter kWriters[] = {ColourDirect, ColourSnowSafe, MonoDirect,
+                                              MonoSnowSafe};
+  Screen.WriterKind = kind;
+  Screen.Writer = kWriters[static_cast<int>(kind)];
+}
+
+void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
+                     std::span<std::uint8_t> buffer, bool to_screen) {
+  const int start = y * Screen.Columns + x;
+  if (cell_count <= 0 || start < 0 || start >= kScreenCellCount) return;
+  const int count = std::min<int>({cell_count, kScreenCellCount - start,
+                                   static_cast<int>(buffer.size() / 2)});
+  for (int i = 0; i < count; ++i) {
+    Cell& cell = frame.Cells[start + i];
+    if (to_screen) {
+      cell = Cell{buffer[i * 2], buffer[i * 2 + 1]};
+    } else {
+      buffer[i * 2] = cell.Char;
+      buffer[i * 2 + 1] = cell.Attr;
+    }
+  }
+}
+
+void ScreenShowCursor() {
+  Screen.CursorVisible = true;
+  frame.CursorVisible = true;
+}
+
+void ScreenHideCursor() {
+  Screen.CursorVisible = false;
+  frame.CursorVisible = false;
+}
+
+void ScreenSetBorder(std::uint8_t colour) {
+  frame.Border = colour;
+  Screen.BorderColour = colour;
+}
+
+void ScreenSetBlink(bool enabled) { frame.BlinkEnabled = enabled; }
+
+void ScreenLoadKeyShapes() {
+  if (!Screen.EgaPresent) return;
+  for (int i = 0; i < kKeyShapeCount; ++i) frame.Glyphs[kKeyShapeFirstCode + i] = KeyShapeGlyphs[i];
+}
+
+void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  if (index < 0 || index > 15) return;
+  // The DAC keeps 6 bits per component.
+  const RgbColour colour{static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
+                         static_cast<std::uint8_t>(blue & 63)};
+  dac[PaletteRegisterMap[index]] = colour;
+  frame.Palette[index] = colour;
+}
+
+void ScreenInit() {
+  Screen = ScreenState{};
+  Screen.BorderColour = 0;
+  Screen.Columns = 80;
+  ScreenSelectWriter(ScreenWriterKind::kMonoDirect);
+  Screen.Monochrome = bios_mode == 7;
+  Screen.VideoSegment = Screen.Monochrome ? 0xB000 : 0xB800;
+  Screen.CursorVisible = true;
+  Screen.NoSnow = false;
+  frame = ScreenFrame{};
+  ResetPalette();
+  Console = ConsoleState{};
+  frame.Cells.fill(Cell{' ', Console.NormAttr});
+}
+
+bool ScreenAskMode(bool skip_question) {
+  if (skip_question || bios_mode == 7) {
+    if (bios_mode == 7) {
+      ScreenSelectWriter(ScreenWriterKind::kMonoDirect);
+      Screen.Monochrome = true;
+    } else {
+      Screen.Monochrome = false;
+    }
+    return true;
+  }
+  ConsoleWriteLine("");
+  ConsoleWrite("  Video mode:  C)olor,  M)onochrome?  ");
+  for (;;) {
+    const std::optional<KeyPress> key = ConsoleReadKey();
+    // A run that ends at the question counts as Esc.
+    const std::uint16_t code = key ? key->Code : std::uint16_t{kKeyEscape};
+    const int upper = (code >= 'a' && code <= 'z') ? code - 32 : code;
+    if (upper == 'C') {
+      Screen.Monochrome = false;
+      return true;
+    }
+    if (upper == 'M') {
+      Screen.Monochrome = true;
+      return true;
+    }
+    if (code == kKeyEscape) {
+      Screen.Monochrome = bios_mode == 7;
+      return false;
+    }
+  }
+}
+
+void ScreenSetMode(std::int16_t columns, std::int16_t border_colour) {
+  Screen.EgaPresent = ega_answers;
+  Screen.MonoAdapter = bios_mode == 7;
+  Screen.NoSnow = Screen.NoSnow || Screen.EgaPresent || Screen.MonoAdapter;
+  // The 350-scan-line selection has no counterpart here.
+  const auto border = static_cast<std::uint8_t>(border_colour);
+  if (!Screen.Monochrome) ConsoleTextBackground(border);
+  Screen.Columns = columns == 40 ? 40 : 80;
+  if (Screen.Monochrome) {
+    ScreenSelectWriter(Screen.NoSnow ? ScreenWriterKind::kMonoDirect
+                                     : ScreenWriterKind::kMonoSnowSafe);
+    if (bios_mode <= 3) {
+      SetTextMode(Screen.Columns == 80 ? 2 : 0);
+    } else {
+      SetTextMode(7);
+      Screen.Columns = 80;
+    }
+  } else {
+    ScreenSelectWriter(Screen.NoSnow ? ScreenWriterKind::kColourDirect
+                                     : ScreenWriterKind::kColourSnowSafe);
+    SetTextMode(Screen.Columns == 80 ? 3 : 1);
+    ConsoleTextBackground(border);
+  }
+  ConsoleClearScreen();
+  if (!Screen.CursorVisible) ScreenHideCursor();
+  ScreenSetBorder(border);
+}
+
+void ScreenRestore() {
+  ConsoleTextBackground(0);
+  Screen.Columns = 80;
+  SetTextMode(Screen.Monochrome ? 2 : 3);
+  ScreenSetBorder(0);
+  ConsoleClearScreen();
+}
+
+void SetModelledBiosMode(std::uint8_t mode) { bios_mode = mode; }
+std::uint8_t ModelledBiosMode() { return bios_mode; }
+void SetModelledEgaPresent(bool present) { ega_answers = present; }
+
+void ScreenPresent() {
+  frame.CursorX = Console.CursorX;
+  frame.CursorY = Console.CursorY;
+  CurrentPlatform().Present(frame);
+}
+
+}  // namespace yrk

@@ -1,0 +1,88 @@
+#pragma once
+// The 80x25 text screen: the one drawing call (ScreenWrite), the colour and
+// monochrome writers, mode set-up and restore, cell block copies, the cursor,
+// the border, blink, the key and door glyphs and the 16 palette colours.
+// The presented state is a ScreenFrame owned here; ScreenPresent() hands it
+// to the platform at the engine's wait points.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace yrk {
+
+enum class ScreenWriterKind : std::uint8_t {
+  kColourDirect, kColourSnowSafe, kMonoDirect, kMonoSnowSafe,
+};
+
+using ScreenWriter = void (*)(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
+                              std::string_view text);
+
+struct ScreenState {
+  bool Monochrome = false;
+  std::int16_t Columns = 80;
+  std::int16_t BorderColour = 0;
+  std::uint16_t VideoSegment = 0xB800;
+  bool CursorVisible = true;
+  bool EgaPresent = false;
+  bool MonoAdapter = false;
+  bool NoSnow = false;
+  ScreenWriterKind WriterKind = ScreenWriterKind::kMonoDirect;
+  ScreenWriter Writer = nullptr;
+};
+
+extern ScreenState Screen;
+
+// The cells, palette, glyphs and cursor as they would be shown.
+ScreenFrame& ScreenCells();
+
+constexpr int kScreenCellCount = kScreenColumns * kScreenRows;
+
+// fg + bg * 16; a background of 8 or more sets bit 7.
+constexpr std::uint8_t MakeColour(int fg, int bg) {
+  return static_cast<std::uint8_t>(fg + bg * 16);
+}
+std::uint8_t MonoAttribute(std::uint8_t attribute);
+
+// Writes text (cut to 80 characters) from (x, y) in reading order, running
+// on to the next row; cells past the last one of the screen are not written.
+void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text);
+void ScreenSelectWriter(ScreenWriterKind kind);
+
+// Copies cell_count cells (character and attribute bytes interleaved) between
+// the screen from cell (x, y) in reading order and buffer; bounded by the
+// screen and by the buffer's size.
+void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
+                     std::span<std::uint8_t> buffer, bool to_screen);
+
+void ScreenShowCursor();
+void ScreenHideCursor();
+void ScreenSetBorder(std::uint8_t colour);
+void ScreenSetBlink(bool enabled);
+
+constexpr int kKeyShapeFirstCode = 133;
+constexpr int kKeyShapeCount = 14;
+extern const std::array<std::array<std::uint8_t, kGlyphRows>, kKeyShapeCount> KeyShapeGlyphs;
+void ScreenLoadKeyShapes();
+
+// Text colour i is held in DAC register PaletteRegisterMap[i].
+extern const std::array<std::uint8_t, 16> PaletteRegisterMap;
+void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+void ScreenInit();
+bool ScreenAskMode(bool skip_question);
+void ScreenSetMode(std::int16_t columns, std::int16_t border_colour);
+void ScreenRestore();
+
+// The modelled adapter: the BIOS video mode (3 colour by default, 7 for a
+// monochrome adapter) and whether an EGA/VGA answers (true by default).
+void SetModelledBiosMode(std::uint8_t mode);
+std::uint8_t ModelledBiosMode();
+void SetModelledEgaPresent(bool present);
+
+// Hands the current frame to CurrentPlatform().Present().
+void ScreenPresent();
+
+}  // namespace yrk
