@@ -1,0 +1,345 @@
+#include "script/counters.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "script/flags.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "script/world_params.h"
+#include "world/model.h"
+#include "world/play_state.h"
+
+namespace yrk {
+
+std::int8_t ScriptMouseX = 0;
+std::int8_t ScriptMouseY = 0;
+
+namespace {
+
+// RANDOM RANDOM ... nests one value reading per word. The original recursed
+// without limit; past this depth a value reads as missing.
+constexpr int kMaxValueNesting = 64;
+int value_nesting = 0;
+
+Stat* StatOrNull(int stat_index) {
+  if (stat_index < 0 || stat_index >= kMaxStats) return nullptr;
+  return &TheWorld.Board.Stats[stat_index];
+}
+
+bool IsBuiltin(std::string_view name, int index) {
+  return NormalisedName(BuiltinNames[index].View()) == name;
+}
+
+std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
+
+int SignedByte(std::uint8_t b) { return static_cast<std::int8_t>(b); }
+
+}  // namespace
+
+std::string NormalisedName(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') {
+      out.push_back(static_cast<char>(c - 'a' + 'A'));
+    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool IsReadOnlyCounter(std::string_view name) {
+  for (int index = kNameMouseX; index <= kNameThisY; ++index) {
+    if (IsBuiltin(name, index)) return true;
+  }
+  return name == "BOARDID" || name == "ARRAY" || name == "TICKSPEED";
+}
+
+std::int16_t ReadOnlyCounterValue(int stat_index, std::string_view name) {
+  const Stat& player = TheWorld.Board.Stats[0];
+  const Stat* own = StatOrNull(stat_index);
+  if (IsBuiltin(name, kNamePlayerX)) return player.X;
+  if (IsBuiltin(name, kNamePlayerY)) return player.Y;
+  if (IsBuiltin(name, kNameThisX)) return own == nullptr ? 0 : own->X;
+  if (IsBuiltin(name, kNameThisY)) return own == nullptr ? 0 : own->Y;
+  if (name == "BOARDID") return TheWorld.Info.CurrentBoard;
+  if (name == "ARRAY") return Narrow(ScriptArrayValue(stat_index));
+  if (name == "TICKSPEED") return Narrow(SignedByte(TickSpeed) + 1);
+  if (IsBuiltin(name, kNameMouseX)) return ScriptMouseX;
+  if (IsBuiltin(name, kNameMouseY)) return ScriptMouseY;
+  return 0;
+}
+
+std::int8_t ByteCounterRef::Read() const {
+  switch (Kind) {
+    case ByteCounterKind::kStorage:
+    case ByteCounterKind::kArray:
+    case ByteCounterKind::kTickSpeed:
+      return static_cast<std::int8_t>(*Byte);
+    case ByteCounterKind::kPointer:
+      return *Pointer;
+    case ByteCounterKind::kNone:
+      break;
+  }
+  return 0;
+}
+
+void ByteCounterRef::Write(int value) const {
+  if (Kind == ByteCounterKind::kStorage || Kind == ByteCounterKind::kTickSpeed) {
+    *Byte = static_cast<std::uint8_t>(value & 0xFF);
+  }
+}
+
+ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
+  ByteCounterRef ref;
+  if (IsBuiltin(name, kNameIsDark)) {
+    ref.Kind = ByteCounterKind::kStorage;
+    ref.Byte = &TheWorld.Board.Info.IsDark;
+    return ref;
+  }
+  for (int key = 1; key <= 7; ++key) {
+    if (IsBuiltin(name, kNameBlueKey + key - 1)) {
+      ref.Kind = ByteCounterKind::kStorage;
+      ref.Byte = &TheWorld.Info.Keys[key];
+      return ref;
+    }
+  }
+  if (IsBuiltin(name, kNameKeySpeed)) {
+    ref.Kind = ByteCounterKind::kStorage;
+    ref.Byte = reinterpret_cast<std::uint8_t*>(&TheWorld.Info.KeySpeed);
+    return ref;
+  }
+  // MOUSEX and MOUSEY pass the byte-counter test but have no storage.
+  if (IsBuiltin(name, kNameMouseX) || IsBuiltin(name, kNameMouseY)) {
+    ref.Kind = ByteCounterKind::kPointer;
+    ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptMouseX : &ScriptMouseY;
+    return ref;
+  }
+  Stat* own = StatOrNull(stat_index);
+  if (name == "ARRAY") {
+    if (own == nullptr) return ref;
+    ref.Kind = ByteCounterKind::kArray;
+    ref.Byte = &own->ScriptFlags;
+    return ref;
+  }
+  if (name == "TICKSPEED") {
+    ref.Kind = ByteCounterKind::kTickSpeed;
+    ref.Byte = &TickSpeed;
+    return ref;
+  }
+  if (own == nullptr) return ref;
+  std::uint8_t* const object_bytes[3] = {&own->ObjCounter7, &own->ObjCounter8, &own->ObjCounter9};
+  for (int k = 0; k < 3; ++k) {
+    if (ObjectCounterNames[7 + k] == name) {
+      ref.Kind = ByteCounterKind::kStorage;
+      ref.Byte = object_bytes[k];  // the last of the three that matches wins
+    }
+  }
+  return ref;
+}
+
+std::int16_t* FindWordCounter(int stat_index, std::string_view name) {
+  WorldInfo& info = TheWorld.Info;
+  if (name == "HEALTH") return &info.Health;
+  if (name == "AMMO") return &info.Ammo;
+  if (name == "GEMS") return &info.Gems;
+  if (name == "TORCHES") return &info.Torches;
+  if (name == "SCORE") return &info.Score;
+  if (name == "TIME") return &info.BoardTimeSec;
+  if (IsBuiltin(name, kNameEnergized)) return &info.EnergizerTicks;
+  if (IsBuiltin(name, kNameWick)) return &info.TorchTicks;
+  // The last match wins: a world counter named like a local counter hides it.
+  std::int16_t* found = nullptr;
+  for (int k = 1; k <= kLocalCounterCount; ++k) {
+    if (LocalCounterNames[k] == name) found = &TheWorld.Board.Info.LocalCounters[k];
+  }
+  if (Stat* own = StatOrNull(stat_index)) {
+    std::int16_t* const object_words[6] = {&own->ObjCounter1, &own->ObjCounter2, &own->ObjCounter3,
+                                           &own->ObjCounter4, &own->Leader,      &own->Follower};
+    for (int k = 0; k < 6; ++k) {
+      if (ObjectCounterNames[1 + k] == name) found = object_words[k];
+    }
+  }
+  for (int k = 1; k <= kWorldParamCount; ++k) {
+    if (WorldParamNames[k] == name) found = &info.WorldParams[k];
+  }
+  return found;
+}
+
+std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view name) {
+  if (IsBuiltin(name, kNameRandom)) {
+    if (value_nesting >= kMaxValueNesting) return NoValue;
+    ++value_nesting;
+    ScriptReadValue(stat_index, cursor);
+    const int a = CurrentValue;
+    ScriptReadValue(stat_index, cursor);
+    const int b = CurrentValue;
+    --value_nesting;
+    if (a == NoValue || b == NoValue) return NoValue;
+    return Narrow(std::min(a, b) + ScriptHooks.random(std::abs(a - b) + 1));
+  }
+  if (name == "TRUE") return 1;
+  if (name == "FALSE") return 0;
+  if (name == "RUN") {
+    const ScriptWord saved = CurrentWord;
+    const std::int16_t result = ScriptHooks.run_function(stat_index, cursor);
+    CurrentWord = saved;
+    return result;
+  }
+  if (IsReadOnlyCounter(name)) return ReadOnlyCounterValue(stat_index, name);
+  if (ByteCounterRef ref = FindByteCounter(stat_index, name)) return ref.Read();
+  if (std::int16_t* word = FindWordCounter(stat_index, name)) return *word;
+  return Narrow(ColourFromName(name));
+}
+
+namespace {
+
+void SetTickDuration() { TickDuration = static_cast<std::uint8_t>(TickSpeed * 2); }
+
+// Redraws and settings that follow a change of a counter by its name.
+void CounterSideEffects(std::string_view name) {
+  if (IsBuiltin(name, kNameKeySpeed)) ScriptHooks.apply_key_speed();
+  if (IsBuiltin(name, kNameIsDark) || IsBuiltin(name, kNameWick)) ScriptHooks.draw_all_tiles();
+}
+
+// The value that follows, or 1 when none does.
+int ValueOrOne(int stat_index, std::int16_t& cursor) {
+  ScriptReadValue(stat_index, cursor);
+  return CurrentValue == NoValue ? 1 : CurrentValue;
+}
+
+void SetArray(Stat& own, int value) {
+  // Low 7 bits: the value modulo 128 taken as 0..127 also for negative values.
+  own.ScriptFlags = static_cast<std::uint8_t>((own.ScriptFlags & 0x80) | (value & 0x7F));
+}
+
+void SetCommand(int stat_index, std::int16_t& cursor, const std::string& name) {
+  Stat* own = StatOrNull(stat_index);
+  if (name == "ARRAY" && own != nullptr) {
+    SetArray(*own, ValueOrOne(stat_index, cursor));
+  } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
+    ref.Write(ValueOrOne(stat_index, cursor));
+    if (ref.Kind == ByteCounterKind::kTickSpeed) {
+      TickSpeed = static_cast<std::uint8_t>(TickSpeed - 1);
+      SetTickDuration();
+    }
+  } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
+    *word = Narrow(ValueOrOne(stat_index, cursor));
+    ScriptHooks.sidebar_refresh();
+  } else if (!ScriptPeekWord(stat_index, cursor).empty()) {
+    ScriptFault(stat_index, cursor, "Unknown counter " + name);
+  } else {
+    SetFlag(name);
+  }
+  CounterSideEffects(name);
+}
+
+void ClearCommand(int stat_index, const std::string& name) {
+  Stat* own = StatOrNull(stat_index);
+  if (name == "ARRAY" && own != nullptr) {
+    SetArray(*own, 0);
+  } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
+    ref.Write(0);
+    if (ref.Kind == ByteCounterKind::kTickSpeed) TickDuration = 0;
+  } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
+    *word = 0;
+    ScriptHooks.sidebar_refresh();
+  } else {
+    ClearFlag(name);
+  }
+  CounterSideEffects(name);
+}
+
+bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::string& name) {
+  const std::int16_t before = cursor;
+  ScriptReadValue(stat_index, cursor);
+  int amount = CurrentValue;
+  if (amount == NoValue) {
+    cursor = before;  // the word is left for what follows
+    amount = 1;
+  }
+  if (take) amount = -amount;
+
+  Stat* own = StatOrNull(stat_index);
+  bool failed = false;
+  bool tick_speed = false;
+  if (name == "ARRAY" && own != nullptr) {
+    const int sum = ScriptArrayValue(stat_index) + amount;
+    if (sum >= 0) {
+      SetArray(*own, sum);
+    } else {
+      failed = true;
+    }
+  } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
+    const int sum = ref.Read() + amount;
+    if (sum >= 0) {
+      ref.Write(sum);
+    } else {
+      failed = true;
+    }
+    tick_speed = ref.Kind == ByteCounterKind::kTickSpeed;
+  } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
+    const std::int16_t sum = Narrow(*word + amount);  // wraps, so passing 32767 fails
+    if (sum >= 0) {
+      *word = sum;
+    } else {
+      failed = true;
+    }
+  } else {
+    ScriptFault(stat_index, cursor, "Unknown counter " + name);
+  }
+  if (failed) return false;
+  if (tick_speed) SetTickDuration();
+  CounterSideEffects(name);
+  ScriptHooks.sidebar_refresh();
+  return true;
+}
+
+}  // namespace
+
+bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
+  ScriptReadWord(stat_index, cursor);
+  const std::string name = CurrentWord.Str();
+  switch (op) {
+    case CounterOp::kSet:
+      SetCommand(stat_index, cursor, name);
+      return true;
+    case CounterOp::kClear:
+      ClearCommand(stat_index, name);
+      return true;
+    case CounterOp::kGive:
+      return GiveCommand(false, stat_index, cursor, name);
+    case CounterOp::kTake:
+      return GiveCommand(true, stat_index, cursor, name);
+  }
+  return true;
+}
+
+namespace {
+
+// The stat form of ColourFromName looks counters up through these.
+bool ColourReadOnly(std::string_view name, int stat_index, int& value) {
+  if (!IsReadOnlyCounter(name)) return false;
+  value = ReadOnlyCounterValue(stat_index, name);
+  return true;
+}
+bool ColourByte(std::string_view name, int stat_index, int& value) {
+  const ByteCounterRef ref = FindByteCounter(stat_index, name);
+  if (!ref) return false;
+  value = ref.Read();
+  return true;
+}
+bool ColourWord(std::string_view name, int stat_index, int& value) {
+  const std::int16_t* word = FindWordCounter(stat_index, name);
+  if (word == nullptr) return false;
+  value = *word;
+  return true;
+}
+
+[[maybe_unused]] const bool colour_counters_installed =
+    (ColourCounters = ColourCounterProcs{ColourReadOnly, ColourByte, ColourWord}, true);
+
+}  // namespace
+
+}  // namespace yrk

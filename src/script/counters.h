@@ -1,0 +1,53 @@
+#pragma once
+// The counters of the script language and the value of every name a script
+// can use as a value, and the counter commands #SET, #CLEAR, #GIVE, #TAKE.
+// Three classes: read-only counters, byte counters (read as signed 8-bit,
+// written as the low 8 bits) and word counters (signed 16-bit, wrapping).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yrk {
+
+// Pointer position as seen by scripts (MOUSEX, MOUSEY); the player's tick
+// copies the pointer cell here every turn.
+extern std::int8_t ScriptMouseX;
+extern std::int8_t ScriptMouseY;
+
+// Letters upper-cased, digits kept, everything else dropped: how the
+// world's built-in names are compared with script words.
+std::string NormalisedName(std::string_view text);
+
+// The value of a non-numeric value token (RANDOM a b, TRUE, FALSE, RUN name,
+// a counter, a colour name), or NoValue. May read further values at cursor.
+std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view name);
+
+bool IsReadOnlyCounter(std::string_view name);
+std::int16_t ReadOnlyCounterValue(int stat_index, std::string_view name);
+
+enum class ByteCounterKind { kNone, kStorage, kArray, kTickSpeed, kPointer };
+
+// A reference to a byte counter. kArray refers to the whole ScriptFlags byte
+// and is never written through this reference; kPointer has nothing to write.
+struct ByteCounterRef {
+  ByteCounterKind Kind = ByteCounterKind::kNone;
+  std::uint8_t* Byte = nullptr;        // kStorage, kArray, kTickSpeed
+  const std::int8_t* Pointer = nullptr;  // kPointer
+  explicit operator bool() const { return Kind != ByteCounterKind::kNone; }
+  std::int8_t Read() const;
+  // Stores the low 8 bits (ignored for kPointer and kArray).
+  void Write(int value) const;
+};
+
+ByteCounterRef FindByteCounter(int stat_index, std::string_view name);
+// The word counter named, or nullptr.
+std::int16_t* FindWordCounter(int stat_index, std::string_view name);
+
+enum class CounterOp { kSet, kClear, kGive, kTake };
+
+// Runs a counter command after its command word. False when a #GIVE or #TAKE
+// failed (the counter would go below 0): the interpreter then runs the next
+// word of the line as a command.
+bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor);
+
+}  // namespace yrk

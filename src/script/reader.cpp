@@ -1,0 +1,370 @@
+#include "script/reader.h"
+
+#include <charconv>
+
+#include "elements/game_texts.h"
+#include "script/counters.h"
+#include "script/script_hooks.h"
+#include "world/model.h"
+
+namespace yrk {
+
+std::uint8_t CurrentChar = 0;
+ScriptWord CurrentWord;
+std::int16_t CurrentValue = NoValue;
+
+namespace {
+
+// Nested direction words (CW CW ... N) recurse once per word. The original
+// recursed without limit, so a long enough chain could exhaust the stack; past
+// this depth a direction reads as not given.
+constexpr int kMaxDirectionNesting = 64;
+int direction_nesting = 0;
+
+Stat* StatOrNull(int stat_index) {
+  if (stat_index < 0 || stat_index >= kMaxStats) return nullptr;
+  return &TheWorld.Board.Stats[stat_index];
+}
+
+std::uint8_t UpperCase(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+bool IsLetter(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsWordChar(std::uint8_t c) {
+  return IsLetter(c) || IsDigit(c) || c == '_' || c == ':' || c == '-' || c == '^';
+}
+bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
+
+// Appends up to the capacity of 20 and drops the rest.
+void AppendCut(std::string& s, std::string_view more) {
+  for (char c : more) {
+    if (s.size() >= ScriptWord::kCapacity) return;
+    s.push_back(c);
+  }
+}
+
+void SkipSpacesUpper(int stat_index, std::int16_t& cursor) {
+  do {
+    ScriptReadChar(stat_index, cursor);
+  } while (CurrentChar == ' ');
+  CurrentChar = UpperCase(CurrentChar);
+}
+
+void PushBack(std::int16_t& cursor) {
+  if (cursor > 0) --cursor;
+}
+
+// Decimal with an optional leading "-"; anything else, or a number beyond
+// 32 bits, is 0. The result is the low 16 bits read as signed.
+std::int16_t NumericToken(std::string_view token) {
+  std::int32_t n = 0;
+  const char* first = token.data();
+  const char* last = first + token.size();
+  auto [end, err] = std::from_chars(first, last, n);
+  if (err != std::errc() || end != last) n = 0;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu));
+}
+
+int ArrayPart(int stat_index) { return ScriptArrayValue(stat_index); }
+
+}  // namespace
+
+int ScriptArrayValue(int stat_index) {
+  const Stat* stat = StatOrNull(stat_index);
+  return stat == nullptr ? 0 : (stat->ScriptFlags & 0x7F);
+}
+
+void ScriptReadChar(int stat_index, std::int16_t& cursor) {
+  const Stat* stat = StatOrNull(stat_index);
+  if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
+    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
+    ++cursor;
+  } else {
+    CurrentChar = 0;
+  }
+}
+
+void ScriptReadWord(int stat_index, std::int16_t& cursor) {
+  std::string word;
+  SkipSpacesUpper(stat_index, cursor);
+  while (IsWordChar(CurrentChar)) {
+    if (CurrentChar == '^') {
+      AppendCut(word, std::to_string(ArrayPart(stat_index)));
+    } else {
+      AppendCut(word, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+    }
+    ScriptReadChar(stat_index, cursor);
+    CurrentChar = UpperCase(CurrentChar);
+  }
+  CurrentWord = word;
+  // Also when the end of the text ended the word, so a last word leaves the
+  // cursor on its last character.
+  PushBack(cursor);
+}
+
+std::string ScriptPeekWord(int stat_index, std::int16_t cursor) {
+  const ScriptWord saved = CurrentWord;
+  ScriptReadWord(stat_index, cursor);
+  std::string result = CurrentWord.Str();
+  CurrentWord = saved;
+  return result;
+}
+
+void ScriptSkipLine(int stat_index, std::int16_t& cursor) {
+  do {
+    ScriptReadChar(stat_index, cursor);
+  } while (CurrentChar != 0 && CurrentChar != '\r');
+}
+
+std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
+  std::string text;
+  const int array_value = ArrayPart(stat_index);
+  for (;;) {
+    ScriptReadChar(stat_index, cursor);
+    if (CurrentChar == 0 || CurrentChar == '\r') break;
+    if (CurrentChar == '^' && array_value != 0) {
+      text += std::to_string(array_value);
+    } else {
+      text.push_back(static_cast<char>(CurrentChar));
+    }
+    if (text.size() > 255) text.resize(255);
+  }
+  return text;
+}
+
+void ScriptReadValue(int stat_index, std::int16_t& cursor) {
+  std::string token;
+  bool has_letter = false;
+  SkipSpacesUpper(stat_index, cursor);
+  while (IsValueChar(CurrentChar)) {
+    if (CurrentChar == '^') {
+      AppendCut(token, std::to_string(ArrayPart(stat_index)));
+    } else {
+      // A letter cut off past 20 characters does not make the token a name.
+      if (token.size() < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
+      AppendCut(token, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+    }
+    ScriptReadChar(stat_index, cursor);
+    CurrentChar = UpperCase(CurrentChar);
+  }
+  PushBack(cursor);
+  if (token.empty()) {
+    CurrentValue = NoValue;
+  } else if (!has_letter) {
+    CurrentValue = NumericToken(token);
+  } else {
+    CurrentValue = ValueOfName(stat_index, cursor, token);
+  }
+}
+
+namespace {
+
+const Stat& OwnStat(int stat_index) {
+  static const Stat kNoStat{};
+  const Stat* stat = StatOrNull(stat_index);
+  return stat == nullptr ? kNoStat : *stat;
+}
+
+std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
+
+// Reads two values; false when either is missing.
+bool ReadTwoValues(int stat_index, std::int16_t& cursor, int& a, int& b) {
+  ScriptReadValue(stat_index, cursor);
+  a = CurrentValue;
+  ScriptReadValue(stat_index, cursor);
+  b = CurrentValue;
+  return a != NoValue && b != NoValue;
+}
+
+// The next word parsed as a direction (for the compound words).
+bool NestedDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+  ScriptReadWord(stat_index, cursor);
+  return ParseDirection(stat_index, cursor, dx, dy);
+}
+
+struct UnitWord {
+  std::string_view short_name;
+  std::string_view long_name;
+  std::int16_t dx;
+  std::int16_t dy;
+};
+constexpr UnitWord kUnitWords[] = {
+    {"N", "NORTH", 0, -1}, {"S", "SOUTH", 0, 1}, {"E", "EAST", 1, 0},
+    {"W", "WEST", -1, 0},  {"I", "IDLE", 0, 0},
+};
+
+bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+  const Stat& own = OwnStat(stat_index);
+  const int x = own.X;
+  const int y = own.Y;
+  const std::string word = CurrentWord.Str();
+  for (const UnitWord& unit : kUnitWords) {
+    if (word == unit.short_name || word == unit.long_name) {
+      dx = unit.dx;
+      dy = unit.dy;
+      return true;
+    }
+  }
+  if (word == "PLAYER") {
+    const Stat& player = TheWorld.Board.Stats[0];
+    dx = Narrow(player.X - x);
+    dy = Narrow(player.Y - y);
+    return true;
+  }
+  if (word == "BY" || word == "AT" || word == "TOWARD") {
+    int a = 0;
+    int b = 0;
+    if (!ReadTwoValues(stat_index, cursor, a, b)) return false;
+    if (word == "BY") {
+      dx = Narrow(a);
+      dy = Narrow(b);
+    } else if (word == "AT") {
+      dx = Narrow(a - x);
+      dy = Narrow(b - y);
+    } else {
+      dx = Narrow(a);
+      dy = Narrow(b);
+      ScriptHooks.step_toward(x, y, dx, dy);
+    }
+    return true;
+  }
+  if (word == "SEEK") {
+    ScriptHooks.seek_step(x, y, dx, dy);
+    return true;
+  }
+  if (word == "FLOW") {
+    dx = own.StepX;
+    dy = own.StepY;
+    return true;
+  }
+  if (word == "RND") {
+    ScriptHooks.random_step(dx, dy);
+    return true;
+  }
+  if (word == "RNDNS") {
+    dy = ScriptHooks.random(2) == 0 ? -1 : 1;
+    return true;
+  }
+  if (word == "RNDNE") {
+    if (ScriptHooks.random(2) == 0) {
+      dy = -1;
+    } else {
+      dx = 1;
+    }
+    return true;
+  }
+  if (word == "CW" || word == "CCW" || word == "RNDP" || word == "OPP" || word == "FIND") {
+    std::int16_t ndx = 0;
+    std::int16_t ndy = 0;
+    const bool ok = NestedDirection(stat_index, cursor, ndx, ndy);
+    bool clockwise = word == "CW";
+    if (word == "RNDP") clockwise = ScriptHooks.random(2) == 0;
+    if (word == "OPP") {
+      dx = Narrow(-ndx);
+      dy = Narrow(-ndy);
+    } else if (word == "FIND") {
+      dx = Narrow(x + ndx);
+      dy = Narrow(y + ndy);
+      ScriptHooks.path_step(x, y, dx, dy);
+    } else if (clockwise) {
+      dx = Narrow(-ndy);
+      dy = ndx;
+    } else {
+      dx = ndy;
+      dy = Narrow(-ndx);
+    }
+    return ok;
+  }
+  if (word == "TO") {
+    std::int16_t dx1 = 0;
+    std::int16_t dy1 = 0;
+    std::int16_t dx2 = 0;
+    std::int16_t dy2 = 0;
+    NestedDirection(stat_index, cursor, dx1, dy1);
+    const bool ok = NestedDirection(stat_index, cursor, dx2, dy2);
+    dx = Narrow(dx1 + dx2);
+    dy = Narrow(dy1 + dy2);
+    return ok;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+  dx = 0;
+  dy = 0;
+  if (direction_nesting >= kMaxDirectionNesting) return false;
+  ++direction_nesting;
+  const bool ok = ParseDirectionWord(stat_index, cursor, dx, dy);
+  --direction_nesting;
+  if (!ok) {
+    dx = 0;
+    dy = 0;
+  }
+  return ok;
+}
+
+bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+  ScriptReadWord(stat_index, cursor);
+  if (ParseDirection(stat_index, cursor, dx, dy)) return true;
+  ScriptFault(stat_index, cursor, "Bad direction " + CurrentWord.Str());
+  dx = 0;
+  dy = 0;
+  return false;
+}
+
+void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy,
+                    int target_x, int target_y, std::string_view peeked) {
+  const Stat& own = OwnStat(stat_index);
+  const int x = own.X;
+  const int y = own.Y;
+  if (peeked == "FIND") {
+    ScriptReadWord(stat_index, cursor);
+    std::int16_t ndx = 0;
+    std::int16_t ndy = 0;
+    ReadDirection(stat_index, cursor, ndx, ndy);
+    dx = Narrow(x + ndx);
+    dy = Narrow(y + ndy);
+    ScriptHooks.path_step(target_x, target_y, dx, dy);
+    return;
+  }
+  if (peeked == "TOWARD") {
+    ScriptReadWord(stat_index, cursor);
+    int a = 0;
+    int b = 0;
+    if (!ReadTwoValues(stat_index, cursor, a, b)) {
+      dx = 0;
+      dy = 0;
+      ScriptFault(stat_index, cursor, "Bad direction TOWARD");
+      return;
+    }
+    dx = Narrow(a);
+    dy = Narrow(b);
+    ScriptHooks.step_toward(target_x, target_y, dx, dy);
+    return;
+  }
+  // A failed AT x y gives (0, 0) like every failed direction; the original
+  // still subtracted the target's offset, a step toward no cell in particular.
+  if (ReadDirection(stat_index, cursor, dx, dy) && peeked == "AT") {
+    dx = Narrow(dx - (target_x - x));
+    dy = Narrow(dy - (target_y - y));
+  }
+}
+
+void ScriptFault(int stat_index, std::int16_t cursor, std::string_view message) {
+  const std::string prefix(GameText(GameTextId::ErrorMsg));
+  Stat* stat = StatOrNull(stat_index);
+  if (ScriptHooks.debug_flag_cached()) {
+    ScriptHooks.play_notation(5, GameText(GameTextId::ErrorSnd));
+    ScriptHooks.open_inspector(stat_index, cursor, prefix + std::string(message));
+  } else {
+    // An empty prefix makes every fault silent and harmless: the script goes on.
+    if (prefix.empty()) return;
+    ScriptHooks.flash_message(200, prefix + std::string(message));
+    ScriptHooks.play_notation(5, GameText(GameTextId::ErrorSnd));
+  }
+  if (stat != nullptr) stat->ScriptPos = -1;
+}
+
+}  // namespace yrk

@@ -1,0 +1,54 @@
+#pragma once
+// The lexical layer of the object script language: characters, words, values
+// and text lines read from a stat's script at a cursor, direction words turned
+// into steps, and the one script fault report. Results are left in the shared
+// reader state below, which every call overwrites.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "world/pstring.h"
+
+namespace yrk {
+
+using ScriptWord = PString<20>;
+
+// The marker of a missing or unreadable value; reading -128 also yields it.
+constexpr std::int16_t NoValue = -128;
+
+extern std::uint8_t CurrentChar;   // last character read; 0 at the end of the text
+extern ScriptWord CurrentWord;     // last word read, upper-cased
+extern std::int16_t CurrentValue;  // last value read, or NoValue
+
+// The ARRAY value of a stat (bits 0..6 of ScriptFlags); 0 for an index
+// outside the stat table.
+int ScriptArrayValue(int stat_index);
+
+// Every operation below takes the stat whose script is read and a cursor into
+// it, advanced by the call. A cursor outside the text reads as its end.
+void ScriptReadChar(int stat_index, std::int16_t& cursor);
+void ScriptReadWord(int stat_index, std::int16_t& cursor);
+// The next word; the cursor and CurrentWord are left as they were.
+std::string ScriptPeekWord(int stat_index, std::int16_t cursor);
+void ScriptSkipLine(int stat_index, std::int16_t& cursor);
+// The rest of the line (up to 255 characters); the carriage return is consumed.
+std::string ScriptReadText(int stat_index, std::int16_t& cursor);
+void ScriptReadValue(int stat_index, std::int16_t& cursor);
+
+// Interprets CurrentWord as a direction, reading further words or values as
+// it needs. False with (0, 0) when it names none.
+bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy);
+// Reads a word and parses it; faults "Bad direction " + word when that fails
+// (the step is then (0, 0)). Returns whether a direction was read.
+bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy);
+// The step for the cell (target_x, target_y) given by the direction that
+// follows; peeked is the next word, already peeked by the caller.
+void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy,
+                    int target_x, int target_y, std::string_view peeked);
+
+// Reports a script error (ERROR.MSG + message, ERROR.SND) and stops the
+// stat's script (ScriptPos = -1). With an empty ERROR.MSG and the debug flag
+// clear nothing happens at all.
+void ScriptFault(int stat_index, std::int16_t cursor, std::string_view message);
+
+}  // namespace yrk
