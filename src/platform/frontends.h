@@ -1,11 +1,16 @@
 #pragma once
 // Construction of the three front-ends behind the platform seam.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/key_script.h"
 #include "platform/platform.h"
 
 namespace yrk {
+
+class SpeakerRecorder;
 
 struct FrontendOptions {
   std::string Font;          // window: font name or path; empty = the default 8x14 PC font
@@ -13,11 +18,24 @@ struct FrontendOptions {
   bool Fullscreen = false;   // window
   bool Mute = false;         // start with the audio device silent
   std::string SaveDir;       // where F12 screenshots go (next to the saves)
+  // Every front-end: keys typed from a script (--keys), and, when set, a
+  // recorder that receives every Speaker event (--record-audio).
+  KeyScript Keys;
+  SpeakerRecorder* Recorder = nullptr;
+  // Headless: the run stops LingerUs after the key script is used up, or at
+  // MaxTimeUs of virtual time, whichever comes first.
+  std::uint64_t LingerUs = 500000;
+  std::uint64_t MaxTimeUs = 600000000;
+  // Headless: called if the engine keeps running long after the stop
+  // (a loop that never looks at CloseRequested); it must not return.
+  std::function<void()> OnOverrun;
 };
 
 // Returns null with *error set when the front-end cannot start (no display,
 // no terminal); the caller then reports it or falls back.
 std::unique_ptr<Platform> MakeWindowPlatform(const FrontendOptions& options, std::string* error);
 std::unique_ptr<Platform> MakeTerminalPlatform(const FrontendOptions& options, std::string* error);
+// Always starts: virtual time, scripted keys, no devices.
+std::unique_ptr<Platform> MakeHeadlessPlatform(const FrontendOptions& options);
 
 }  // namespace yrk

@@ -1,1 +1,101 @@
-#include "platform/platform.h"
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/audio/speaker_recorder.h"
+
+namespace yrk {
+
+HeadlessPlatform::HeadlessPlatform(const FrontendOptions& options) : options_(options) {
+  stop_us_ = std::min(options_.MaxTimeUs, options_.Keys.EndUs + options_.LingerUs);
+  AdvanceTo(0);  // keys scripted at time 0 are in the buffer from the start
+}
+
+std::unique_ptr<Platform> MakeHeadlessPlatform(const FrontendOptions& options) {
+  return std::make_unique<HeadlessPlatform>(options);
+}
+
+void HeadlessPlatform::Present(const ScreenFrame& frame) {
+  last_frame_ = frame;
+  ++present_count_;
+}
+
+// A fixed start of noon keeps seeds drawn from the clock reproducible.
+TimeOfDay HeadlessPlatform::WallClock() {
+  const std::uint64_t hsec = 12ULL * 360000 + now_us_ / 10000;
+  TimeOfDay t;
+  t.Hour = static_cast<int>((hsec / 360000) % 24);
+  t.Minute = static_cast<int>((hsec / 6000) % 60);
+  t.Second = static_cast<int>((hsec / 100) % 60);
+  t.Hundredths = static_cast<int>(hsec % 100);
+  return t;
+}
+
+// Tick k falls at k * 65536 / 1193182 s, computed exactly so ticks never drift.
+std::uint64_t HeadlessPlatform::TickTimeUs(std::uint64_t tick) const {
+  return tick * 65536ULL * 1000000ULL / 1193182ULL;
+}
+
+void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
+  const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  for (;;) {
+    const std::uint64_t key_us = next_key_ < keys.size() ? keys[next_key_].AtUs : UINT64_MAX;
+    const std::uint64_t tick_us = TickTimeUs(next_tick_);
+    const std::uint64_t event_us = std::min(key_us, tick_us);
+    if (event_us > target_us) break;
+    now_us_ = std::max(now_us_, event_us);
+    if (key_us <= tick_us) {
+      buffer_.push_back(keys[next_key_].Key);
+      ++next_key_;
+    } else {
+      ++next_tick_;
+      if (tick_handler_) tick_handler_();
+    }
+  }
+  now_us_ = std::max(now_us_, target_us);
+  if (!overrun_called_ && now_us_ > stop_us_ + kOverrunGraceUs) {
+    overrun_called_ = true;
+    if (options_.OnOverrun) options_.OnOverrun();
+    std::fputs("yrk: the headless run did not end after its stop\n", stderr);
+    std::exit(3);
+  }
+}
+
+// Only input that arrives during the wait ends it early: keys already in the
+// buffer do not, or a loop waiting for time with keys pending would spin.
+void HeadlessPlatform::WaitUntil(std::uint64_t deadline_us) {
+  if (deadline_us <= now_us_) return;
+  std::uint64_t target = deadline_us;
+  if (now_us_ < stop_us_) {
+    target = std::min(target, stop_us_);
+  } else {
+    // Past the stop nothing more arrives; bound the jump so a wait without
+    // end still reaches the overrun check.
+    target = std::min(target, stop_us_ + kOverrunGraceUs + 1);
+  }
+  const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  if (next_key_ < keys.size()) target = std::min(target, std::max(keys[next_key_].AtUs, now_us_));
+  AdvanceTo(target);
+}
+
+std::optional<KeyPress> HeadlessPlatform::PollKey() {
+  AdvanceTo(now_us_ + kPollUs);
+  if (CloseRequested()) {
+    buffer_.clear();
+    return std::nullopt;
+  }
+  if (buffer_.empty()) return std::nullopt;
+  const KeyPress key = buffer_.front();
+  buffer_.pop_front();
+  // The shift keys read as they were at the press of the last key taken.
+  shift_ = key.Shift;
+  return key;
+}
+
+void HeadlessPlatform::Speaker(std::uint32_t freq_hz, std::uint64_t at_us) {
+  if (options_.Recorder != nullptr) options_.Recorder->Record(freq_hz, at_us);
+}
+
+}  // namespace yrk
