@@ -1,0 +1,91 @@
+#include "frame/program.h"
+
+#include "frame/frame_state.h"
+#include "frame/stand_ins.h"
+#include "frame/startup_options.h"
+#include "platform/platform.h"
+#include "store/store.h"
+#include "video/console.h"
+#include "video/video.h"
+#include "world/model.h"
+#include "world/random.h"
+
+namespace yrk {
+namespace {
+
+void ModuleStartup() {
+  ScreenInit();
+  // TODO(sound): SoundStartup() once sound/sound.h exists.
+  // TODO(input): ControlsStartup() once input/input.h exists.
+}
+
+std::uint32_t SeedFromTimeOfDay() {
+  const TimeOfDay t = CurrentPlatform().WallClock();
+  return static_cast<std::uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 100 +
+                                    t.Hundredths);
+}
+
+void AllocateWorkBuffers() {
+  // TODO(board storage): AllocateIoBuffer() once world/board_pack.h exists.
+  ScriptLoadBuffer.assign(kScriptLoadBufferSize, 0);
+  PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  QuickSaveName = "";
+  ExportBuffer.assign(kExportBufferSize, 0);
+  ExportWritePos = 0;
+}
+
+void ReleaseWorkBuffers() {
+  // TODO(board storage): ReleaseIoBuffer() once world/board_pack.h exists.
+  // TODO(board primitives): forget the remembered .OBJ file name.
+  ScriptLoadBuffer = {};
+}
+
+// Shutdown steps taken on every path, also after an aborted options screen.
+void Shutdown() {
+  BlockStoreShutdown();
+  // TODO(sound): SoundShutdown() and SoundSilence() once sound/sound.h exists.
+  ScreenRestore();
+  ScreenSetBorder(0);  // the final write of 0 to the colour-select register
+  Console.TextAttr = SavedTextAttr;
+  ConsoleClearScreen();
+  ScreenShowCursor();
+  ScreenPresent();
+}
+
+}  // namespace
+
+int RunProgram(const ProgramOptions& options) {
+  ModuleStartup();
+  RandomSeed(options.Seed ? *options.Seed : SeedFromTimeOfDay());
+  // Ctrl-Break checking has no counterpart here.
+  SavedTextAttr = Console.TextAttr;
+
+  StartupWorldGiven = options.WorldArgument.has_value();
+  StartupWorldName = options.WorldArgument ? std::string_view(*options.WorldArgument) : "";
+  BlockStoreInit(true, true);
+  // TODO(board storage): IoBufferSize = 20000 once world/board_pack.h exists.
+  QuitRequested = false;
+
+  RunStartupOptions();
+  ExportCount = 0;
+  if (!QuitRequested) {
+    ScreenSetMode(80, 1);
+    StartTextWindows();
+    AllocateWorkBuffers();
+    ScreenHideCursor();
+    ConsoleClearScreen();
+    DebugFlagCache = false;
+    SaveFileName = "SAVED";
+    NewWorld();
+    if (StartupOptions.KeyShapes) ScreenLoadKeyShapes();
+    RunTitleLoop();
+    if (options.BeforeShutdown) options.BeforeShutdown();
+    ReleaseWorkBuffers();
+  } else if (options.BeforeShutdown) {
+    options.BeforeShutdown();
+  }
+  Shutdown();
+  return 0;
+}
+
+}  // namespace yrk

@@ -1,0 +1,24 @@
+#pragma once
+// The program's start-up, main flow and shutdown, run on the platform that
+// the entry point has made current.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace yrk {
+
+struct ProgramOptions {
+  // The world named on the command line, if any.
+  std::optional<std::string> WorldArgument;
+  // Seed of the random generator; without one it comes from the time of day.
+  std::optional<std::uint32_t> Seed;
+  // Called once the main flow is over, before the shutdown restores the
+  // screen, so the caller can keep the last screen the user saw.
+  std::function<void()> BeforeShutdown;
+};
+
+// Runs the whole program; returns the exit status (always 0).
+int RunProgram(const ProgramOptions& options);
+
+}  // namespace yrk

@@ -1,0 +1,15 @@
+#pragma once
+// The steps of the start-up whose real work is built elsewhere, each behind
+// one function so that its body is the only thing to replace.
+namespace yrk {
+
+// The frame strings of the text windows (TextWindowStartup).
+void StartTextWindows();
+// The title loop; returns once QuitRequested is set or the platform asks the
+// program to end.
+void RunTitleLoop();
+
+// RunStartupOptions (frame/startup_options.h) also has its stand-in body in
+// stand_ins.cpp.
+
+}  // namespace yrk
