@@ -1,0 +1,332 @@
+#include "script/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/script_fixture.h"
+
+namespace yrk {
+namespace {
+
+using testing::Log;
+
+class ReaderTest : public testing::ScriptFixture {
+ protected:
+  std::int16_t& Cursor() { return TheWorld.Board.Stats[1].ScriptPos; }
+};
+
+struct ValueCase {
+  const char* script;
+  int array;
+  std::int16_t value;
+  char next;  // the character the next read sees; 0 at the end
+};
+
+TEST_F(ReaderTest, ReadsValuesAsTheLanguageDefinesThem) {
+  const ValueCase cases[] = {
+      {"10", 0, 10, '0'},  // a value at the end leaves the cursor on its last character
+      {"  -3\r", 0, -3, '\r'},
+      {"5-3 ", 0, 0, ' '},       // not a plain number
+      {"70000 ", 0, 4464, ' '},  // low 16 bits
+      {"32768 ", 0, -32768, ' '},
+      {"-128 ", 0, NoValue, ' '},  // indistinguishable from a missing value
+      {"99999999999 ", 0, 0, ' '},  // beyond 32 bits
+      {"- ", 0, 0, ' '},
+      {"5:X", 0, 5, ':'},  // ":" and "_" end a value
+      {"5_", 0, 5, '_'},
+      {"\r7", 0, NoValue, '\r'},
+      {"", 0, NoValue, 0},
+      {"^2 ", 3, 32, ' '},  // "^" is the ARRAY value
+      {"^ ", 0, 0, ' '},
+      {"TRUE ", 0, 1, ' '},
+      {"false ", 0, 0, ' '},  // upper-cased first
+      {"RED ", 0, 12, ' '},
+      {"NOSUCHNAME ", 0, NoValue, ' '},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    Stat& stat = Object(c.script);
+    stat.ScriptFlags = static_cast<std::uint8_t>(0x80 | c.array);
+    ScriptReadValue(1, Cursor());
+    EXPECT_EQ(CurrentValue, c.value);
+    ScriptReadChar(1, Cursor());
+    EXPECT_EQ(CurrentChar, static_cast<std::uint8_t>(c.next));
+  }
+}
+
+TEST_F(ReaderTest, ValueNamesReadCounters) {
+  Object("GEMS SCORE");
+  TheWorld.Info.Gems = 42;
+  TheWorld.Info.Score = -7;
+  ScriptReadValue(1, Cursor());
+  EXPECT_EQ(CurrentValue, 42);
+  ScriptReadValue(1, Cursor());
+  EXPECT_EQ(CurrentValue, -7);
+}
+
+struct WordCase {
+  const char* script;
+  int array;
+  const char* word;
+  int cursor_after;
+};
+
+TEST_F(ReaderTest, ReadsWords) {
+  const WordCase cases[] = {
+      {"A^B rest", 12, "A12B", 3},
+      {"A^B", 0, "A0B", 2},                 // a last word leaves the cursor on its last character
+      {"  go n", 0, "GO", 4},               // spaces skipped, upper-cased
+      {"ALL:TOUCH_2-x!", 0, "ALL:TOUCH_2-X", 13},
+      {"\rNEXT", 0, "", 0},                 // a carriage return ends the word at once
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ NEXT", 0, "ABCDEFGHIJKLMNOPQRST", 26},
+      {"", 0, "", 0},
+  };
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    Stat& stat = Object(c.script);
+    stat.ScriptFlags = static_cast<std::uint8_t>(c.array);
+    ScriptReadWord(1, Cursor());
+    EXPECT_EQ(CurrentWord.Str(), c.word);
+    EXPECT_EQ(Cursor(), c.cursor_after);
+  }
+}
+
+TEST_F(ReaderTest, PeekLeavesCursorAndWord) {
+  Object("FIRST SECOND");
+  ScriptReadWord(1, Cursor());
+  EXPECT_EQ(ScriptPeekWord(1, Cursor()), "SECOND");
+  EXPECT_EQ(CurrentWord.Str(), "FIRST");
+  EXPECT_EQ(Cursor(), 5);
+}
+
+TEST_F(ReaderTest, ReadsTextLines) {
+  Stat& stat = Object("Room ^, big\rnext");
+  EXPECT_EQ(ScriptReadText(1, Cursor()), "Room ^, big");
+  EXPECT_EQ(Cursor(), 12);  // past the carriage return
+  EXPECT_EQ(ScriptReadText(1, Cursor()), "next");
+  Cursor() = 0;
+  stat.ScriptFlags = 7;
+  EXPECT_EQ(ScriptReadText(1, Cursor()), "Room 7, big");
+
+  Object(std::string(300, 'x'));
+  EXPECT_EQ(ScriptReadText(1, Cursor()).size(), 255u);
+  EXPECT_EQ(Cursor(), 300);  // the whole line is consumed
+}
+
+TEST_F(ReaderTest, ReadingOutsideTheTextYieldsItsEnd) {
+  Stat& stat = Object("N\r");
+  for (std::int16_t start : {std::int16_t{-1}, std::int16_t{2}, std::int16_t{30000}}) {
+    std::int16_t cursor = start;
+    ScriptReadChar(1, cursor);
+    EXPECT_EQ(CurrentChar, 0);
+    EXPECT_EQ(cursor, start);
+  }
+  stat.Script = nullptr;  // a length without text reads as empty
+  std::int16_t cursor = 0;
+  ScriptReadWord(1, cursor);
+  EXPECT_EQ(CurrentWord.Str(), "");
+  ScriptReadWord(-5, cursor);  // no such stat
+  ScriptReadValue(300, cursor);
+  EXPECT_EQ(CurrentValue, NoValue);
+}
+
+struct DirectionCase {
+  const char* script;
+  bool ok;
+  std::int16_t dx, dy;
+};
+
+TEST_F(ReaderTest, ParsesDirectionWords) {
+  // Object at (10, 10), player at (13, 8); the object walks east.
+  const DirectionCase cases[] = {
+      {"N", true, 0, -1},        {"SOUTH", true, 0, 1},      {"E", true, 1, 0},
+      {"WEST", true, -1, 0},     {"IDLE", true, 0, 0},       {"I", true, 0, 0},
+      {"PLAYER", true, 3, -2},   {"FLOW", true, 1, 0},       {"BY 3 0", true, 3, 0},
+      {"BY 3\r", false, 0, 0},     {"AT 12 11", true, 2, 1},   {"AT 12 X", false, 0, 0},
+      {"TOWARD 10 4", true, 0, -1},
+      {"CW N", true, 1, 0},      {"CCW N", true, -1, 0},     {"CW CW N", true, 0, 1},
+      {"OPP N", true, 0, 1},     {"OPP FLOW", true, -1, 0},  {"TO N W", true, -1, -1},
+      {"TO N E", true, 1, -1},   {"TO N BY 2 2", true, 2, 1},
+      {"CW ZIGZAG", false, 0, 0}, {"TO N ZIGZAG", false, 0, 0}, {"ZIGZAG", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const DirectionCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    PlaceStat(0, 13, 8, "");
+    Stat& stat = Object(c.script);
+    stat.StepX = 1;
+    ScriptReadWord(1, Cursor());
+    std::int16_t dx = 9, dy = 9;
+    EXPECT_EQ(ParseDirection(1, Cursor(), dx, dy), c.ok);
+    EXPECT_EQ(dx, c.dx);
+    EXPECT_EQ(dy, c.dy);
+  }
+}
+
+TEST_F(ReaderTest, RandomDirectionsFollowTheirDraws) {
+  struct Case {
+    const char* script;
+    int draw;
+    std::int16_t dx, dy;
+  };
+  const Case cases[] = {
+      {"RNDNE", 0, 0, -1}, {"RNDNE", 1, 1, 0},   {"RNDNS", 0, 0, -1},
+      {"RNDNS", 1, 0, 1},  {"RNDP N", 0, 1, 0},  {"RNDP N", 1, -1, 0},
+      {"RND", 0, -1, 0},   {"RND", 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " draw " + std::to_string(c.draw));
+    Object(c.script);
+    FixDraws({c.draw});
+    ScriptReadWord(1, Cursor());
+    std::int16_t dx = 0, dy = 0;
+    EXPECT_TRUE(ParseDirection(1, Cursor(), dx, dy));
+    EXPECT_EQ(dx, c.dx);
+    EXPECT_EQ(dy, c.dy);
+  }
+}
+
+TEST_F(ReaderTest, RandomDirectionsStayInTheirSets) {
+  for (int i = 0; i < 200; ++i) {
+    for (const char* script : {"RNDNE", "RNDNS", "RND"}) {
+      Object(script);
+      ScriptReadWord(1, Cursor());
+      std::int16_t dx = 0, dy = 0;
+      ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
+      ASSERT_EQ(std::abs(dx) + std::abs(dy), 1) << script;
+      if (std::string(script) == "RNDNE") ASSERT_TRUE(dy == -1 || dx == 1);
+      if (std::string(script) == "RNDNS") ASSERT_EQ(dx, 0);
+    }
+  }
+}
+
+TEST_F(ReaderTest, DeepNestingEndsWithoutAStep) {
+  std::string script;
+  for (int i = 0; i < 5000; ++i) script += "CW ";
+  Object(script + "N");
+  ScriptReadWord(1, Cursor());
+  std::int16_t dx = 0, dy = 0;
+  EXPECT_FALSE(ParseDirection(1, Cursor(), dx, dy));
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+}
+
+TEST_F(ReaderTest, SeekAndFindAskTheStepChoosers) {
+  PlaceStat(0, 13, 8, "");
+  Object("SEEK");
+  FixDraws({1});  // not the horizontal draw: the vertical step toward the player
+  ScriptReadWord(1, Cursor());
+  std::int16_t dx = 0, dy = 0;
+  ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, -1);
+
+  TheWorld.Info.EnergizerTicks = 5;  // away while energized
+  Object("OPP SEEK");
+  FixDraws({0});
+  ScriptReadWord(1, Cursor());
+  ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
+  EXPECT_EQ(dx, 1);  // OPP of away is toward
+  EXPECT_EQ(dy, 0);
+
+  static int from_x, from_y, to_x, to_y;
+  ScriptHooks.path_step = [](int x, int y, std::int16_t& dx, std::int16_t& dy) {
+    from_x = x, from_y = y, to_x = dx, to_y = dy;
+    dx = 0;
+    dy = 1;
+  };
+  Object("FIND BY 5 -2");
+  ScriptReadWord(1, Cursor());
+  ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
+  EXPECT_EQ((std::vector<int>{from_x, from_y, to_x, to_y}), (std::vector<int>{10, 10, 15, 8}));
+  EXPECT_EQ(dy, 1);
+}
+
+TEST_F(ReaderTest, BadDirectionFaultsAndStops) {
+  Object("ZIGZAG N");
+  std::int16_t dx = 5, dy = 5;
+  EXPECT_FALSE(ReadDirection(1, Cursor(), dx, dy));
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad direction ZIGZAG"});
+  EXPECT_EQ(Log().sounds.size(), 1u);
+  EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
+}
+
+TEST_F(ReaderTest, FaultHasThreeOutcomes) {
+  // Plain: message and sound, script stopped.
+  Object("X");
+  ScriptFault(1, 0, "Bad command X");
+  EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad command X"});
+  EXPECT_EQ(Log().sounds, std::vector<std::string>{std::string(GameText(GameTextId::ErrorSnd))});
+  EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
+
+  // Empty ERROR.MSG: nothing at all, the script goes on.
+  Log() = {};
+  GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "";
+  Object("X").ScriptPos = 3;
+  ScriptFault(1, 3, "Bad command X");
+  EXPECT_TRUE(Log().flashes.empty());
+  EXPECT_TRUE(Log().sounds.empty());
+  EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, 3);
+
+  // Debug flag: sound and inspector instead of the message; stopped even
+  // with an empty prefix.
+  Log() = {};
+  Log().debug_flag = true;
+  GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "OOPS:";
+  Object("X").ScriptPos = 3;
+  ScriptFault(1, 3, "Bad command X");
+  EXPECT_TRUE(Log().flashes.empty());
+  EXPECT_EQ(Log().sounds.size(), 1u);
+  EXPECT_EQ(Log().inspections, std::vector<std::string>{"OOPS:Bad command X"});
+  EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
+}
+
+TEST_F(ReaderTest, TargetStepsForAnotherCell) {
+  PlaceStat(0, 13, 8, "");
+  // Object at (10, 10); the target cell is (10, 9), north of it.
+  Object("AT 20 5");
+  std::int16_t dx = 0, dy = 0;
+  ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "AT");
+  EXPECT_EQ(dx, 10);  // the whole offset from the target to (20, 5)
+  EXPECT_EQ(dy, -4);
+
+  Object("E");
+  ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "E");
+  EXPECT_EQ(dx, 1);
+  EXPECT_EQ(dy, 0);
+
+  Object("TOWARD 10 1");
+  ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "TOWARD");
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, -1);
+  EXPECT_TRUE(Log().flashes.empty());
+
+  Object("TOWARD 5\r");
+  dx = dy = 7;
+  ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "TOWARD");
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad direction TOWARD"});
+
+  Object("AT 20\r");
+  ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "AT");
+  EXPECT_EQ(dx, 0);  // a failed AT is no step at all
+  EXPECT_EQ(dy, 0);
+
+  static int from_x, from_y, to_x, to_y;
+  ScriptHooks.path_step = [](int x, int y, std::int16_t& dx, std::int16_t& dy) {
+    from_x = x, from_y = y, to_x = dx, to_y = dy;
+    dx = 1;
+    dy = 0;
+  };
+  Object("FIND PLAYER");
+  ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "FIND");
+  EXPECT_EQ((std::vector<int>{from_x, from_y, to_x, to_y}), (std::vector<int>{10, 9, 13, 8}));
+  EXPECT_EQ(dx, 1);
+}
+
+}  // namespace
+}  // namespace yrk

@@ -1,0 +1,114 @@
+#pragma once
+// A board with scripted stats for the script tests: stats are placed with a
+// script text ("\r" ends lines), the world is fresh, the hooks record what the
+// script layer asks of the rest of the engine, and random draws can be fixed.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/game_texts.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "script/world_params.h"
+#include "world/model.h"
+#include "world/play_state.h"
+
+// Weak stand-ins for state whose owners have not landed yet: the linker takes
+// the engine's definitions over these once they exist.
+namespace yrk {
+__attribute__((weak)) std::array<std::int16_t, kSettingCount + 1> WorldSettings{};
+__attribute__((weak)) std::uint8_t TickSpeed = 4;
+__attribute__((weak)) std::uint8_t TickDuration = 8;
+}  // namespace yrk
+
+namespace yrk::testing {
+
+struct HookLog {
+  std::vector<std::string> flashes;
+  std::vector<std::string> sounds;
+  std::vector<std::string> inspections;
+  int sidebar_refreshes = 0;
+  int full_redraws = 0;
+  int key_speed_applied = 0;
+  bool debug_flag = false;
+  std::deque<int> draws;  // fixed random draws; the generator once empty
+};
+
+inline HookLog& Log() {
+  static HookLog log;
+  return log;
+}
+
+class ScriptFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log() = HookLog{};
+    TheWorld.Info = WorldInfo{};
+    TheWorld.Info.Flags.fill(' ');
+    TheWorld.Board = Board{};
+    WorldSettings[kFlagLength] = 20;
+    ResetGameTexts();
+    ResetWorldParameters();
+    ResetScriptHooks();
+    real_random_ = ScriptHooks.random;
+    ScriptHooks.flash_message = [](int, std::string_view text) { Log().flashes.emplace_back(text); };
+    ScriptHooks.play_notation = [](int, std::string_view text) { Log().sounds.emplace_back(text); };
+    ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
+      Log().inspections.emplace_back(text);
+    };
+    ScriptHooks.debug_flag_cached = [] { return Log().debug_flag; };
+    ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
+    ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
+    ScriptHooks.apply_key_speed = [] { ++Log().key_speed_applied; };
+    ScriptHooks.random = [](int n) {
+      if (Log().draws.empty()) return RealRandom()(n);
+      const int draw = Log().draws.front();
+      Log().draws.pop_front();
+      return draw;
+    };
+    RealRandom() = real_random_;
+    // Player at (30, 12) unless a test moves it.
+    PlaceStat(0, 30, 12, "");
+    TheWorld.Board.StatCount = 0;
+  }
+
+  void TearDown() override { ResetScriptHooks(); }
+
+  // Puts stat `index` at (x, y) with a script; cursor 0.
+  Stat& PlaceStat(int index, int x, int y, std::string_view script) {
+    Stat& stat = TheWorld.Board.Stats[index];
+    stat = DefaultStat();
+    stat.X = static_cast<std::uint8_t>(x);
+    stat.Y = static_cast<std::uint8_t>(y);
+    texts_.push_back(std::make_unique<std::string>(script));
+    stat.Script = texts_.back()->data();
+    stat.ScriptLen = static_cast<std::int16_t>(script.size());
+    stat.ScriptPos = 0;
+    if (index > TheWorld.Board.StatCount) TheWorld.Board.StatCount = static_cast<std::int16_t>(index);
+    return stat;
+  }
+
+  // The first object: stat 1 at (10, 10).
+  Stat& Object(std::string_view script) { return PlaceStat(1, 10, 10, script); }
+
+  static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
+
+ private:
+  static Stat DefaultStat() {
+    Stat stat;
+    stat.Cycle = 1;
+    return stat;
+  }
+  using RandomProc = int (*)(int);
+  static RandomProc& RealRandom() {
+    static RandomProc proc = nullptr;
+    return proc;
+  }
+  RandomProc real_random_ = nullptr;
+  std::vector<std::unique_ptr<std::string>> texts_;
+};
+
+}  // namespace yrk::testing
