@@ -1,1 +1,279 @@
 #include "store/store.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "store/runtime_error.h"
+
+namespace yrk {
+namespace {
+
+BlockStoreConfig config;
+
+// Extended pool: one block addressed by 32-bit offsets, bump allocated.
+struct ExtendedPool {
+  std::unique_ptr<std::uint8_t[]> Memory;  // null = no driver
+  std::uint32_t Total = 0;
+  std::uint32_t Used = 0;
+  BoardSlot* Head = nullptr;
+};
+
+// Expanded pool: 16 KB logical pages, seen through a 64 KB window of four
+// physical pages; the map has one bit per page, set = free.
+struct ExpandedPool {
+  std::unique_ptr<std::uint8_t[]> Memory;  // null = no handle
+  std::uint16_t Total = 0;
+  std::uint16_t Free = 0;
+  std::uint16_t Next = 0;
+  std::array<std::bitset<256>, 4> PageMap{};
+  std::array<std::uint16_t, 4> Window{};  // logical page mapped at each physical page
+};
+
+ExtendedPool ext;
+ExpandedPool ems;
+
+std::uint32_t Even(std::uint32_t size) { return (size + 1u) & ~1u; }
+std::uint16_t PagesFor(std::uint16_t size) {
+  return static_cast<std::uint16_t>((size + kExpandedPageSize - 1) / kExpandedPageSize);
+}
+
+// Returns the part of the budget that the extended pool does not cover.
+std::int64_t StartExtended(std::int64_t budget, bool enabled) {
+  if (budget <= 0 || !enabled || config.ExtendedFreeKb == 0) return budget;
+  const std::uint32_t kb = std::min<std::uint32_t>(
+      config.ExtendedFreeKb, static_cast<std::uint32_t>((budget + 1023) / 1024));
+  ext.Total = kb * 1024u;
+  ext.Memory.reset(new (std::nothrow) std::uint8_t[ext.Total]);
+  if (!ext.Memory) {
+    ext.Total = 0;
+    return budget;
+  }
+  ext.Used = 0;
+  ext.Head = nullptr;
+  return ext.Total > budget ? 0 : budget - ext.Total;
+}
+
+std::int64_t StartExpanded(std::int64_t budget, bool enabled) {
+  if (budget <= 0 || !enabled || config.ExpandedFreePages == 0) return budget;
+  // The page map holds 1024 pages; a larger driver figure is cut to that.
+  const std::int64_t wanted = (budget + kExpandedPageSize - 1) / kExpandedPageSize;
+  const auto pages = static_cast<std::uint16_t>(
+      std::min<std::int64_t>({config.ExpandedFreePages, wanted, kExpandedMaxPages}));
+  ems.Memory.reset(new (std::nothrow) std::uint8_t[std::size_t{pages} * kExpandedPageSize]);
+  if (!ems.Memory) return budget;
+  ems.Total = ems.Free = pages;
+  ems.Next = 0;
+  for (int k = 0; k < 4; ++k) {
+    ems.PageMap[k].reset();
+    if ((k + 1) * 256 <= pages) {
+      ems.PageMap[k].set();
+    } else if (k * 256 < pages) {
+      for (int bit = 0; bit < pages - 256 * k; ++bit) ems.PageMap[k].set(bit);
+    }
+  }
+  const std::int64_t covered = std::int64_t{pages} * kExpandedPageSize;
+  return covered > budget ? 0 : budget - covered;
+}
+
+void Unlink(BoardSlot& slot) {
+  for (BoardSlot** link = &ext.Head; *link != nullptr; link = &(*link)->Next) {
+    if (*link == &slot) {
+      *link = slot.Next;
+      slot.Next = nullptr;
+      return;
+    }
+  }
+}
+
+std::uint16_t TakePage() {
+  --ems.Free;
+  std::uint16_t p = ems.Next;
+  while (!ems.PageMap[p / 256].test(p % 256)) {
+    if (ems.PageMap[p / 256].none()) {
+      p = static_cast<std::uint16_t>((p / 256 + 1) * 256);
+    } else {
+      ++p;
+    }
+    if (p >= ems.Total) p = 0;
+  }
+  ems.PageMap[p / 256].reset(p % 256);
+  ems.Next = static_cast<std::uint16_t>(p + 1 >= ems.Total ? 0 : p + 1);
+  return p;
+}
+
+// Maps the slot's pages into the window; returns the number mapped.
+int MapWindow(const BoardSlot& slot, std::uint16_t size) {
+  const int count = PagesFor(size);
+  for (int i = 0; i < count; ++i) ems.Window[i] = slot.Pages[i];
+  return count;
+}
+
+std::uint8_t* WindowByte(std::uint32_t offset) {
+  const std::uint16_t page = ems.Window[offset / kExpandedPageSize];
+  return ems.Memory.get() + std::size_t{page} * kExpandedPageSize + offset % kExpandedPageSize;
+}
+
+// Copies between memory and the window page by page, as the window is four
+// separately mapped physical pages.
+void CopyWindow(std::uint8_t* memory, std::uint16_t size, bool to_window) {
+  for (std::uint32_t done = 0; done < size;) {
+    const std::uint32_t chunk =
+        std::min<std::uint32_t>(size - done, kExpandedPageSize - done % kExpandedPageSize);
+    std::uint8_t* window = WindowByte(done);
+    if (to_window) {
+      std::memcpy(window, memory + done, chunk);
+    } else {
+      std::memcpy(memory + done, window, chunk);
+    }
+    done += chunk;
+  }
+}
+
+}  // namespace
+
+void SetBlockStoreConfig(const BlockStoreConfig& new_config) { config = new_config; }
+
+void BlockStoreInit(bool useExpanded, bool useExtended) {
+  BlockStoreShutdown();
+  const std::int64_t rest = StartExtended(kBlockStoreBudget, useExtended);
+  StartExpanded(rest, useExpanded);
+}
+
+bool BlockAlloc(BoardSlot& slot, std::uint16_t size) {
+  if (slot.Kind == SlotKind::Extended) Unlink(slot);
+  slot.Kind = SlotKind::Empty;
+  if (size == 0) return true;
+  if (ext.Memory) {
+    const std::uint32_t n = Even(size);
+    if (ext.Used + n <= ext.Total) {
+      slot.Kind = SlotKind::Extended;
+      slot.Offset = ext.Used;
+      slot.Next = ext.Head;
+      ext.Head = &slot;
+      ext.Used += n;
+      return true;
+    }
+  }
+  if (ems.Memory) {
+    const std::uint16_t count = PagesFor(size);
+    if (count <= ems.Free) {
+      slot.Kind = SlotKind::Expanded;
+      for (int i = 0; i < count; ++i) slot.Pages[i] = TakePage();
+      return true;
+    }
+  }
+  slot.HeapBlock = new (std::nothrow) std::uint8_t[size];
+  if (slot.HeapBlock == nullptr) return false;
+  slot.Kind = SlotKind::Heap;
+  return true;
+}
+
+void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size) {
+  switch (slot.Kind) {
+    case SlotKind::Extended:
+      // The move is even-length; an odd block's pad byte is written as 0
+      // rather than read from past the caller's bytes.
+      std::memcpy(ext.Memory.get() + slot.Offset, source, size);
+      if (size % 2 != 0) ext.Memory[slot.Offset + size] = 0;
+      return;
+    case SlotKind::Expanded:
+      if (size == 0) return;
+      MapWindow(slot, size);
+      CopyWindow(const_cast<std::uint8_t*>(source), size, true);
+      return;
+    case SlotKind::Heap:
+      std::memcpy(slot.HeapBlock, source, size);
+      return;
+    case SlotKind::Empty:
+      if (size != 0) RunTimeError(kInvalidPointer);
+      return;
+  }
+}
+
+void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size) {
+  switch (slot.Kind) {
+    case SlotKind::Extended:
+      // The stored move covers the even length; only size bytes reach the
+      // destination, so the byte after them is left as it was.
+      std::memcpy(destination, ext.Memory.get() + slot.Offset, size);
+      return;
+    case SlotKind::Expanded:
+      if (size == 0) return;
+      MapWindow(slot, size);
+      CopyWindow(destination, size, false);
+      return;
+    case SlotKind::Heap:
+      std::memcpy(destination, slot.HeapBlock, size);
+      return;
+    case SlotKind::Empty:
+      if (size != 0) RunTimeError(kInvalidPointer);
+      return;
+  }
+}
+
+void BlockFree(BoardSlot& slot, std::uint16_t size) {
+  switch (slot.Kind) {
+    case SlotKind::Extended: {
+      Unlink(slot);
+      if (size > 0) {
+        const std::uint32_t gap = Even(size);
+        const std::uint32_t freed = slot.Offset;
+        ext.Used -= gap;
+        // Everything above the freed block slides down by gap, one gap-sized
+        // move at a time so a move never overlaps its own copy.
+        for (std::uint32_t pos = freed; pos < ext.Used;) {
+          const std::uint32_t next = pos + gap;
+          std::memmove(ext.Memory.get() + pos, ext.Memory.get() + next,
+                       std::min(gap, ext.Used - pos));
+          pos = next;
+        }
+        for (BoardSlot* s = ext.Head; s != nullptr; s = s->Next) {
+          if (s->Offset > freed) s->Offset -= gap;
+        }
+      }
+      break;
+    }
+    case SlotKind::Expanded: {
+      const int count = PagesFor(size);
+      for (int i = 0; i < count; ++i) {
+        const std::uint16_t page = slot.Pages[i];
+        ems.PageMap[page / 256].set(page % 256);
+        ++ems.Free;
+      }
+      break;
+    }
+    case SlotKind::Heap:
+      delete[] slot.HeapBlock;
+      slot.HeapBlock = nullptr;
+      break;
+    case SlotKind::Empty:
+      if (size != 0) RunTimeError(kInvalidPointer);
+      break;
+  }
+  slot.Kind = SlotKind::Empty;
+}
+
+void BlockStoreShutdown() {
+  for (BoardSlot* s = ext.Head; s != nullptr;) {
+    BoardSlot* next = s->Next;
+    s->Next = nullptr;
+    s = next;
+  }
+  ext = ExtendedPool{};
+  ems = ExpandedPool{};
+}
+
+bool ExtendedInUse() { return ext.Memory != nullptr; }
+std::uint32_t ExtendedFreeBytes() { return ext.Memory ? ext.Total - ext.Used : 0; }
+bool ExpandedInUse() { return ems.Memory != nullptr; }
+std::uint16_t ExpandedFreePages() { return ems.Memory ? ems.Free : 0; }
+
+std::uint32_t ExtendedTotalBytes() { return ext.Total; }
+std::uint32_t ExtendedUsedBytes() { return ext.Used; }
+std::uint16_t ExpandedTotalPages() { return ems.Total; }
+std::uint16_t ExpandedNextPage() { return ems.Next; }
+
+}  // namespace yrk

@@ -36,4 +36,13 @@ std::uint32_t ExtendedFreeBytes();
 bool ExpandedInUse();
 std::uint16_t ExpandedFreePages();
 
+// Inspection of the modelled pools, for tests and debugging.
+constexpr std::uint32_t kBlockStoreBudget = 16u * 1024u * 1024u;  // bytes, both pools together
+constexpr std::uint32_t kExpandedPageSize = 16384;
+constexpr int kExpandedMaxPages = 1024;  // the page map's 4 groups of 256 bits
+std::uint32_t ExtendedTotalBytes();
+std::uint32_t ExtendedUsedBytes();
+std::uint16_t ExpandedTotalPages();
+std::uint16_t ExpandedNextPage();
+
 }  // namespace yrk
