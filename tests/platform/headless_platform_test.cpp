@@ -1,0 +1,146 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/speaker_recorder.h"
+
+namespace yrk {
+namespace {
+
+FrontendOptions Options(std::string_view keys, std::uint64_t linger_us = 500000,
+                        std::uint64_t max_time_us = 600000000) {
+  FrontendOptions options;
+  std::string error;
+  EXPECT_TRUE(ParseKeyScript(keys, &options.Keys, &error)) << error;
+  options.LingerUs = linger_us;
+  options.MaxTimeUs = max_time_us;
+  return options;
+}
+
+TEST(HeadlessPlatformTest, PollsAdvanceTimeAndHandOutKeysInOrder) {
+  HeadlessPlatform platform(Options("a WAIT:10 b c"));
+  EXPECT_EQ(platform.NowUs(), 0u);
+  std::vector<std::uint16_t> codes;
+  std::vector<std::uint64_t> times;
+  std::uint64_t last = 0;
+  while (platform.NowUs() < 300000) {
+    if (auto key = platform.PollKey()) {
+      codes.push_back(key->Code);
+      times.push_back(platform.NowUs());
+    }
+    EXPECT_GE(platform.NowUs(), last + kPollUs) << "every poll moves time on";
+    last = platform.NowUs();
+  }
+  EXPECT_EQ(codes, (std::vector<std::uint16_t>{'a', 'b', 'c'}));
+  // b arrives at 110 ms (a's gap plus the wait), c one gap later.
+  EXPECT_EQ(times, (std::vector<std::uint64_t>{1000, 110000, 120000}));
+}
+
+TEST(HeadlessPlatformTest, KeysWaitInTheBufferUntilPolled) {
+  HeadlessPlatform platform(Options("1 2 3", 600000000));
+  platform.WaitUntil(1000000);
+  EXPECT_EQ(platform.NowUs(), 10000u) << "the wait ended when the second key arrived";
+  platform.WaitUntil(1000000);
+  platform.WaitUntil(1000000);
+  EXPECT_EQ(platform.NowUs(), 1000000u) << "keys already buffered do not cut a wait short";
+  std::string typed;
+  while (auto key = platform.PollKey()) typed += static_cast<char>(key->Code);
+  EXPECT_EQ(typed, "123");
+}
+
+TEST(HeadlessPlatformTest, StopsAfterTheScriptAndLinger) {
+  struct Case {
+    const char* Keys;
+    std::uint64_t LingerUs, MaxTimeUs, StopUs;
+  };
+  const Case cases[] = {
+      {"", 500000, 600000000, 500000},
+      {"a b WAIT:100", 500000, 600000000, 20000 + 1000000 + 500000},
+      {"a b WAIT:100", 500000, 300000, 300000},
+      {"", 0, 600000000, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform(Options(c.Keys, c.LingerUs, c.MaxTimeUs));
+    EXPECT_EQ(platform.StopUs(), c.StopUs) << c.Keys;
+    while (!platform.CloseRequested()) platform.WaitUntil(UINT64_MAX);
+    EXPECT_EQ(platform.NowUs(), c.StopUs) << "a long wait ends at the stop";
+    EXPECT_FALSE(platform.PollKey().has_value()) << "no keys once the run is over";
+    platform.WaitUntil(platform.NowUs() + 5000);
+    EXPECT_EQ(platform.NowUs(), c.StopUs + kPollUs + 5000) << "time still runs for timed loops";
+  }
+}
+
+TEST(HeadlessPlatformTest, TicksFollowTheVirtualClock) {
+  HeadlessPlatform platform(Options("", 600000000));
+  std::vector<std::uint64_t> tick_times;
+  platform.SetTickHandler([&] { tick_times.push_back(platform.NowUs()); });
+  platform.WaitUntil(1000000);
+  ASSERT_EQ(tick_times.size(), 18u);  // 18.2 a second
+  EXPECT_EQ(tick_times[0], 54925u);
+  EXPECT_EQ(tick_times[17], 988657u);
+  for (int i = 0; i < 1000; ++i) platform.PollKey();
+  platform.WaitUntil(60000000);
+  EXPECT_EQ(tick_times.size(), 1092u) << "60 s hold 1092 ticks, polled or waited";
+}
+
+TEST(HeadlessPlatformTest, ShiftStateIsThatOfTheLastKeyTaken) {
+  HeadlessPlatform platform(Options("SHIFT+UP UP"));
+  EXPECT_EQ(platform.ShiftState(), 0);
+  ASSERT_EQ(platform.PollKey()->Code, kKeyUp);
+  EXPECT_EQ(platform.ShiftState(), kShiftLeft);
+  platform.WaitUntil(5000);
+  EXPECT_EQ(platform.ShiftState(), kShiftLeft);
+  platform.WaitUntil(100000);
+  ASSERT_EQ(platform.PollKey()->Code, kKeyUp);
+  EXPECT_EQ(platform.ShiftState(), 0);
+}
+
+TEST(HeadlessPlatformTest, RecordsSpeakerAndKeepsTheLastFrame) {
+  SpeakerRecorder recorder;
+  FrontendOptions options = Options("");
+  options.Recorder = &recorder;
+  HeadlessPlatform platform(options);
+  platform.Speaker(440, 0);
+  platform.WaitUntil(20000);
+  platform.Speaker(0, platform.NowUs());
+  ASSERT_EQ(recorder.Events().size(), 2u);
+  EXPECT_EQ(recorder.Events()[1].AtUs, 20000u);
+  EXPECT_EQ(recorder.Events()[1].FreqHz, 0u);
+
+  ScreenFrame frame;
+  frame.Cells[5] = Cell{'x', 0x1E};
+  platform.Present(frame);
+  EXPECT_EQ(platform.LastFrame().Cells[5], (Cell{'x', 0x1E}));
+  EXPECT_EQ(platform.PresentCount(), 1);
+}
+
+TEST(HeadlessPlatformTest, WallClockIsVirtual) {
+  HeadlessPlatform platform(Options("", 600000000));
+  platform.WaitUntil(61230000);
+  const TimeOfDay t = platform.WallClock();
+  EXPECT_EQ(t.Hour, 12);
+  EXPECT_EQ(t.Minute, 1);
+  EXPECT_EQ(t.Second, 1);
+  EXPECT_EQ(t.Hundredths, 23);
+}
+
+TEST(HeadlessPlatformDeathTest, AnEngineThatIgnoresTheStopIsEnded) {
+  EXPECT_EXIT(
+      {
+        bool overrun_seen = false;
+        FrontendOptions options = Options("", 0);
+        options.OnOverrun = [&] {
+          overrun_seen = true;
+          std::fputs("overrun handler ran\n", stderr);
+        };
+        HeadlessPlatform platform(options);
+        for (;;) platform.PollKey();
+      },
+      ::testing::ExitedWithCode(3), "overrun handler ran");
+}
+
+}  // namespace
+}  // namespace yrk
