@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
@@ -49,6 +51,7 @@ class ScriptFixture : public ::testing::Test {
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Flags.fill(' ');
     TheWorld.Board = Board{};
+    InitElementDefs();
     WorldSettings[kFlagLength] = 20;
     ResetGameTexts();
     ResetWorldParameters();
@@ -93,6 +96,27 @@ class ScriptFixture : public ::testing::Test {
 
   // The first object: stat 1 at (10, 10).
   Stat& Object(std::string_view script) { return PlaceStat(1, 10, 10, script); }
+
+  // Draws rows of a board from (left, top) with a legend of tiles. Two
+  // characters are stats: '@' the player (stat 0) and 'O' the object (stat 1,
+  // given `script`); both stand on an empty tile.
+  void DrawBoard(int left, int top, std::initializer_list<std::string_view> rows,
+                 const std::map<char, Tile>& legend, std::string_view script = "") {
+    int y = top;
+    for (std::string_view row : rows) {
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        const int x = left + static_cast<int>(i);
+        const char c = row[i];
+        if (c == '@' || c == 'O') {
+          PlaceStat(c == '@' ? 0 : 1, x, y, c == 'O' ? script : "");
+          TheWorld.Board.Tiles[x][y] = Tile{c == '@' ? PLAYER : OBJECT, 0x0F};
+        } else if (auto it = legend.find(c); it != legend.end()) {
+          TheWorld.Board.Tiles[x][y] = it->second;
+        }
+      }
+      ++y;
+    }
+  }
 
   static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
 
