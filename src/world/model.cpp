@@ -1,5 +1,98 @@
 #include "world/model.h"
 
+#include "world/board_pack.h"
+#include "world/world_hooks.h"
+
 namespace yrk {
+
 World TheWorld;
+
+namespace {
+
+constexpr std::uint8_t kEmpty = 0;
+constexpr std::uint8_t kEdge = 1;
+constexpr std::uint8_t kPlayer = 4;
+constexpr std::uint8_t kNormal = 22;
+constexpr std::uint8_t kYellow = 0x0E;
+constexpr int kPlayerStartX = 30;
+constexpr int kPlayerStartY = 12;
+
+}  // namespace
+
+Stat DefaultStatTemplate() {
+  Stat stat{};
+  stat.Cycle = 255;
+  stat.Follower = -1;
+  stat.Leader = -1;
+  return stat;
 }
+
+void ClearBoard() {
+  Board& board = TheWorld.Board;
+  board.Name = "";
+  BoardInfo& info = board.Info;
+  info.Message = "";
+  info.MaxShots = 255;
+  info.IsDark = 0;
+  info.ReenterWhenZapped = 0;
+  info.Exits = {};
+  info.TimeLimit = 0;
+  info.BoardTick = 0;
+
+  for (int x = 0; x <= kBoardWidth + 1; ++x) {
+    for (int y = 0; y <= kBoardHeight + 1; ++y) {
+      const bool ring = x == 0 || y == 0 || x == kBoardWidth + 1 || y == kBoardHeight + 1;
+      const bool wall = x == 1 || y == 1 || x == kBoardWidth || y == kBoardHeight;
+      if (ring) {
+        board.Tiles[x][y] = Tile{kEdge, 0};
+      } else if (wall) {
+        board.Tiles[x][y] = Tile{kNormal, kYellow};
+      } else {
+        board.Tiles[x][y] = Tile{kEmpty, 0};
+      }
+    }
+  }
+  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{kPlayer, PlayerTableColour()};
+
+  board.StatCount = 0;
+  Stat& player = board.Stats[0];
+  player.X = kPlayerStartX;
+  player.Y = kPlayerStartY;
+  player.Cycle = 1;
+  player.UnderTile = Tile{kEmpty, 0};
+  player.Script = nullptr;
+  player.ScriptLen = 0;
+}
+
+void NewWorld() {
+  WorldInfo& info = TheWorld.Info;
+  info.Name = "Template";
+  LoadWorldSettings();
+  ApplyPalette(true);
+  TheWorld.BoardCount = 0;
+  TheWorld.BoardLen[0] = 0;
+  ResetHintFlags();
+  ClearBoard();
+
+  info.IsSave = 0;
+  info.CurrentBoard = 0;
+  info.Ammo = 0;
+  info.Gems = 0;
+  info.Health = 100;
+  info.EnergizerTicks = 0;
+  info.Torches = 0;
+  info.TorchTicks = 0;
+  info.Score = 0;
+  info.BoardTimeSec = 0;
+  info.BoardTimeHsec = 0;
+  for (int k = 1; k <= 7; ++k) info.Keys[k] = 0;
+  info.Flags.fill(' ');
+
+  SwitchBoard(0);
+  TheWorld.Board.Name = "Title screen";
+  ClearLoadedWorldName();
+  for (int i = 1; i <= 64; ++i) info.WorldParams[i] = 0;
+  LoadWorldIni();
+}
+
+}  // namespace yrk

@@ -1,0 +1,45 @@
+#pragma once
+// The stored form of a board and the switch between boards: the live board is
+// packed into its slot of the block store and the next one unpacked from its
+// slot, both through the staging buffer IoBuffer.
+#include <cstddef>
+#include <cstdint>
+
+namespace yrk {
+
+constexpr std::uint16_t kIoBufferStartSize = 20000;
+constexpr std::uint16_t kIoBufferStep = 500;
+
+extern std::uint8_t* IoBuffer;      // null until allocated
+extern std::uint16_t IoBufferSize;  // only grows, in kIoBufferStep steps
+
+// The program frame's allocation and release of IoBuffer (IoBufferSize bytes).
+void AllocateIoBuffer();
+void ReleaseIoBuffer();
+
+// 2: needed exceeds kMaxBoardLen (buffer untouched); 0: already big enough;
+// 1: replaced by a larger block whose content is undefined.
+int EnsureIoBuffer(std::uint16_t needed);
+
+// Packs the live board into the slot of CurrentBoard and releases its scripts;
+// the live board must then be unpacked before it is used again.
+void PackBoard();
+// Makes board n live (n above BoardCount: the current board) and sets
+// CurrentBoard. False when the stored bytes were damaged; the live board is
+// then the sound part of them, clamped as described in DecodeBoard.
+bool UnpackBoard(std::int16_t n);
+bool SwitchBoard(std::int16_t n);
+// Packs the live board, then releases the slots of boards 0..BoardCount.
+void FreeBoardSlots();
+
+// Reads a stored board from exactly len bytes into the live board, never past
+// them. Returns false when the bytes run short or hold a bad stat count,
+// script length, sharing index or stat position; what could not be read is
+// filled with an empty value and stat 0 always exists.
+bool DecodeBoard(const std::uint8_t* bytes, std::size_t len);
+
+// Releases each distinct script block of the live board once and clears the
+// stats' script pointers.
+void ReleaseBoardScripts();
+
+}  // namespace yrk

@@ -1,0 +1,14 @@
+#include "world/world_hooks.h"
+
+#include "world/model.h"
+
+namespace yrk {
+
+void LoadWorldSettings() { ResetWorldSettings(); }
+void ApplyPalette(bool /*reset*/) {}
+void ResetHintFlags() {}
+void LoadWorldIni() {}
+void ClearLoadedWorldName() {}
+std::uint8_t PlayerTableColour() { return 0x1F; }  // white on blue
+
+}  // namespace yrk

@@ -1,0 +1,23 @@
+#pragma once
+// Steps of NewWorld and ClearBoard that belong to other subsystems. Each has
+// the least body here (world_hooks.cpp); the subsystem that owns the step
+// replaces that body in this one place.
+#include <cstdint>
+
+namespace yrk {
+
+// Resets WorldSettings and applies the world's customisation file.
+// Stand-in: ResetWorldSettings only.
+void LoadWorldSettings();
+// Sets the palette; reset = back to the defaults. Stand-in: does nothing.
+void ApplyPalette(bool reset);
+// Makes every one-time hint show again. Stand-in: does nothing.
+void ResetHintFlags();
+// Loads the world's parameter file. Stand-in: does nothing.
+void LoadWorldIni();
+// Forgets the name of the last world file loaded. Stand-in: does nothing.
+void ClearLoadedWorldName();
+// The PLAYER element's colour in the element table. Stand-in: 1Fh.
+std::uint8_t PlayerTableColour();
+
+}  // namespace yrk
