@@ -1,0 +1,181 @@
+// The whole-sidebar drawing: banner, title sidebar, play sidebar and the
+// world's custom bindings.
+#include "world/sidebar.h"
+
+#include <charconv>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "frame/startup_options.h"
+#include "script/world_params.h"
+#include "video/video.h"
+#include "world/model.h"
+#include "world/play_state.h"
+
+namespace yrk {
+
+namespace {
+
+void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
+  if (x < 0 || y < 0 || y >= kScreenRows) return;
+  ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
+}
+
+std::string Cap(std::string_view bind) { return " " + std::string(bind.substr(0, 1)) + " "; }
+
+std::uint8_t Text1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
+std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
+
+// A key cap and its label on one row.
+void KeyRow(int y, std::string_view cap, std::string_view label, std::uint8_t label_colour) {
+  Write(62, y, KeyCapColour(y), cap);
+  Write(65, y, label_colour, label);
+}
+
+// Rows 14, 16, 21 and 22: a bound key with its label, off when the binding is empty.
+void BoundKeyRow(int y, GameTextId bind, GameTextId label) {
+  if (GameText(bind).empty()) return;
+  KeyRow(y, Cap(GameText(bind)), " " + std::string(GameText(label)), Text1());
+}
+
+void DrawBanner() {
+  SidebarBlankAll();
+  for (int y = 0; y <= 2; ++y) SidebarBlankRow(y);
+  const std::uint8_t banner = Text1();
+  Write(61, 0, banner, "    - - - - -      ");
+  Write(62, 1, SidebarColour(ThemeAlt(), ThemeAlt1()), "      YRK      ");
+  Write(62, 1, SidebarColour(ThemeAlt2(), ThemeAlt1()), " Kelpo");
+  Write(61, 2, banner, "    - - - - -      ");
+}
+
+// Rows 7..12: counter labels with the element glyph in front; an empty
+// label switches the whole row off.
+void DrawCounterLabels() {
+  struct CounterRow {
+    GameTextId label;
+    int element;  // -1: no glyph
+  };
+  static constexpr CounterRow kRows[] = {
+      {GameTextId::CounterHealth, PLAYER}, {GameTextId::CounterAmmo, AMMO},
+      {GameTextId::CounterTorches, TORCH}, {GameTextId::CounterGems, GEM},
+      {GameTextId::CounterScore, -1},      {GameTextId::CounterKeys, KEY},
+  };
+  const int bg = ThemeSidebarBg();
+  for (int i = 0; i < 6; ++i) {
+    const int y = 7 + i;
+    const CounterRow& row = kRows[i];
+    if (GameText(row.label).empty()) continue;
+    Write(64, y, Text2(), GameText(row.label));
+    if (row.element < 0) continue;
+    const ElementDef& def = ElementDefs[static_cast<std::size_t>(row.element)];
+    std::uint8_t colour = 0;
+    switch (row.element) {
+      case PLAYER: colour = def.colour; break;
+      case GEM: colour = SidebarColour(ThemeSpecial(), bg); break;
+      case KEY: colour = Text1(); break;
+      default: colour = SidebarColour(def.colour & 0x0F, bg); break;
+    }
+    Write(62, y, colour, std::string(1, static_cast<char>(def.glyph)));
+  }
+}
+
+void DrawPlaySidebar() {
+  DrawCounterLabels();
+  BoundKeyRow(14, GameTextId::KeysTorchBind, GameTextId::KeysTorchLabel);
+  if (!GameText(GameTextId::KeysSoundBind).empty()) {
+    Write(62, 15, KeyCapColour(15), Cap(GameText(GameTextId::KeysSoundBind)));
+  }
+  BoundKeyRow(16, GameTextId::KeysHelpBind, GameTextId::KeysHelpLabel);
+  const std::string_view move = GameText(GameTextId::SidebarMoveMsg);
+  if (!move.empty()) {
+    Write(67, 18, SidebarColour(ThemeAlt(), ThemeAlt2()), "\x20\x18\x19\x1A\x1B\x20");
+    Write(72, 18, Text1(), move);
+  }
+  const std::string_view shoot = GameText(GameTextId::SidebarShootMsg);
+  if (!shoot.empty()) {
+    Write(61, 19, SidebarColour(ThemeAlt(), ThemeAlt1()),
+          std::string(GameText(GameTextId::SidebarShiftMsg)) + "\x18\x19\x1A\x1B\x20");
+    Write(72, 19, Text1(), shoot);
+  }
+  BoundKeyRow(21, GameTextId::KeysSaveBind, GameTextId::KeysSaveLabel);
+  if (StartupOptions.NeuromotorAssist) {
+    KeyRow(22, " P ", " Proceed", Text1());
+  } else {
+    BoundKeyRow(22, GameTextId::KeysPauseBind, GameTextId::KeysPauseLabel);
+  }
+  KeyRow(23, " Q ", " Quit", Text1());
+  SidebarDrawBindings();
+}
+
+void DrawTitleSidebar() {
+  Write(62, 7, SidebarColour(ThemeAlt(), ThemeAlt2()), " W ");
+  Write(65, 7, Text2(), " World:");
+  const std::string_view name = TheWorld.Info.Name.View();
+  Write(69, 8, Text1(), (name.empty() || name == "Template") ? "Untitled" : name);
+  KeyRow(11, " P ", " Play", Text1());
+  KeyRow(12, " R ", " Restore game", Text2());
+  KeyRow(13, " Q ", " Quit", Text2());
+  KeyRow(16, " A ", " License Info", Text1());
+  KeyRow(17, " H ", " High Scores", Text2());
+  SidebarSlider(false, 66, 21, "Game speed:;FS", TickSpeed);
+  Write(62, 21, KeyCapColour(21), " S ");
+}
+
+// The integer value of a decimal text; 0 when it is not a number.
+int RowNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return value;
+}
+
+}  // namespace
+
+std::uint8_t SidebarColour(int fg, int bg) { return MakeColour(fg & 0xFF, bg & 0xFF); }
+
+int ThemeSidebarBg() { return WorldSettings[kThemeBgSidebar]; }
+int ThemeText1() { return WorldSettings[kThemeFgText1]; }
+int ThemeText2() { return WorldSettings[kThemeFgText2]; }
+int ThemeAlt() { return WorldSettings[kThemeFgAlt]; }
+int ThemeAlt1() { return WorldSettings[kThemeBgAlt1]; }
+int ThemeAlt2() { return WorldSettings[kThemeBgAlt2]; }
+int ThemeSpecial() { return WorldSettings[kThemeFgSpecial]; }
+
+std::uint8_t KeyCapColour(int y) {
+  return SidebarColour(ThemeAlt(), (y % 2 != 0) ? ThemeAlt1() : ThemeAlt2());
+}
+
+void SidebarBlankRow(int y) {
+  const int bg = ThemeSidebarBg();
+  Write(kSidebarColumn, y, SidebarColour(bg, bg), "\xB3                   ");
+}
+
+void SidebarBlankAll() {
+  for (int y = 3; y <= 24; ++y) SidebarBlankRow(y);
+}
+
+void SidebarDrawAll() {
+  DrawBanner();
+  if (PlayerElement == PLAYER) {
+    DrawPlaySidebar();
+  } else if (PlayerElement == MONITOR) {
+    DrawTitleSidebar();
+  }
+}
+
+void SidebarDrawBindings() {
+  const int count = std::min(InputBindingCount, kMaxInputBindings);
+  for (int i = 1; i <= count; ++i) {
+    const InputBinding& binding = InputBindings[static_cast<std::size_t>(i)];
+    const int y = RowNumber(binding.SidebarRow.View());
+    if (y < 3 || y > 24) continue;
+    const std::string_view key = binding.KeyBind.View();
+    Write(62, y, KeyCapColour(y), Cap(key.empty() ? std::string_view(" ") : key));
+    Write(65, y, Text1(), " " + binding.Label.Str());
+  }
+}
+
+}  // namespace yrk
