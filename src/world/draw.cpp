@@ -1,0 +1,124 @@
+// DrawTile and the whole-board redraws.
+#include "world/draw.h"
+
+#include <string_view>
+
+#include "elements/element_table.h"
+#include "video/video.h"
+#include "world/model.h"
+
+namespace yrk {
+
+namespace {
+
+bool IsPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+
+void WriteCell(int column, int row, std::uint8_t attribute, std::uint8_t glyph) {
+  const char ch = static_cast<char>(glyph);
+  ScreenWrite(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), attribute,
+              std::string_view(&ch, 1));
+}
+
+// Calls handle(column, row) for every board cell in dissolve order.
+template <typename Handle>
+void DissolveWalk(Handle handle) {
+  std::uint16_t state = kDissolveStart;
+  std::int16_t column = 0;
+  std::int16_t row = 0;
+  bool done = false;
+  while (!done) {
+    done = NextDissolveCell(state, column, row);
+    if (column < kBoardWidth && row < kBoardHeight) handle(column, row);
+  }
+}
+
+}  // namespace
+
+bool MessageCoversCell(std::int16_t x, std::int16_t y) {
+  const int length = static_cast<int>(TheWorld.Board.Info.Message.Size());
+  if (y < kBoardHeight || length == 0) return false;
+  return (kBoardWidth - length) / 2 < x && x <= (kBoardWidth + length) / 2;
+}
+
+bool TileIsLit(std::int16_t x, std::int16_t y) {
+  const Board& board = TheWorld.Board;
+  if (board.Info.IsDark < 1) return true;
+  const ElementId element = board.Tiles[x][y].Element;
+  if (element < kElementCount && ElementDefs[element].visibleInDark) return true;
+  if (TheWorld.Info.TorchTicks == 0) return false;
+  // Computed in 32 bits: the 16-bit sums of the original wrap for large
+  // customised ratios and would light far-off patches of the board.
+  const long dx = board.Stats[0].X - x;
+  const long dy = board.Stats[0].Y - y;
+  return dx * dx * WorldSettings[kTorchRatioX] + dy * dy * WorldSettings[kTorchRatioY] <
+         WorldSettings[kTorchSize];
+}
+
+void DrawTile(std::int16_t x, std::int16_t y) {
+  // Cells off the playfield have no screen cell; drawing one would land in
+  // the sidebar or off the screen.
+  if (!IsPlayfield(x, y)) return;
+  if (MessageCoversCell(x, y)) return;
+  const int column = x - 1;
+  const int row = y - 1;
+  if (!TileIsLit(x, y)) {
+    WriteCell(column, row, ElementDefs[DARKNESS].colour, ElementDefs[DARKNESS].glyph);
+    return;
+  }
+  const Tile tile = TheWorld.Board.Tiles[x][y];
+  if (tile.Element == EMPTY) {
+    WriteCell(column, row, 0x0F, ' ');
+  } else if (tile.Element >= kElementCount) {
+    // An id past the table (damaged board) has no row to read: shown as '?'.
+    WriteCell(column, row, tile.Colour, '?');
+  } else if (ElementDefs[tile.Element].hasDrawProc) {
+    std::uint8_t glyph = ElementDefs[tile.Element].glyph;
+    ElementDefs[tile.Element].drawProc(x, y, glyph);
+    // The draw procedure may change the cell's colour itself (the player's does).
+    WriteCell(column, row, TheWorld.Board.Tiles[x][y].Colour, glyph);
+  } else if (!IsTextElement(tile.Element)) {
+    WriteCell(column, row, tile.Colour, ElementDefs[tile.Element].glyph);
+  } else {
+    WriteCell(column, row, ElementDefs[tile.Element].colour, tile.Colour);
+  }
+}
+
+void DrawBoardRow(std::int16_t y) {
+  for (std::int16_t x = 1; x <= kBoardWidth; ++x) DrawTile(x, y);
+}
+
+void DrawBoardFrame() {
+  DrawBoardRow(1);
+  DrawBoardRow(kBoardHeight);
+  for (std::int16_t y = 1; y <= kBoardHeight; ++y) {
+    DrawTile(1, y);
+    DrawTile(kBoardWidth, y);
+  }
+}
+
+void DrawAllTiles() {
+  DrawBoardFrame();
+  DissolveWalk([](int column, int row) {
+    DrawTile(static_cast<std::int16_t>(column + 1), static_cast<std::int16_t>(row + 1));
+  });
+}
+
+bool NextDissolveCell(std::uint16_t& state, std::int16_t& column, std::int16_t& row) {
+  const std::uint16_t mask = (state & 1) ? 0x0740 : 0;
+  state = static_cast<std::uint16_t>((state >> 1) ^ mask);
+  const int index = state - 1;
+  column = static_cast<std::int16_t>(index & 0x3F);
+  row = static_cast<std::int16_t>((index >> 6) & 0x3F);
+  return state == kDissolveStart;
+}
+
+void TransitionFill(std::uint8_t glyph, std::uint8_t colour) {
+  DissolveWalk([glyph, colour](int column, int row) { WriteCell(column, row, colour, glyph); });
+}
+
+void EnterBoardTransition() {
+  TransitionFill(219, 0x05);
+  DrawAllTiles();
+}
+
+}  // namespace yrk

@@ -1,0 +1,122 @@
+// Random, greedy and route-finding steps.
+#include "world/step.h"
+
+#include "elements/element_table.h"
+#include "world/model.h"
+#include "world/random.h"
+
+namespace yrk {
+
+std::array<std::int8_t, 2 * kPathGridCentre + 1> PathGrid;
+
+std::int16_t Sign(std::int16_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
+
+std::int16_t AbsDiff(std::int16_t a, std::int16_t b) {
+  const int diff = int{a} - int{b};
+  return static_cast<std::int16_t>(diff < 0 ? -diff : diff);
+}
+
+void RandomStep(std::int16_t& dx, std::int16_t& dy) {
+  dx = static_cast<std::int16_t>(Random(3) - 1);
+  dy = dx == 0 ? static_cast<std::int16_t>(Random(2) * 2 - 1) : 0;
+}
+
+namespace {
+
+// Draws random(2) first in every case, then falls back to the row test.
+void GreedyStep(int x, int y, int tx, int ty, std::int16_t& dx, std::int16_t& dy) {
+  dx = 0;
+  dy = 0;
+  if (Random(2) == 0 || ty == y) dx = Sign(static_cast<std::int16_t>(tx - x));
+  if (dx == 0) dy = Sign(static_cast<std::int16_t>(ty - y));
+}
+
+bool OnBoard(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+
+bool CellWalkable(int x, int y) {
+  const ElementId element = TheWorld.Board.Tiles[x][y].Element;
+  return element < kElementCount && ElementDefs[element].walkable;
+}
+
+}  // namespace
+
+void SeekStep(int x, int y, std::int16_t& dx, std::int16_t& dy) {
+  const Stat& player = TheWorld.Board.Stats[0];
+  GreedyStep(x, y, player.X, player.Y, dx, dy);
+  if (TheWorld.Info.EnergizerTicks > 0) {
+    dx = static_cast<std::int16_t>(-dx);
+    dy = static_cast<std::int16_t>(-dy);
+  }
+}
+
+void StepToward(int x, int y, std::int16_t& dx, std::int16_t& dy) {
+  GreedyStep(x, y, dx, dy, dx, dy);
+}
+
+std::int8_t& PathGridAt(int ox, int oy) {
+  return PathGrid[static_cast<std::size_t>(kPathGridCentre + ox * kPathGridStride + oy)];
+}
+
+void PathExplore(int ox, int oy, int x, int y, int tx, int ty) {
+  std::int8_t& cell = PathGridAt(ox, oy);
+  cell = kPathBlocked;
+  const int bx = x + ox;
+  const int by = y + oy;
+  if (!OnBoard(bx, by)) return;
+  if (ox != 0 || oy != 0) {
+    if (!CellWalkable(bx, by)) return;
+    const int distance = (bx > tx ? bx - tx : tx - bx) + (by > ty ? by - ty : ty - by);
+    // Offsets stay within radius 7, but a far-off target (bad input) must
+    // not wrap the signed byte into a small value.
+    cell = static_cast<std::int8_t>(distance < kPathBlocked ? distance : kPathBlocked - 1);
+  }
+  if (ox * ox + oy * oy > 48) return;
+  if (PathGridAt(0, 0) <= 0) return;
+  struct Arm {
+    bool outward;
+    int nx, ny;
+  };
+  const Arm arms[4] = {{ox <= 0, ox - 1, oy}, {ox >= 0, ox + 1, oy},
+                       {oy <= 0, ox, oy - 1}, {oy >= 0, ox, oy + 1}};
+  for (const Arm& arm : arms) {
+    if (!arm.outward || PathGridAt(arm.nx, arm.ny) != kPathUnvisited) continue;
+    PathExplore(arm.nx, arm.ny, x, y, tx, ty);
+    const std::int8_t reached = PathGridAt(arm.nx, arm.ny);
+    if (reached < cell) cell = reached;
+  }
+}
+
+void PathStep(int x, int y, std::int16_t& dx, std::int16_t& dy) {
+  if (Random(9) == 0) {
+    RandomStep(dx, dy);
+    return;
+  }
+  const int tx = dx;
+  const int ty = dy;
+  for (int ox = -kPathGridReach; ox <= kPathGridReach; ++ox) {
+    for (int oy = -kPathGridReach; oy <= kPathGridReach; ++oy) PathGridAt(ox, oy) = kPathUnvisited;
+  }
+  PathExplore(0, 0, x, y, tx, ty);
+
+  dx = 0;
+  dy = 0;
+  std::int8_t c = PathGridAt(0, 0);
+  if (PathGridAt(-1, 0) <= c) { dx = -1; c = PathGridAt(-1, 0); }
+  if (PathGridAt(0, -1) <= c) { dy = -1; c = PathGridAt(0, -1); }
+  if (PathGridAt(1, 0) <= c) { dx = 1; c = PathGridAt(1, 0); }
+  if (PathGridAt(0, 1) <= c) dy = 1;
+
+  if (dx != 0 && dy != 0) {
+    const Stat& player = TheWorld.Board.Stats[0];
+    const int player_dx = x > player.X ? x - player.X : player.X - x;
+    const int player_dy = y > player.Y ? y - player.Y : player.Y - y;
+    const int r = Random(player_dy + player_dx);
+    if (player_dx < r) {
+      dx = 0;
+    } else {
+      dy = 0;
+    }
+  }
+}
+
+}  // namespace yrk
