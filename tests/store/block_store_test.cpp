@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "store/runtime_error.h"
+#include "store/store.h"
+
+namespace yrk {
+namespace {
+
+int last_error = 0;
+void RecordError(int code) { last_error = code; }
+
+std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+class BlockStoreTest : public ::testing::Test {
+ protected:
+  void Start(std::uint32_t extended_kb, std::uint16_t expanded_pages) {
+    SetBlockStoreConfig({extended_kb, expanded_pages});
+    BlockStoreInit(true, true);
+  }
+  void SetUp() override {
+    last_error = 0;
+    old_handler_ = SetRunTimeErrorHandler(RecordError);
+  }
+  void TearDown() override {
+    for (BoardSlot& slot : slots_) {
+      if (slot.Kind == SlotKind::Heap) delete[] slot.HeapBlock;
+    }
+    BlockStoreShutdown();
+    SetBlockStoreConfig({});
+    SetRunTimeErrorHandler(old_handler_);
+  }
+  // Writes a pattern into a fresh block and checks it reads back whole.
+  void StoreAndCheck(BoardSlot& slot, std::uint16_t size, std::uint8_t seed) {
+    const auto bytes = Pattern(size, seed);
+    ASSERT_TRUE(BlockAlloc(slot, size));
+    BlockWrite(slot, bytes.data(), size);
+    std::vector<std::uint8_t> back(size);
+    BlockRead(slot, back.data(), size);
+    EXPECT_EQ(back, bytes);
+  }
+
+  std::array<BoardSlot, 1100> slots_{};  // fixed addresses, as the store requires
+  RunTimeErrorHandler old_handler_ = nullptr;
+};
+
+TEST_F(BlockStoreTest, DefaultClaimsWholeBudgetInExtendedMemory) {
+  Start(BlockStoreConfig{}.ExtendedFreeKb, 2000);
+  EXPECT_TRUE(ExtendedInUse());
+  EXPECT_EQ(ExtendedTotalBytes(), 16384u * 1024u);
+  EXPECT_EQ(ExtendedFreeBytes(), 16384u * 1024u);
+  EXPECT_FALSE(ExpandedInUse());
+  EXPECT_EQ(ExpandedFreePages(), 0);
+}
+
+TEST_F(BlockStoreTest, ExpandedMemoryCoversWhatExtendedMemoryLeaves) {
+  struct Case {
+    std::uint32_t extended_kb;
+    std::uint16_t expanded_pages;
+    std::uint32_t want_extended_bytes;
+    std::uint16_t want_pages;
+  };
+  const Case cases[] = {
+      {1024, 2000, 1024u * 1024u, 960},  // 15 MiB left = 960 pages
+      {0, 2000, 0, 1024},                // no extended driver: the page map's limit
+      {0, 40, 0, 40},                    // driver smaller than the budget
+      {20000, 2000, 16384u * 1024u, 0},  // more than the budget: only the budget
+      {0, 0, 0, 0},                      // no driver at all: the heap only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.extended_kb << " KB, " << c.expanded_pages << " pages");
+    Start(c.extended_kb, c.expanded_pages);
+    EXPECT_EQ(ExtendedInUse(), c.want_extended_bytes != 0);
+    EXPECT_EQ(ExtendedFreeBytes(), c.want_extended_bytes);
+    EXPECT_EQ(ExpandedInUse(), c.want_pages != 0);
+    EXPECT_EQ(ExpandedFreePages(), c.want_pages);
+    BlockStoreShutdown();
+  }
+}
+
+TEST_F(BlockStoreTest, ZeroSizeBlockIsEmptyAndItsOperationsDoNothing) {
+  Start(1024, 0);
+  BoardSlot& slot = slots_[0];
+  ASSERT_TRUE(BlockAlloc(slot, 0));
+  EXPECT_EQ(slot.Kind, SlotKind::Empty);
+  std::uint8_t byte = 0x5A;
+  BlockWrite(slot, &byte, 0);
+  BlockRead(slot, &byte, 0);
+  BlockFree(slot, 0);
+  EXPECT_EQ(byte, 0x5A);
+  EXPECT_EQ(last_error, 0);
+  EXPECT_EQ(ExtendedUsedBytes(), 0u);
+}
+
+TEST_F(BlockStoreTest, EmptySlotWithBytesIsAnInvalidPointer) {
+  Start(1024, 0);
+  std::uint8_t byte = 0;
+  const std::array<void (*)(BoardSlot&, std::uint8_t*), 3> operations{
+      [](BoardSlot& s, std::uint8_t* b) { BlockWrite(s, b, 1); },
+      [](BoardSlot& s, std::uint8_t* b) { BlockRead(s, b, 1); },
+      [](BoardSlot& s, std::uint8_t*) { BlockFree(s, 1); },
+  };
+  for (const auto& operation : operations) {
+    last_error = 0;
+    operation(slots_[0], &byte);
+    EXPECT_EQ(last_error, kInvalidPointer);
+  }
+}
+
+TEST_F(BlockStoreTest, OddBlockTakesEvenBytesAndLeavesTheByteAfterItAlone) {
+  Start(1024, 0);
+  StoreAndCheck(slots_[0], 101, 3);
+  EXPECT_EQ(slots_[0].Kind, SlotKind::Extended);
+  EXPECT_EQ(ExtendedUsedBytes(), 102u);
+  std::vector<std::uint8_t> back(102, 0xEE);
+  BlockRead(slots_[0], back.data(), 101);
+  EXPECT_EQ(back[101], 0xEE);
+  EXPECT_EQ(back[100], Pattern(101, 3)[100]);
+}
+
+TEST_F(BlockStoreTest, FreeingAMiddleBlockSlidesTheOnesAboveDown) {
+  Start(1024, 0);
+  BoardSlot &a = slots_[0], &b = slots_[1], &c = slots_[2];
+  StoreAndCheck(a, 100, 1);
+  StoreAndCheck(b, 100, 2);
+  StoreAndCheck(c, 100, 3);
+  ASSERT_EQ(c.Offset, 200u);
+  BlockFree(b, 100);
+  EXPECT_EQ(b.Kind, SlotKind::Empty);
+  EXPECT_EQ(a.Offset, 0u);
+  EXPECT_EQ(c.Offset, 100u);
+  EXPECT_EQ(ExtendedUsedBytes(), 200u);
+  std::vector<std::uint8_t> back(100);
+  BlockRead(c, back.data(), 100);
+  EXPECT_EQ(back, Pattern(100, 3));
+  BlockRead(a, back.data(), 100);
+  EXPECT_EQ(back, Pattern(100, 1));
+  // The freed room is taken by the next block.
+  StoreAndCheck(b, 50, 4);
+  EXPECT_EQ(b.Offset, 200u);
+}
+
+TEST_F(BlockStoreTest, CompactionMovesBlocksLargerThanTheGapIntact) {
+  Start(1024, 0);
+  StoreAndCheck(slots_[0], 10, 1);
+  StoreAndCheck(slots_[1], 10, 2);
+  StoreAndCheck(slots_[2], 65535, 3);
+  StoreAndCheck(slots_[3], 777, 4);
+  BlockFree(slots_[0], 10);
+  const std::array<std::pair<int, std::uint16_t>, 3> kept{{{1, 10}, {2, 65535}, {3, 777}}};
+  for (auto [index, size] : kept) {
+    std::vector<std::uint8_t> back(size);
+    BlockRead(slots_[index], back.data(), size);
+    EXPECT_EQ(back, Pattern(size, static_cast<std::uint8_t>(index + 1))) << index;
+  }
+  EXPECT_EQ(slots_[1].Offset, 0u);
+  EXPECT_EQ(slots_[2].Offset, 10u);
+  EXPECT_EQ(slots_[3].Offset, 10u + 65536u);
+}
+
+TEST_F(BlockStoreTest, FullExtendedMemoryFallsBackToTheHeap) {
+  Start(1, 0);  // 1024 bytes
+  StoreAndCheck(slots_[0], 1000, 1);
+  StoreAndCheck(slots_[1], 100, 2);
+  EXPECT_EQ(slots_[0].Kind, SlotKind::Extended);
+  EXPECT_EQ(slots_[1].Kind, SlotKind::Heap);
+  StoreAndCheck(slots_[2], 24, 3);
+  EXPECT_EQ(slots_[2].Kind, SlotKind::Extended);
+  EXPECT_EQ(ExtendedFreeBytes(), 0u);
+  BlockFree(slots_[1], 100);
+  EXPECT_EQ(slots_[1].Kind, SlotKind::Empty);
+}
+
+TEST_F(BlockStoreTest, ExpandedPagesFillUpThenTheHeapTakesOver) {
+  Start(0, 40);
+  for (int i = 0; i < 20; ++i) {
+    StoreAndCheck(slots_[i], 20000, static_cast<std::uint8_t>(i));
+    EXPECT_EQ(slots_[i].Kind, SlotKind::Expanded) << i;
+  }
+  EXPECT_EQ(slots_[0].Pages[0], 0);
+  EXPECT_EQ(slots_[0].Pages[1], 1);
+  EXPECT_EQ(ExpandedFreePages(), 0);
+  StoreAndCheck(slots_[20], 20000, 20);
+  EXPECT_EQ(slots_[20].Kind, SlotKind::Heap);
+  // Every block kept its own bytes across the shared window.
+  std::vector<std::uint8_t> back(20000);
+  for (int i = 0; i < 20; ++i) {
+    BlockRead(slots_[i], back.data(), 20000);
+    EXPECT_EQ(back, Pattern(20000, static_cast<std::uint8_t>(i))) << i;
+  }
+  BlockFree(slots_[3], 20000);
+  EXPECT_EQ(ExpandedFreePages(), 2);
+}
+
+TEST_F(BlockStoreTest, FourPageBlockRoundTripsThroughTheWindow) {
+  Start(0, 10);
+  StoreAndCheck(slots_[0], 1, 9);
+  StoreAndCheck(slots_[1], 65535, 7);
+  EXPECT_EQ(slots_[1].Kind, SlotKind::Expanded);
+  EXPECT_EQ(ExpandedFreePages(), 5);
+}
+
+TEST_F(BlockStoreTest, PageSearchSkipsGroupsWithNoFreePage) {
+  Start(0, 600);
+  ASSERT_EQ(ExpandedTotalPages(), 600);
+  for (int i = 0; i < 600; ++i) ASSERT_TRUE(BlockAlloc(slots_[i], 1));
+  EXPECT_EQ(ExpandedNextPage(), 0);  // wrapped at the end
+  struct Case {
+    int freed_slot;
+  };
+  // With groups 0 and 1 full, the search from page 0 must reach group 2;
+  // with only group 0 full it must reach group 1.
+  for (const Case c : {Case{599}, Case{300}, Case{513}}) {
+    BlockFree(slots_[c.freed_slot], 1);
+    ASSERT_TRUE(BlockAlloc(slots_[c.freed_slot], 1));
+    EXPECT_EQ(slots_[c.freed_slot].Kind, SlotKind::Expanded);
+    EXPECT_EQ(slots_[c.freed_slot].Pages[0], c.freed_slot);
+  }
+  EXPECT_EQ(ExpandedFreePages(), 0);
+}
+
+TEST_F(BlockStoreTest, ShutdownForgetsBothPools) {
+  Start(1024, 100);
+  StoreAndCheck(slots_[0], 64, 1);
+  BlockStoreShutdown();
+  EXPECT_FALSE(ExtendedInUse());
+  EXPECT_FALSE(ExpandedInUse());
+  EXPECT_EQ(ExtendedFreeBytes(), 0u);
+  EXPECT_EQ(slots_[0].Next, nullptr);
+}
+
+}  // namespace
+}  // namespace yrk
