@@ -1,2 +1,241 @@
-// Program entry; the start-up and shutdown sequence lives in frame/.
-int main() { return 0; }
+// Program entry: the command line, the choice of front-end, and the files
+// written at exit (screen dump, screenshot, audio recording). The start-up and
+// shutdown sequence itself lives in frame/program.cpp.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "frame/program.h"
+#include "platform/audio/speaker_recorder.h"
+#include "platform/frontends.h"
+#include "platform/key_script.h"
+#include "platform/platform.h"
+#include "platform/render/screenshot.h"
+#include "platform/screen_dump.h"
+#include "video/video.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kStartError = 1;
+
+struct CommandLine {
+  std::optional<std::string> World;
+  std::string Frontend;
+  bool Headless = false;
+  std::string Seed;
+  std::string Keys;
+  std::string KeysFile;
+  std::string LingerHsec = "50";
+  std::string MaxTimeHsec = "60000";
+  std::string DumpScreen;
+  std::string Screenshot;
+  std::string RecordAudio;
+  std::string Font;
+  int Scale = 0;
+  bool Fullscreen = false;
+  bool Mute = false;
+};
+
+// Unsigned decimal number no larger than max; anything else is refused.
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t max) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > max)
+    return std::nullopt;
+  return value;
+}
+
+int UsageError(const std::string& message) {
+  std::cerr << "yrk: " << message << "\nRun with --help for more information.\n";
+  return kUsageError;
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice,
+                                             const yrk::FrontendOptions& options, int* status) {
+  std::string error;
+  if (choice == "window" || choice == "terminal") {
+    auto platform = choice == "window" ? yrk::MakeWindowPlatform(options, &error)
+                                       : yrk::MakeTerminalPlatform(options, &error);
+    if (!platform) {
+      std::cerr << "yrk: the " << choice << " front-end cannot start"
+                << (error.empty() ? "" : ": " + error) << "\n";
+      *status = kStartError;
+    }
+    return platform;
+  }
+  if (choice == "headless") return yrk::MakeHeadlessPlatform(options);
+  // No choice made: the window on a desktop, else the terminal, else headless.
+  if (HasDisplay()) {
+    if (auto platform = yrk::MakeWindowPlatform(options, &error)) return platform;
+  }
+  if (isatty(STDOUT_FILENO) != 0) {
+    if (auto platform = yrk::MakeTerminalPlatform(options, &error)) return platform;
+  }
+  return yrk::MakeHeadlessPlatform(options);
+}
+
+// Writes the files asked for at exit; returns false when the screen dump
+// could not be written (a screenshot or recording failure is only reported).
+bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame,
+                    const yrk::SpeakerRecorder& recorder, std::uint64_t end_us) {
+  bool ok = true;
+  std::string error;
+  if (!cli.DumpScreen.empty() && !yrk::WriteScreenDump(frame, cli.DumpScreen, &error)) {
+    std::cerr << "yrk: --dump-screen: " << error << "\n";
+    ok = false;
+  }
+  if (!cli.Screenshot.empty() && !yrk::WriteScreenshotPng(frame, cli.Screenshot, &error))
+    std::cerr << "yrk: --screenshot: " << error << "\n";
+  if (!cli.RecordAudio.empty() && !recorder.WriteWav(cli.RecordAudio, end_us, &error))
+    std::cerr << "yrk: --record-audio: " << error << "\n";
+  return ok;
+}
+
+void DefineOptions(CLI::App& app, CommandLine& cli) {
+  app.add_option("WORLD", cli.World, "World file to open at start, with or without .YRK");
+  app.add_option("--frontend", cli.Frontend,
+                 "Default: window when a display is present and "
+                 "opens, else terminal when stdout is a TTY, else headless")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return value == "window" || value == "terminal" || value == "headless"
+                       ? std::string()
+                       : "--frontend is window, terminal or headless, not " + value;
+          },
+          ""))
+      ->type_name("window|terminal|headless");
+  app.add_flag("--headless", cli.Headless, "Same as --frontend headless");
+  app.add_option("--seed", cli.Seed,
+                 "Seed of the engine's random generator (unsigned 32-bit); without it, "
+                 "seeded from the time of day")
+      ->type_name("N");
+  auto* keys = app.add_option("--keys", cli.Keys, "A key script (below), delivered as typed keys")
+                   ->type_name("SCRIPT");
+  app.add_option("--keys-file", cli.KeysFile, "The same, read from a file")
+      ->type_name("FILE")
+      ->excludes(keys);
+  app.add_option("--linger", cli.LingerHsec,
+                 "Headless: once the key script is used up, run H more hundredths of virtual "
+                 "time, then stop (default 50)")
+      ->type_name("H");
+  app.add_option("--max-time", cli.MaxTimeHsec,
+                 "Headless: stop after H hundredths of virtual time in all (default 60000)")
+      ->type_name("H");
+  app.add_option("--dump-screen", cli.DumpScreen,
+                 "At exit (headless: when the run stops) write the 80x25 screen: 25 lines of 80 "
+                 "characters (code page 437 as UTF-8), an empty line, 25 lines of 160 hex digits "
+                 "(the attribute bytes)")
+      ->type_name("FILE");
+  app.add_option("--screenshot", cli.Screenshot,
+                 "At exit, a PNG of the screen as the window front-end draws it")
+      ->type_name("FILE.png");
+  app.add_option("--record-audio", cli.RecordAudio,
+                 "The speaker output of the whole run, mono 16-bit PCM, 44100 Hz")
+      ->type_name("FILE.wav");
+  app.add_option("--font", cli.Font, "Window: font name or path (default: the 8x14 PC font)")
+      ->type_name("NAME|PATH");
+  app.add_option("--scale", cli.Scale, "Window: integer scale (default: fit the desktop)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("N");
+  app.add_flag("--fullscreen", cli.Fullscreen, "Window: start full screen");
+  app.add_flag("--mute", cli.Mute, "Start with the sound muted");
+  app.set_version_flag("--version", YRK_VERSION);
+  app.footer(
+      "Key scripts: tokens separated by white space. A single character is that key as "
+      "typed; UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL ENTER ESC SPACE TAB BACKSPACE "
+      "F1..F10 are those keys; SHIFT+UP (DOWN, LEFT, RIGHT) is the arrow with shift held; "
+      "\"text\" types each character (\\\" for a quote); WAIT:H lets H hundredths pass. "
+      "Keys arrive one hundredth apart.");
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  *text = content.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"yrk: an engine for text-mode tile-based adventure worlds", "yrk"};
+  CommandLine cli;
+  DefineOptions(app, cli);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
+  }
+
+  yrk::ProgramOptions program;
+  program.WorldArgument = cli.World;
+  if (!cli.Seed.empty()) {
+    const auto seed = ParseCount(cli.Seed, UINT32_MAX);
+    if (!seed) return UsageError("--seed needs an unsigned 32-bit number, not '" + cli.Seed + "'");
+    program.Seed = static_cast<std::uint32_t>(*seed);
+  }
+  const std::uint64_t max_hsec = yrk::kMaxScriptUs / 10000;
+  const auto linger = ParseCount(cli.LingerHsec, max_hsec);
+  if (!linger) return UsageError("--linger needs a number of hundredths, not '" + cli.LingerHsec + "'");
+  const auto max_time = ParseCount(cli.MaxTimeHsec, max_hsec);
+  if (!max_time)
+    return UsageError("--max-time needs a number of hundredths, not '" + cli.MaxTimeHsec + "'");
+
+  std::string script_text = cli.Keys;
+  if (!cli.KeysFile.empty() && !ReadFile(cli.KeysFile, &script_text))
+    return UsageError("cannot read the key script file " + cli.KeysFile);
+  yrk::FrontendOptions frontend;
+  std::string error;
+  if (!yrk::ParseKeyScript(script_text, &frontend.Keys, &error)) return UsageError(error);
+
+  yrk::SpeakerRecorder recorder;
+  frontend.Font = cli.Font;
+  frontend.Scale = cli.Scale;
+  frontend.Fullscreen = cli.Fullscreen;
+  frontend.Mute = cli.Mute;
+  frontend.Recorder = cli.RecordAudio.empty() ? nullptr : &recorder;
+  frontend.LingerUs = *linger * 10000;
+  frontend.MaxTimeUs = *max_time * 10000;
+  yrk::Platform* running = nullptr;
+  frontend.OnOverrun = [&] {
+    WriteExitFiles(cli, yrk::ScreenCells(), recorder, running->NowUs());
+  };
+
+  int status = 0;
+  std::unique_ptr<yrk::Platform> platform =
+      StartFrontend(cli.Headless ? "headless" : cli.Frontend, frontend, &status);
+  if (!platform) return status;
+  running = platform.get();
+  yrk::SetCurrentPlatform(platform.get());
+
+  yrk::ScreenFrame last_screen;
+  program.BeforeShutdown = [&] { last_screen = yrk::ScreenCells(); };
+  status = yrk::RunProgram(program);
+  if (!WriteExitFiles(cli, last_screen, recorder, platform->NowUs())) status = kStartError;
+  yrk::SetCurrentPlatform(nullptr);
+  return status;
+}
