@@ -34,7 +34,8 @@ bool TileInDirection(const Stat& own, int dx, int dy, Tile& tile) {
   return TileAt(own.X + dx, own.Y + dy, tile);
 }
 
-// The faults of COLOR, AT, DETECT and ANY leave the condition false.
+// The faults of COLOR, AT, DETECT and ANY leave the condition false; the
+// original left the result undefined.
 bool ColorCondition(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   std::int16_t dx = 0;

@@ -27,8 +27,16 @@ Stat* StatOrNull(int stat_index) {
   return &TheWorld.Board.Stats[stat_index];
 }
 
+// Compares name with the normalised form of a built-in name without building it.
 bool IsBuiltin(std::string_view name, int index) {
-  return NormalisedName(BuiltinNames[index].View()) == name;
+  std::size_t matched = 0;
+  for (char c : BuiltinNames[index].View()) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) continue;
+    if (matched >= name.size() || name[matched] != c) return false;
+    ++matched;
+  }
+  return matched == name.size();
 }
 
 std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
@@ -110,7 +118,8 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
     ref.Byte = reinterpret_cast<std::uint8_t*>(&TheWorld.Info.KeySpeed);
     return ref;
   }
-  // MOUSEX and MOUSEY pass the byte-counter test but have no storage.
+  // MOUSEX and MOUSEY pass the byte-counter test but have no storage: writes
+  // to them are ignored.
   if (IsBuiltin(name, kNameMouseX) || IsBuiltin(name, kNameMouseY)) {
     ref.Kind = ByteCounterKind::kPointer;
     ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptMouseX : &ScriptMouseY;

@@ -46,6 +46,8 @@ bool CellWalkable(int x, int y) {
   return ElementDefs[tile.Element].walkable;
 }
 
+// The original read whatever cell a step reached; steps of any size come
+// from BY, AT and PLAYER, so cells beyond the 62x27 board are never read.
 bool TileAt(int x, int y, Tile& tile) {
   if (!InsideBoard(x, y)) return false;
   tile = TheWorld.Board.Tiles[x][y];
