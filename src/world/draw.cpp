@@ -43,6 +43,7 @@ bool MessageCoversCell(std::int16_t x, std::int16_t y) {
 bool TileIsLit(std::int16_t x, std::int16_t y) {
   const Board& board = TheWorld.Board;
   if (board.Info.IsDark < 1) return true;
+  if (x < 0 || x > kBoardWidth + 1 || y < 0 || y > kBoardHeight + 1) return false;
   const ElementId element = board.Tiles[x][y].Element;
   if (element < kElementCount && ElementDefs[element].visibleInDark) return true;
   if (TheWorld.Info.TorchTicks == 0) return false;
