@@ -1,0 +1,111 @@
+// The program run as a whole, headless, through its command line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace yrk::test {
+namespace {
+
+// The empty world as the screen shows it. Legend: '#' a wall (code B2h,
+// yellow on black), '@' the player (code 02h, white on blue), '.' floor.
+constexpr const char* kEmptyWorld[] = {
+    "############################################################",
+    "#..........................................................#",
+    "#............................@.............................#",
+    "############################################################",
+};
+
+void ExpectEmptyWorld(const HeadlessRun& run) {
+  ASSERT_TRUE(run.Screen) << run.Stderr;
+  for (int y = 0; y < 25; ++y) {
+    const char* art = y == 0 || y == 24 ? kEmptyWorld[0] : y == 11 ? kEmptyWorld[2] : kEmptyWorld[1];
+    for (int x = 0; x < 60; ++x) {
+      const Cell cell = run.At(x, y);
+      switch (art[x]) {
+        case '#': EXPECT_EQ(cell, (Cell{0xB2, 0x0E})) << x << "," << y; break;
+        case '@': EXPECT_EQ(cell, (Cell{0x02, 0x1F})) << x << "," << y; break;
+        default: EXPECT_EQ(cell.Char, ' ') << x << "," << y; break;
+      }
+    }
+  }
+}
+
+TEST(CommandLineTest, HeadlessRunDumpsTheEmptyWorld) {
+  const HeadlessRun run = RunHeadless({"--seed", "1"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ExpectEmptyWorld(run);
+}
+
+TEST(CommandLineTest, EscEndsTheProgramNormally) {
+  for (const char* keys : {"ESC", "a b WAIT:20 ESC", "\"xyz\" ESC ESC"}) {
+    const HeadlessRun run = RunHeadless({"--keys", keys, "--linger", "100000", "--max-time", "200000"});
+    EXPECT_EQ(run.ExitStatus, 0) << keys << ": " << run.Stderr;
+    ExpectEmptyWorld(run);
+  }
+}
+
+TEST(CommandLineTest, RunsAreDeterministic) {
+  const std::vector<std::string> args{"--seed", "42", "--keys", "UP WAIT:30 LEFT SHIFT+DOWN"};
+  const HeadlessRun first = RunHeadless(args);
+  const HeadlessRun second = RunHeadless(args);
+  ASSERT_EQ(first.ExitStatus, 0) << first.Stderr;
+  EXPECT_FALSE(first.DumpText.empty());
+  EXPECT_EQ(first.DumpText, second.DumpText);
+}
+
+TEST(CommandLineTest, KeyScriptFromAFile) {
+  const HeadlessRun run = RunHeadless({"--keys-file", "keys.txt"}, {{"keys.txt", "WAIT:5\nESC\n"}});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ExpectEmptyWorld(run);
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithStatus2) {
+  struct Case {
+    std::vector<std::string> Args;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--keys", "UP sideways"}, "sideways"},
+      {{"--headless", "--keys", "\"unclosed"}, "unclosed"},
+      {{"--headless", "--no-such-option"}, "--no-such-option"},
+      {{"--headless", "--seed", "4294967296"}, "--seed"},
+      {{"--headless", "--seed", "-1"}, "--seed"},
+      {{"--headless", "--linger", "soon"}, "--linger"},
+      {{"--headless", "--max-time", "-5"}, "--max-time"},
+      {{"--frontend", "printer"}, "printer"},
+      {{"--headless", "--keys-file", "missing.txt"}, "missing.txt"},
+      {{"--headless", "--keys", "a", "--keys-file", "k.txt"}, "--keys"},
+      {{"--headless", "one.yrk", "two.yrk"}, "two.yrk"},
+  };
+  for (const Case& c : cases) {
+    const HeadlessRun run = RunProgramRaw(c.Args);
+    EXPECT_EQ(run.ExitStatus, 2) << c.Args.back();
+    EXPECT_NE(run.Stderr.find(c.Message), std::string::npos) << run.Stderr;
+  }
+}
+
+TEST(CommandLineTest, HelpVersionAndAFrontendThatCannotStart) {
+  const HeadlessRun help = RunProgramRaw({"--help"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  for (const char* option : {"--frontend", "--headless", "--seed", "--keys", "--keys-file", "--linger",
+                             "--max-time", "--dump-screen", "--screenshot", "--record-audio"})
+    EXPECT_NE(help.Stdout.find(option), std::string::npos) << option;
+  const HeadlessRun version = RunProgramRaw({"--version"});
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_FALSE(version.Stdout.empty());
+  // The test runner removes DISPLAY, so no window can open.
+  const HeadlessRun window = RunProgramRaw({"--frontend", "window"});
+  EXPECT_EQ(window.ExitStatus, 1);
+  EXPECT_NE(window.Stderr.find("window"), std::string::npos);
+}
+
+TEST(CommandLineTest, WithoutAFrontendOrTerminalTheRunIsHeadless) {
+  // stdout is a file here and there is no display: the default falls back to headless.
+  const HeadlessRun run = RunProgramRaw({"--keys", "ESC"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+}
+
+}  // namespace
+}  // namespace yrk::test
