@@ -155,7 +155,9 @@ TEST_F(ConditionTest, CountersCompare) {
     Object(std::string(c.condition) + "\r");
     EXPECT_EQ(Holds(), c.holds);
     EXPECT_EQ(Log().flashes.empty(), c.fault == nullptr);
-    if (c.fault != nullptr) EXPECT_EQ(Log().flashes, std::vector<std::string>{c.fault});
+    if (c.fault != nullptr) {
+      EXPECT_EQ(Log().flashes, std::vector<std::string>{c.fault});
+    }
   }
 }
 
@@ -236,7 +238,9 @@ TEST_F(ConditionTest, ReadsTileKinds) {
     Object(std::string(c.words) + "\r");
     TileKind kind;
     EXPECT_EQ(ReadTileKind(1, TheWorld.Board.Stats[1].ScriptPos, kind), c.ok);
-    if (c.ok) EXPECT_EQ(kind.Element, c.element);
+    if (c.ok) {
+      EXPECT_EQ(kind.Element, c.element);
+    }
     EXPECT_EQ(kind.Colour, c.colour);
     EXPECT_EQ(kind.ForeIsBlack, c.fore_black);
     EXPECT_EQ(kind.BackIsBlack, c.back_black);

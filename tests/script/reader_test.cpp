@@ -195,8 +195,12 @@ TEST_F(ReaderTest, RandomDirectionsStayInTheirSets) {
       std::int16_t dx = 0, dy = 0;
       ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
       ASSERT_EQ(std::abs(dx) + std::abs(dy), 1) << script;
-      if (std::string(script) == "RNDNE") ASSERT_TRUE(dy == -1 || dx == 1);
-      if (std::string(script) == "RNDNS") ASSERT_EQ(dx, 0);
+      if (std::string(script) == "RNDNE") {
+        ASSERT_TRUE(dy == -1 || dx == 1);
+      }
+      if (std::string(script) == "RNDNS") {
+        ASSERT_EQ(dx, 0);
+      }
     }
   }
 }
