@@ -7,6 +7,7 @@
 #include "store/store.h"
 #include "video/console.h"
 #include "video/video.h"
+#include "world/board_pack.h"
 #include "world/model.h"
 #include "world/random.h"
 
@@ -26,7 +27,7 @@ std::uint32_t SeedFromTimeOfDay() {
 }
 
 void AllocateWorkBuffers() {
-  // TODO(board storage): AllocateIoBuffer() once world/board_pack.h exists.
+  AllocateIoBuffer();
   ScriptLoadBuffer.assign(kScriptLoadBufferSize, 0);
   PlayerPathMap.assign(kPlayerPathMapSize, 0);
   QuickSaveName = "";
@@ -35,9 +36,12 @@ void AllocateWorkBuffers() {
 }
 
 void ReleaseWorkBuffers() {
-  // TODO(board storage): ReleaseIoBuffer() once world/board_pack.h exists.
-  // TODO(board primitives): forget the remembered .OBJ file name.
+  ReleaseIoBuffer();
   ScriptLoadBuffer = {};
+  // TODO(board primitives): forget the remembered .OBJ file name once the
+  // object-script loader declares it.
+  PlayerPathMap = {};
+  ExportBuffer = {};
 }
 
 // Shutdown steps taken on every path, also after an aborted options screen.
@@ -63,7 +67,7 @@ int RunProgram(const ProgramOptions& options) {
   StartupWorldGiven = options.WorldArgument.has_value();
   StartupWorldName = options.WorldArgument ? std::string_view(*options.WorldArgument) : "";
   BlockStoreInit(true, true);
-  // TODO(board storage): IoBufferSize = 20000 once world/board_pack.h exists.
+  IoBufferSize = kIoBufferStartSize;
   QuitRequested = false;
 
   RunStartupOptions();

@@ -1,0 +1,118 @@
+#include "frame/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/frame_state.h"
+#include "platform/headless/headless_platform.h"
+#include "video/console.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+
+namespace yrk {
+namespace {
+
+struct DuringRun {
+  bool Called = false;
+  Cell Player, Corner, Sidebar;
+  std::size_t ScriptLoadSize = 0, PathMapSize = 0, ExportSize = 0, ExportPos = 99;
+  bool IoBufferAllocated = false;
+  std::uint16_t IoSize = 0;
+  std::string SaveName, QuickSave;
+  bool CursorVisible = true;
+  std::uint8_t Border = 0;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  int Run(std::string_view keys, ProgramOptions options) {
+    FrontendOptions frontend;
+    std::string error;
+    EXPECT_TRUE(ParseKeyScript(keys, &frontend.Keys, &error)) << error;
+    HeadlessPlatform platform(frontend);
+    SetCurrentPlatform(&platform);
+    SetModelledBiosMode(3);
+    options.BeforeShutdown = [this] {
+      const auto& cells = ScreenCells().Cells;
+      during_ = DuringRun{};
+      during_.Called = true;
+      during_.Player = cells[11 * 80 + 29];
+      during_.Corner = cells[0];
+      during_.Sidebar = cells[70];
+      during_.ScriptLoadSize = ScriptLoadBuffer.size();
+      during_.PathMapSize = PlayerPathMap.size();
+      during_.ExportSize = ExportBuffer.size();
+      during_.ExportPos = ExportWritePos;
+      during_.IoBufferAllocated = IoBuffer != nullptr;
+      during_.IoSize = IoBufferSize;
+      during_.SaveName = SaveFileName.Str();
+      during_.QuickSave = QuickSaveName.Str();
+      during_.CursorVisible = ScreenCells().CursorVisible;
+      during_.Border = ScreenCells().Border;
+    };
+    const int status = RunProgram(options);
+    SetCurrentPlatform(nullptr);
+    return status;
+  }
+
+  DuringRun during_;
+};
+
+TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
+  SaveFileName = "OTHER";
+  QuickSaveName = "OLD";
+  ExportWritePos = 5;
+  EXPECT_EQ(Run("ESC", {}), 0);
+  ASSERT_TRUE(during_.Called);
+  EXPECT_EQ(during_.Player, (Cell{0x02, 0x1F}));
+  EXPECT_EQ(during_.Corner, (Cell{0xB2, 0x0E}));
+  EXPECT_EQ(during_.Sidebar.Attr, 0x17) << "cleared to the blue border colour";
+  EXPECT_EQ(during_.Border, 1);
+  EXPECT_FALSE(during_.CursorVisible);
+  EXPECT_EQ(during_.ScriptLoadSize, 40960u);
+  EXPECT_EQ(during_.PathMapSize, 1500u);
+  EXPECT_EQ(during_.ExportSize, 17640u);
+  EXPECT_EQ(during_.ExportPos, 0u);
+  EXPECT_TRUE(during_.IoBufferAllocated);
+  EXPECT_EQ(during_.IoSize, 20000);
+  EXPECT_EQ(during_.SaveName, "SAVED");
+  EXPECT_EQ(during_.QuickSave, "");
+  EXPECT_EQ(ExportCount, 0);
+}
+
+TEST_F(ProgramTest, ShutdownPutsTheScreenBack) {
+  for (const char* keys : {"ESC", ""}) {  // ended by Esc, or by the end of the run
+    EXPECT_EQ(Run(keys, {}), 0);
+    for (const Cell& cell : ScreenCells().Cells) ASSERT_EQ(cell, (Cell{' ', 0x07})) << keys;
+    EXPECT_EQ(ScreenCells().Border, 0);
+    EXPECT_TRUE(ScreenCells().CursorVisible);
+    EXPECT_EQ(Console.TextAttr, SavedTextAttr);
+    EXPECT_EQ(IoBuffer, nullptr);
+    EXPECT_TRUE(ScriptLoadBuffer.empty());
+    EXPECT_EQ(QuitRequested, std::string_view(keys) == "ESC") << "Esc at the title screen quits";
+  }
+}
+
+TEST_F(ProgramTest, TheWorldArgumentIsCutTo50Characters) {
+  struct Case {
+    std::optional<std::string> Argument;
+    std::string Name;
+    bool Given;
+  };
+  const Case cases[] = {
+      {std::nullopt, "", false},
+      {"TOWN", "TOWN", true},
+      {std::string(60, 'w'), std::string(50, 'w'), true},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.WorldArgument = c.Argument;
+    Run("ESC", options);
+    EXPECT_EQ(StartupWorldName.Str(), c.Name);
+    EXPECT_EQ(StartupWorldGiven, c.Given);
+  }
+}
+
+}  // namespace
+}  // namespace yrk

@@ -1,0 +1,55 @@
+#include "world/random.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <vector>
+
+namespace yrk {
+namespace {
+
+std::vector<int> Draws(std::uint32_t seed, int n, int count) {
+  RandomSeed(seed);
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(Random(n));
+  return out;
+}
+
+TEST(RandomTest, SameSeedSameSequenceOnEveryPlatform) {
+  EXPECT_EQ(Draws(1, 100, 50), Draws(1, 100, 50));
+  EXPECT_NE(Draws(1, 100, 50), Draws(2, 100, 50));
+  // The generator's standard first outputs for seed 5489 are 3499211612,
+  // 581869302, 3890346734, 3586334585, 545404204: the draw keeps them exact.
+  EXPECT_EQ(Draws(5489, 1000, 5), (std::vector<int>{612, 302, 734, 585, 204}));
+  // Rejection: with n = 1500000000 outputs from 3000000000 up are redrawn,
+  // so 3499211612 is skipped and 581869302 is the draw.
+  RandomSeed(5489);
+  EXPECT_EQ(Random(1500000000), 581869302);
+}
+
+TEST(RandomTest, RangeAndDegenerateBounds) {
+  RandomSeed(3);
+  for (int n : {1, 2, 3, 7, 60, 1000, INT_MAX}) {
+    for (int i = 0; i < 200; ++i) {
+      const int value = Random(n);
+      ASSERT_GE(value, 0);
+      ASSERT_LT(value, n);
+    }
+  }
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Random(-4), 0);
+}
+
+TEST(RandomTest, DrawsAreUniform) {
+  RandomSeed(11);
+  std::array<int, 6> counts{};
+  constexpr int kDraws = 60000;
+  for (int i = 0; i < kDraws; ++i) ++counts[Random(6)];
+  double chi_square = 0;
+  for (int c : counts) chi_square += (c - kDraws / 6.0) * (c - kDraws / 6.0) / (kDraws / 6.0);
+  EXPECT_LT(chi_square, 20.5) << "5 degrees of freedom, p = 0.001";
+}
+
+}  // namespace
+}  // namespace yrk
