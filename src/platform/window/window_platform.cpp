@@ -1,11 +1,380 @@
-#include "platform/frontends.h"
+#include "platform/window/window_platform.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/audio/speaker_recorder.h"
+#include "platform/cp437.h"
+#include "platform/render/screenshot.h"
+#include "platform/window/window_keys.h"
 
 namespace yrk {
+namespace {
 
-// Stand-in until the SDL2 front-end lands.
-std::unique_ptr<Platform> MakeWindowPlatform(const FrontendOptions&, std::string* error) {
-  if (error != nullptr) *error = "the window front-end is not available in this build";
-  return nullptr;
+constexpr std::uint64_t kFrameUs = 16667;  // at most about 60 presentations a second
+
+// The largest integer scale at which the picture fits in the given area.
+int FitScale(int width, int height, int area_w, int area_h) {
+  return std::max(1, std::min(area_w / std::max(1, width), area_h / std::max(1, height)));
+}
+
+bool HasBlinkingCell(const ScreenFrame& frame) {
+  if (!frame.BlinkEnabled && !frame.CursorVisible) return false;
+  if (frame.CursorVisible) return true;
+  return std::any_of(frame.Cells.begin(), frame.Cells.end(),
+                     [](const Cell& cell) { return (cell.Attr & 0x80) != 0; });
+}
+
+}  // namespace
+
+WindowPlatform::WindowPlatform(const FrontendOptions& options, PcFont font)
+    : options_(options), font_(std::move(font)), start_(std::chrono::steady_clock::now()) {}
+
+WindowPlatform::~WindowPlatform() {
+  tick_.Stop();
+  speaker_.Close();
+  if (controller_ != nullptr) SDL_GameControllerClose(controller_);
+  if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (sdl_started_) SDL_Quit();
+}
+
+bool WindowPlatform::Start(std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error != nullptr) *error = what + ": " + SDL_GetError();
+    return false;
+  };
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  sdl_started_ = true;
+  // Controllers are optional: without the subsystem there is just no stick.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  RenderFrame(frame_, font_, true, &image_);
+  int scale = options_.Scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = FitScale(image_.Width, image_.Height, usable.w * 9 / 10, usable.h * 9 / 10);
+  }
+  scale = std::clamp(scale, 1, 16);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("yrk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             image_.Width * scale, image_.Height * scale, flags);
+  if (window_ == nullptr) return fail("cannot open a window");
+  SDL_SetWindowMinimumSize(window_, image_.Width / 2, image_.Height / 2);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return fail("cannot draw in the window");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Logical size with integer scale keeps the aspect ratio and crisp pixels
+  // at any window size (letterboxed in the border's surroundings).
+  SDL_RenderSetLogicalSize(renderer_, image_.Width, image_.Height);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               image_.Width, image_.Height);
+  if (texture_ == nullptr) return fail("cannot create the screen texture");
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (controller_ == nullptr && joystick_ == nullptr) OpenStick(i);
+  }
+  SDL_StartTextInput();
+  if (!options_.Mute) speaker_.Open(NowUs());
+  Draw();
+  return true;
+}
+
+void WindowPlatform::OpenStick(int device_index) {
+  if (SDL_IsGameController(device_index)) {
+    controller_ = SDL_GameControllerOpen(device_index);
+    if (controller_ != nullptr) return;
+  }
+  joystick_ = SDL_JoystickOpen(device_index);
+}
+
+std::uint64_t WindowPlatform::NowUs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+TimeOfDay WindowPlatform::WallClock() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto centis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(centis)};
+}
+
+void WindowPlatform::Present(const ScreenFrame& frame) {
+  frame_ = frame;
+  have_frame_ = true;
+  draw_pending_ = true;
+  if (NowUs() >= last_draw_us_ + kFrameUs) Draw();
+}
+
+void WindowPlatform::Draw() {
+  const std::uint64_t now_us = NowUs();
+  shown_blink_visible_ = BlinkVisibleAt(now_us);
+  RenderFrame(frame_, font_, shown_blink_visible_, &image_);
+  SDL_UpdateTexture(texture_, nullptr, image_.Pixels.data(), image_.Width * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  last_draw_us_ = now_us;
+  draw_pending_ = false;
+}
+
+// The next moment something must happen without input: a held-back frame,
+// a blink phase change, a scripted key, or a key repeat.
+std::uint64_t WindowPlatform::NextWakeUs() const {
+  std::uint64_t wake = UINT64_MAX;
+  if (draw_pending_) wake = last_draw_us_ + kFrameUs;
+  if (have_frame_ && HasBlinkingCell(frame_)) {
+    constexpr std::uint64_t kHalf = 266667;
+    wake = std::min(wake, (last_draw_us_ / kHalf + 1) * kHalf);
+  }
+  const auto& script = options_.Keys.Keys;
+  if (next_script_key_ < script.size()) wake = std::min(wake, script[next_script_key_].AtUs);
+  if (held_.Key && repeat_rate_ms_ > 0) wake = std::min(wake, held_.NextRepeatUs);
+  return wake;
+}
+
+void WindowPlatform::WaitUntil(std::uint64_t deadline_us) {
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    DeliverDueKeys();
+    std::uint64_t now_us = NowUs();
+    if (draw_pending_ && now_us >= last_draw_us_ + kFrameUs) Draw();
+    if (have_frame_ && HasBlinkingCell(frame_) && BlinkVisibleAt(now_us) != shown_blink_visible_) Draw();
+    if (!keys_.empty() || close_requested_ || now_us >= deadline_us) return;
+    const std::uint64_t wake_us = std::min(deadline_us, NextWakeUs());
+    const std::uint64_t wait_us = wake_us > now_us ? wake_us - now_us : 0;
+    const int wait_ms = static_cast<int>(std::min<std::uint64_t>((wait_us + 999) / 1000, 1000));
+    if (SDL_WaitEventTimeout(&event, std::max(1, wait_ms)) != 0) HandleEvent(event);
+  }
+}
+
+void WindowPlatform::DeliverDueKeys() {
+  const std::uint64_t now_us = NowUs();
+  const auto& script = options_.Keys.Keys;
+  while (next_script_key_ < script.size() && script[next_script_key_].AtUs <= now_us) {
+    Push(script[next_script_key_++].Key);
+  }
+  if (held_.Key && repeat_rate_ms_ > 0 && now_us >= held_.NextRepeatUs) {
+    Push(*held_.Key);
+    const std::uint64_t rate_us = static_cast<std::uint64_t>(repeat_rate_ms_) * 1000;
+    held_.NextRepeatUs = std::max(held_.NextRepeatUs + rate_us, now_us + rate_us / 2);
+  }
+}
+
+void WindowPlatform::Push(KeyPress key) {
+  if (keys_.size() < 64) keys_.push_back(key);  // a full buffer drops keys, as the BIOS does
+}
+
+std::optional<KeyPress> WindowPlatform::PollKey() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  DeliverDueKeys();
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::uint8_t WindowPlatform::ShiftState() {
+  SDL_PumpEvents();
+  return ShiftBitsOf(static_cast<Uint16>(SDL_GetModState()));
+}
+
+void WindowPlatform::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      close_requested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_ = {};
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Draw();
+      }
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == held_.Scancode) held_ = {};
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      mouse_dx_ += event.motion.xrel;
+      mouse_dy_ += event.motion.yrel;
+      break;
+    case SDL_JOYDEVICEADDED:
+      if (controller_ == nullptr && joystick_ == nullptr) OpenStick(event.jdevice.which);
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      if (controller_ != nullptr &&
+          !SDL_GameControllerGetAttached(controller_)) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+      }
+      if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  // The system's own repeat is replaced by the one SetKeyRepeat sets; its
+  // text event that follows is dropped too.
+  if (key.repeat != 0) {
+    text_from_held_ = false;
+    suppress_text_ = true;
+    return;
+  }
+  const Uint16 mods = key.keysym.mod;
+  if (key.keysym.sym == SDLK_RETURN && (mods & KMOD_ALT) != 0) {
+    ToggleFullscreen();
+    suppress_text_ = false;
+    return;
+  }
+  if (key.keysym.sym == SDLK_F12) {
+    SaveScreenshot();
+    return;
+  }
+  const std::uint64_t delay_us = static_cast<std::uint64_t>(std::max(0, repeat_delay_ms_)) * 1000;
+  held_ = {key.keysym.scancode, std::nullopt, NowUs() + delay_us};
+  suppress_text_ = false;
+  if (const auto code = SpecialKeyCode(key.keysym.sym, mods)) {
+    const KeyPress press{*code, ShiftBitsOf(mods)};
+    held_.Key = press;
+    text_from_held_ = false;
+    Push(press);
+    return;
+  }
+  text_from_held_ = true;
+}
+
+void WindowPlatform::HandleText(const char* text) {
+  if (suppress_text_) {
+    suppress_text_ = false;
+    return;
+  }
+  const std::string_view utf8(text);
+  const std::uint8_t shift = ShiftBitsOf(static_cast<Uint16>(SDL_GetModState()));
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < utf8.size()) {
+    const auto code_point = DecodeUtf8(utf8, &pos);
+    if (!code_point) continue;
+    const auto code = UnicodeToCp437(*code_point);
+    if (!code) continue;  // no such character in code page 437
+    const KeyPress press{*code, shift};
+    Push(press);
+    if (first && text_from_held_) held_.Key = press;
+    first = false;
+  }
+  text_from_held_ = false;
+}
+
+void WindowPlatform::SetKeyRepeat(int delay_ms, int rate_ms) {
+  repeat_delay_ms_ = delay_ms;
+  repeat_rate_ms_ = rate_ms;
+}
+
+StickReading WindowPlatform::ReadStick() {
+  SDL_GameControllerUpdate();
+  StickReading reading;
+  if (controller_ != nullptr) {
+    reading.Present = true;
+    reading.X = StickCountOf(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    reading.Y = StickCountOf(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+    // The digital pad counts as a full deflection of the stick.
+    if (SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) reading.X = 0;
+    if (SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) reading.X = 200;
+    if (SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_DPAD_UP)) reading.Y = 0;
+    if (SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) reading.Y = 200;
+    reading.Button1 = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0;
+    reading.Button2 = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_B) != 0;
+  } else if (joystick_ != nullptr) {
+    SDL_JoystickUpdate();
+    reading.Present = true;
+    reading.X = StickCountOf(SDL_JoystickGetAxis(joystick_, 0));
+    reading.Y = StickCountOf(SDL_JoystickGetAxis(joystick_, 1));
+    reading.Button1 = SDL_JoystickGetButton(joystick_, 0) != 0;
+    reading.Button2 = SDL_JoystickGetButton(joystick_, 1) != 0;
+  }
+  return reading;
+}
+
+PointerReading WindowPlatform::ReadPointer() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  PointerReading reading;
+  reading.Present = true;
+  // Motion in window pixels becomes mickeys at one a pixel of the picture.
+  int window_w = 0, window_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  const int scale = FitScale(image_.Width, image_.Height, window_w, window_h);
+  reading.DxMickeys = mouse_dx_ / scale;
+  reading.DyMickeys = mouse_dy_ / scale;
+  mouse_dx_ -= reading.DxMickeys * scale;
+  mouse_dy_ -= reading.DyMickeys * scale;
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  if ((buttons & SDL_BUTTON_LMASK) != 0) reading.Buttons |= 1;
+  if ((buttons & SDL_BUTTON_RMASK) != 0) reading.Buttons |= 2;
+  if ((buttons & SDL_BUTTON_MMASK) != 0) reading.Buttons |= 4;
+  return reading;
+}
+
+void WindowPlatform::Speaker(std::uint32_t freq_hz, std::uint64_t at_us) {
+  if (options_.Recorder != nullptr) options_.Recorder->Record(freq_hz, at_us);
+  speaker_.Speaker(freq_hz, at_us);
+}
+
+void WindowPlatform::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Draw();
+}
+
+// F12: the next free yrkNNNN.png in the save folder.
+void WindowPlatform::SaveScreenshot() {
+  const std::filesystem::path dir = options_.SaveDir.empty() ? "." : options_.SaveDir;
+  std::error_code ec;
+  for (int tries = 0; tries < 10000; ++tries) {
+    char name[32];
+    std::snprintf(name, sizeof name, "yrk%04d.png", screenshot_count_++ % 10000);
+    const std::filesystem::path path = dir / name;
+    if (std::filesystem::exists(path, ec)) continue;
+    std::string error;
+    if (!WriteScreenshotPng(frame_, font_, path.string(), &error)) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", error.c_str());
+    }
+    return;
+  }
+}
+
+std::unique_ptr<Platform> MakeWindowPlatform(const FrontendOptions& options, std::string* error) {
+  PcFont font;
+  if (!LoadPcFont(PcFontPath(options.Font), &font, error)) return nullptr;
+  auto platform = std::make_unique<WindowPlatform>(options, std::move(font));
+  if (!platform->Start(error)) return nullptr;
+  return platform;
 }
 
 }  // namespace yrk
