@@ -171,6 +171,18 @@ bool ClampStatPositions(Board& board) {
   return sound;
 }
 
+// Releases each distinct block once and clears every script pointer.
+void ReleaseDistinctScripts(Board& board, int last) {
+  for (int i = 0; i <= last; ++i) {
+    char* script = board.Stats[i].Script;
+    if (script == nullptr) continue;
+    bool seen = false;
+    for (int j = 0; j < i && !seen; ++j) seen = board.Stats[j].Script == script;
+    if (!seen) delete[] script;
+  }
+  for (int i = 0; i <= last; ++i) board.Stats[i].Script = nullptr;
+}
+
 }  // namespace
 
 void AllocateIoBuffer() {
@@ -235,14 +247,11 @@ void PackBoard() {
       std::memset(IoBuffer + pos, 0, len);
     }
     pos += len;
-    // A block also held by stat 0 (never a sharing target) is stored twice
-    // but released once.
-    const Stat& player = board.Stats[0];
-    const bool held_by_player = i > 0 && player.ScriptLen > 0 && player.Script == stat.Script;
-    if (!held_by_player) delete[] stat.Script;
   }
-  // The husk keeps no pointers to released blocks.
-  for (int i = 0; i <= last; ++i) board.Stats[i].Script = nullptr;
+  // Released only after all are written: a block also held by stat 0 (never a
+  // sharing target) is stored twice but released once. The husk keeps no
+  // pointers to released blocks.
+  ReleaseDistinctScripts(board, last);
 
   const int n = SlotIndex(TheWorld.Info.CurrentBoard);
   BoardSlot& slot = TheWorld.BoardSlots[n];
@@ -332,17 +341,8 @@ void FreeBoardSlots() {
 void ReleaseBoardScripts() {
   Board& board = TheWorld.Board;
   const int last = LastStat(board);
-  for (int i = 0; i <= last; ++i) {
-    char* script = board.Stats[i].Script;
-    if (script == nullptr) continue;
-    bool seen = false;
-    for (int j = 0; j < i && !seen; ++j) seen = board.Stats[j].Script == script;
-    if (!seen) delete[] script;
-  }
-  for (int i = 0; i <= last; ++i) {
-    board.Stats[i].Script = nullptr;
-    board.Stats[i].ScriptLen = 0;
-  }
+  ReleaseDistinctScripts(board, last);
+  for (int i = 0; i <= last; ++i) board.Stats[i].ScriptLen = 0;
 }
 
 }  // namespace yrk
