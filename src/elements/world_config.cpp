@@ -196,6 +196,15 @@ void ApplyElementProperty(ElementId element, std::string_view property, std::str
   }
 }
 
+int StartBoardFromConfig(int current_board, int board_count, bool is_save) {
+  int start = WorldSettings[kStartBoard];
+  if (start == -1 || is_save) return current_board;
+  // Originally taken as given; a board that does not exist would be unpacked
+  // from an empty slot, so it is ignored.
+  if (start < 0 || start > board_count) return current_board;
+  return start;
+}
+
 void ApplyWorldConfigFromText(std::string_view text) {
   InitElementDefs();
   ForEachConfigLine(text, ApplyConfigLine);

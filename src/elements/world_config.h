@@ -33,4 +33,9 @@ void ApplyWorldConfigFromText(std::string_view text);
 // row element gets value_text (upper case). Unknown properties do nothing.
 void ApplyElementProperty(ElementId element, std::string_view property, std::string_view value_text);
 
+// The board a world starts on once its customisation is read: OTHER.STARTBOARD
+// when it is not -1 and the world is not a saved game, otherwise
+// current_board. A start board outside 0..board_count is ignored.
+int StartBoardFromConfig(int current_board, int board_count, bool is_save);
+
 }  // namespace yrk

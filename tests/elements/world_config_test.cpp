@@ -66,6 +66,27 @@ TEST_F(WorldConfig, SettingLines) {
   EXPECT_EQ(WorldSettings[kFlagLength], 210);
 }
 
+TEST_F(WorldConfig, StartBoardAppliesToWorldsNotSaves) {
+  struct Case {
+    const char* text;
+    bool is_save;
+    int expected;
+  };
+  const Case cases[] = {
+      {"", false, 5},
+      {"OTHER.STARTBOARD=3\n", false, 3},
+      {"OTHER.STARTBOARD=3\n", true, 5},
+      {"OTHER.STARTBOARD=0\n", false, 0},
+      {"OTHER.STARTBOARD=10\n", false, 10},
+      {"OTHER.STARTBOARD=11\n", false, 5},
+      {"OTHER.STARTBOARD=-2\n", false, 5},
+  };
+  for (const Case& c : cases) {
+    Apply(c.text);
+    EXPECT_EQ(StartBoardFromConfig(5, 10, c.is_save), c.expected) << c.text << c.is_save;
+  }
+}
+
 TEST_F(WorldConfig, PaletteLines) {
   const int blue = kPaletteBase + 3 * 9;
   const int red = kPaletteBase + 3 * 12;
