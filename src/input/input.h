@@ -1,0 +1,64 @@
+#pragma once
+// Input: keyboard, joystick and mouse folded into one control state by
+// PollControls, with the start-up controller detection, the joystick
+// calibration, the controller question, key repeat and key-name letters.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yrk {
+
+constexpr std::size_t kTypeAheadCapacity = 255;
+
+struct ControlState {
+  std::int16_t MoveDX = 0, MoveDY = 0;  // this poll's step, one axis at most
+  bool ShiftFire = false;   // shift with a direction key, or fire newly pressed
+  std::uint8_t KeyCode = 0; // this poll's key (char, or scan code + 128), 0 none
+  bool FireLatch = false;   // set by a consumer that accepted a fire press
+  bool UseJoystick = false;
+  bool UseMouse = false;
+  bool JoystickStepped = false;
+  std::int8_t PointerColumn = 1, PointerRow = 1;  // 1..60, 1..25
+  std::int16_t MouseAccX = 0, MouseAccY = 0;       // mickeys not yet stepped
+  std::int16_t MouseThresholdX = 60, MouseThresholdY = 60;
+  std::int16_t MouseHeldDX = 0, MouseHeldDY = 0;   // repeated while right/middle held
+  // Joystick calibration: raw centre, corner extents relative to the centre.
+  std::int16_t StickCentreX = 0, StickCentreY = 0;
+  std::int16_t StickLeftX = 0, StickRightX = 0, StickUpY = 0, StickDownY = 0;
+  // Keys read and not yet handed out, oldest first, with their shift bits.
+  std::string TypeAhead;
+  std::string TypeAheadShift;
+};
+extern ControlState Controls;
+
+struct ShiftKeysState {
+  bool anyShift = false;
+};
+extern ShiftKeysState ShiftKeys;
+
+void ControlsStartup();
+void DetectControllers();
+void PollControls();
+// Polls until a key code arrives; joystick and mouse steps do not end it.
+// When the platform asks the program to end, KeyCode becomes Esc.
+void WaitForKeyCode();
+
+bool StickButtonDown();
+// One joystick reading; x = y = -1 when there is none.
+void ReadStick(std::int16_t& x, std::int16_t& y);
+bool StickPresent();
+void CalibrateStick();
+bool PointerPresent();
+// The game-controller question; false when the user pressed Esc.
+bool AskController(bool skip_question);
+void ReadShiftKeys();
+// Level -2..1 sets the key-repeat delay (250..1000 ms) and rate; others ignored.
+void SetTypematic(std::int8_t level);
+// Only the letters (upper-cased) and digits of text, in order.
+std::string KeyNameLetters(std::string_view text);
+
+// The extended keys the input module itself reads.
+constexpr std::uint8_t kCodeUp = 0xC8, kCodeDown = 0xD0, kCodeLeft = 0xCB, kCodeRight = 0xCD;
+constexpr std::uint8_t kCodePageUp = 0xC9, kCodePageDown = 0xD1;
+
+}  // namespace yrk
