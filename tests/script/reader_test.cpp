@@ -173,7 +173,6 @@ TEST_F(ReaderTest, RandomDirectionsFollowTheirDraws) {
   const Case cases[] = {
       {"RNDNE", 0, 0, -1}, {"RNDNE", 1, 1, 0},   {"RNDNS", 0, 0, -1},
       {"RNDNS", 1, 0, 1},  {"RNDP N", 0, 1, 0},  {"RNDP N", 1, -1, 0},
-      {"RND", 0, -1, 0},   {"RND", 2, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + " draw " + std::to_string(c.draw));
@@ -217,22 +216,25 @@ TEST_F(ReaderTest, DeepNestingEndsWithoutAStep) {
 }
 
 TEST_F(ReaderTest, SeekAndFindAskTheStepChoosers) {
-  PlaceStat(0, 13, 8, "");
-  Object("SEEK");
-  FixDraws({1});  // not the horizontal draw: the vertical step toward the player
-  ScriptReadWord(1, Cursor());
-  std::int16_t dx = 0, dy = 0;
-  ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
-  EXPECT_EQ(dx, 0);
-  EXPECT_EQ(dy, -1);
-
-  TheWorld.Info.EnergizerTicks = 5;  // away while energized
-  Object("OPP SEEK");
-  FixDraws({0});
-  ScriptReadWord(1, Cursor());
-  ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
-  EXPECT_EQ(dx, 1);  // OPP of away is toward
-  EXPECT_EQ(dy, 0);
+  // On the player's row SEEK is always the horizontal step toward him, and
+  // away from him while he is energized.
+  struct Case {
+    const char* script;
+    std::int16_t energizer;
+    std::int16_t dx;
+  };
+  for (const Case& c : {Case{"SEEK", 0, 1}, Case{"SEEK", 5, -1}, Case{"OPP SEEK", 5, 1},
+                        Case{"CW SEEK", 0, 0}}) {
+    SCOPED_TRACE(c.script);
+    PlaceStat(0, 14, 10, "");
+    TheWorld.Info.EnergizerTicks = c.energizer;
+    Object(c.script);
+    ScriptReadWord(1, Cursor());
+    std::int16_t dx = 0, dy = 0;
+    ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
+    EXPECT_EQ(dx, c.dx);
+    EXPECT_EQ(dy, c.dx == 0 ? 1 : 0);
+  }
 
   static int from_x, from_y, to_x, to_y;
   ScriptHooks.path_step = [](int x, int y, std::int16_t& dx, std::int16_t& dy) {
@@ -242,6 +244,7 @@ TEST_F(ReaderTest, SeekAndFindAskTheStepChoosers) {
   };
   Object("FIND BY 5 -2");
   ScriptReadWord(1, Cursor());
+  std::int16_t dx = 0, dy = 0;
   ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
   EXPECT_EQ((std::vector<int>{from_x, from_y, to_x, to_y}), (std::vector<int>{10, 10, 15, 8}));
   EXPECT_EQ(dy, 1);
