@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "world/layout.h"
+#include "world/model.h"
+
+namespace yrk {
+namespace {
+
+template <std::size_t N>
+std::array<std::uint8_t, N> Pattern() {
+  std::array<std::uint8_t, N> bytes{};
+  for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  return bytes;
+}
+
+TEST(LayoutTest, StatFieldsSitAtTheirStoredOffsets) {
+  Stat stat = DefaultStatTemplate();
+  stat.X = 60;
+  stat.StepX = -2;
+  stat.Cycle = 0x1234;
+  stat.Follower = -1;
+  stat.UnderTile = {19, 0x9F};
+  stat.ScriptFlags = 0x80;
+  stat.ScriptPos = -1;
+  stat.ScriptLen = -5;
+  stat.ObjCounter4 = 0x7FFF;
+  std::array<std::uint8_t, kStoredStatSize + 1> out{};
+  out.back() = 0xAA;
+  StoreStat(stat, out.data());
+  struct Field {
+    std::size_t offset;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Field fields[] = {
+      {0, {60, 0}},       {2, {0xFE, 0xFF}}, {6, {0x34, 0x12}}, {11, {0xFF, 0xFF}},
+      {15, {19, 0x9F}},   {20, {0x80}},      {21, {0xFF, 0xFF}}, {23, {0xFB, 0xFF}},
+      {31, {0xFF, 0x7F}},
+  };
+  for (const Field& f : fields) {
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + f.offset, out.begin() + f.offset + f.bytes.size()),
+              f.bytes)
+        << "offset " << f.offset;
+  }
+  EXPECT_EQ(out.back(), 0xAA);  // exactly 33 bytes written
+}
+
+TEST(LayoutTest, BoardInfoFieldsSitAtTheirStoredOffsets) {
+  BoardInfo info;
+  info.MaxShots = 9;
+  info.Exits = {1, 2, 3, 4};
+  info.Message = "Hi";
+  info.StartX = 30;
+  info.StartY = 12;
+  info.TimeLimit = 300;
+  info.LocalCounters[1] = 1;
+  info.LocalCounters[7] = -2;
+  std::array<std::uint8_t, kStoredBoardInfoSize> out{};
+  StoreBoardInfo(info, out.data());
+  EXPECT_EQ(out[0], 9);
+  EXPECT_EQ(out[2], 1);
+  EXPECT_EQ(out[5], 4);
+  EXPECT_EQ(out[7], 2);
+  EXPECT_EQ(out[8], 'H');
+  EXPECT_EQ(out[66], 30);
+  EXPECT_EQ(out[67], 12);
+  EXPECT_EQ(GetInt16(&out[68]), 300);
+  EXPECT_EQ(GetInt16(&out[72]), 1);
+  EXPECT_EQ(GetInt16(&out[84]), -2);
+}
+
+TEST(LayoutTest, WorldInfoFieldsSitAtTheirStoredOffsets) {
+  WorldInfo info;
+  info.Keys[1] = 3;
+  info.Keys[7] = 9;
+  info.Health = -7;
+  info.Name = "Template";
+  info.Flags[0] = 'A';
+  info.Flags[209] = 'Z';
+  info.IsSave = 1;
+  info.WorldParams[1] = 0x0102;
+  info.WorldParams[64] = -3;
+  info.PlayerColour = 0x1F;
+  info.Palette[0].R = 63;
+  info.Palette[15].B = 42;
+  info.KeySpeed = -2;
+  std::array<std::uint8_t, kStoredWorldInfoSize> out{};
+  StoreWorldInfo(info, out.data());
+  EXPECT_EQ(out[4], 3);
+  EXPECT_EQ(out[10], 9);
+  EXPECT_EQ(GetInt16(&out[11]), -7);
+  EXPECT_EQ(out[25], 8);
+  EXPECT_EQ(out[26], 'T');
+  EXPECT_EQ(out[46], 'A');
+  EXPECT_EQ(out[255], 'Z');
+  EXPECT_EQ(out[260], 1);
+  EXPECT_EQ(GetInt16(&out[261]), 0x0102);
+  EXPECT_EQ(GetInt16(&out[387]), -3);
+  EXPECT_EQ(out[389], 0x1F);
+  EXPECT_EQ(out[391], 63);
+  EXPECT_EQ(out[438], 42);
+  EXPECT_EQ(out[439], 0xFE);
+}
+
+// Loading any stored bytes and storing them again gives the same bytes, so
+// reserved bytes and string tails survive. String length bytes are kept within
+// their capacity, as a reader cuts longer ones.
+TEST(LayoutTest, StoredRecordsRoundTripByteForByte) {
+  auto stat_bytes = Pattern<kStoredStatSize>();
+  Stat stat;
+  stat.Script = reinterpret_cast<char*>(&stat);
+  LoadStat(stat_bytes.data(), stat);
+  EXPECT_EQ(stat.Script, reinterpret_cast<char*>(&stat));  // not part of the record
+  std::array<std::uint8_t, kStoredStatSize> stat_out{};
+  StoreStat(stat, stat_out.data());
+  EXPECT_EQ(stat_out, stat_bytes);
+
+  auto info_bytes = Pattern<kStoredBoardInfoSize>();
+  info_bytes[7] = 58;
+  BoardInfo info;
+  LoadBoardInfo(info_bytes.data(), info);
+  std::array<std::uint8_t, kStoredBoardInfoSize> info_out{};
+  StoreBoardInfo(info, info_out.data());
+  EXPECT_EQ(info_out, info_bytes);
+
+  auto world_bytes = Pattern<kStoredWorldInfoSize>();
+  world_bytes[25] = 20;
+  WorldInfo world;
+  LoadWorldInfo(world_bytes.data(), world);
+  EXPECT_EQ(world.Name.Size(), 20u);
+  std::array<std::uint8_t, kStoredWorldInfoSize> world_out{};
+  StoreWorldInfo(world, world_out.data());
+  EXPECT_EQ(world_out, world_bytes);
+}
+
+}  // namespace
+}  // namespace yrk
