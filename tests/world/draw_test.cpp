@@ -1,0 +1,250 @@
+#include "world/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "support/board_fixture.h"
+#include "video/video.h"
+#include "world/model.h"
+
+namespace yrk {
+namespace {
+
+using testing::LoadBoardArt;
+
+const testing::ArtLegend kLegend = {
+    {'#', {SOLID, 0x0E}},  {'@', {PLAYER, 0x1F}}, {'t', {TORCH, 0x06}},
+    {'p', {PASSAGE, 0x1F}},
+    {'e', {EMPTY, 0x4F}},  {'A', {BLUETEXT, 'A'}}, {'c', {CUSTOMTEXT, 'c'}},
+    {'x', {200, 0x0C}},  // an id past the table
+};
+
+constexpr Cell kUntouched{'.', 0x99};
+
+Cell ScreenAt(int column, int row) { return ScreenCells().Cells[row * kScreenColumns + column]; }
+// The screen cell of board cell (x, y).
+Cell Shown(int x, int y) { return ScreenAt(x - 1, y - 1); }
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    ScreenCells().Cells.fill(kUntouched);
+    ResetWorldSettings();
+    TheWorld.Info.TorchTicks = 0;
+  }
+};
+
+TEST_F(DrawTest, CellLooksFollowTheElementTable) {
+  LoadBoardArt({"#eAcx"}, kLegend);
+  const struct { int x; Cell want; const char* what; } cases[] = {
+      {1, {219, 0x0E}, "plain element: table glyph in the cell's colour"},
+      {2, {' ', 0x0F}, "EMPTY: a space in 0Fh whatever the colour byte"},
+      {3, {'A', 0x1F}, "text: colour byte as character, table colour as attribute"},
+      {4, {'c', 0x00}, "custom text is black on black by default"},
+      {5, {'?', 0x0C}, "an id past the table"},
+      {6, {' ', 0x0F}, "empty cell past the art"},
+  };
+  for (const auto& c : cases) {
+    DrawTile(static_cast<std::int16_t>(c.x), 1);
+    EXPECT_EQ(Shown(c.x, 1), c.want) << c.what;
+  }
+}
+
+void DrawLetterK(int, int, std::uint8_t& glyph) { glyph = 'K'; }
+// Like the player's: sets the cell's colour while drawing.
+void DrawRecolouring(int x, int y, std::uint8_t& glyph) {
+  glyph = '!';
+  TheWorld.Board.Tiles[x][y].Colour = 0x2A;
+}
+
+TEST_F(DrawTest, DrawProcedureDecidesTheGlyphOnlyWhenFlagged) {
+  LoadBoardArt({"##"}, kLegend);
+  ElementDefs[SOLID].drawProc = DrawLetterK;
+  DrawTile(1, 1);
+  EXPECT_EQ(Shown(1, 1), (Cell{219, 0x0E})) << "hasDrawProc false: the procedure is not used";
+
+  ElementDefs[SOLID].hasDrawProc = true;
+  DrawTile(1, 1);
+  EXPECT_EQ(Shown(1, 1), (Cell{'K', 0x0E}));
+
+  ElementDefs[SOLID].drawProc = DrawRecolouring;
+  DrawTile(2, 1);
+  EXPECT_EQ(Shown(2, 1), (Cell{'!', 0x2A})) << "the colour set by the procedure is drawn";
+}
+
+TEST_F(DrawTest, DarkBoardWithoutTorchShowsOnlyVisibleInDarkElements) {
+  LoadBoardArt({"#t#",
+                "epA"},
+               kLegend);
+  TheWorld.Board.Info.IsDark = 1;
+  const Cell dark{176, 0x07};
+  const struct { int x, y; Cell want; } cases[] = {
+      {1, 1, dark}, {2, 1, {157, 0x06}}, {3, 1, dark},
+      {1, 2, dark}, {2, 2, {240, 0x1F}},   {3, 2, dark}, {40, 20, dark},
+  };
+  for (const auto& c : cases) {
+    DrawTile(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y));
+    EXPECT_EQ(Shown(c.x, c.y), c.want) << c.x << "," << c.y;
+  }
+  // The DARKNESS row is read at draw time, so a customised look is used.
+  ElementDefs[DARKNESS].glyph = 'd';
+  ElementDefs[DARKNESS].colour = 0x08;
+  DrawTile(1, 1);
+  EXPECT_EQ(Shown(1, 1), (Cell{'d', 0x08}));
+}
+
+// The lit cells of an otherwise empty dark board, player at (30, 13).
+std::set<std::pair<int, int>> LitCells() {
+  DrawAllTiles();
+  std::set<std::pair<int, int>> lit;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      if (Shown(x, y).Char != 176) lit.insert({x, y});
+    }
+  }
+  return lit;
+}
+
+void LoadDarkBoardWithPlayerAt30x13() {
+  std::vector<std::string_view> art(12, "");
+  art.push_back("                             @");
+  LoadBoardArt(art, kLegend);
+  TheWorld.Board.Info.IsDark = 1;
+  ASSERT_EQ(TheWorld.Board.Stats[0].X, 30);
+  ASSERT_EQ(TheWorld.Board.Stats[0].Y, 13);
+}
+
+TEST_F(DrawTest, TorchLightsAnEllipseTwiceAsWideAsHigh) {
+  LoadDarkBoardWithPlayerAt30x13();
+  EXPECT_EQ(LitCells(), (std::set<std::pair<int, int>>{{30, 13}}));
+
+  TheWorld.Info.TorchTicks = 1;
+  const std::set<std::pair<int, int>> lit = LitCells();
+  const struct { int x, y; bool lit; } cases[] = {
+      {23, 13, true},  {37, 13, true},  {22, 13, false}, {38, 13, false},  // 7 each side
+      {30, 9, true},   {30, 17, true},  {30, 8, false},  {30, 18, false},  // 4 up and down
+      {35, 11, true},  {36, 10, false}, {25, 16, true},  {24, 16, false},  // 25+8, 36+18, 25+18, 36+18
+  };
+  for (const auto& c : cases) EXPECT_EQ(lit.count({c.x, c.y}) == 1, c.lit) << c.x << "," << c.y;
+  EXPECT_EQ(lit.size(), 107u);  // 15 + 2 * (13 + 13 + 11 + 9)
+}
+
+TEST_F(DrawTest, TorchShapeFollowsTheWorldSettings) {
+  LoadDarkBoardWithPlayerAt30x13();
+  TheWorld.Info.TorchTicks = 1;
+  WorldSettings[kTorchRatioX] = 2;
+  WorldSettings[kTorchRatioY] = 1;
+  WorldSettings[kTorchSize] = 9;  // 2 dx^2 + dy^2 < 9
+  EXPECT_EQ(LitCells(), (std::set<std::pair<int, int>>{
+                            {29, 11}, {30, 11}, {31, 11}, {29, 12}, {30, 12}, {31, 12},
+                            {28, 13}, {29, 13}, {30, 13}, {31, 13}, {32, 13},
+                            {29, 14}, {30, 14}, {31, 14}, {29, 15}, {30, 15}, {31, 15}}));
+  // Ratios so large that 16-bit sums would wrap (2^2 * 20000 = 80000) light
+  // no far-off cells.
+  WorldSettings[kTorchRatioX] = 20000;
+  WorldSettings[kTorchRatioY] = 20000;
+  WorldSettings[kTorchSize] = 30000;
+  EXPECT_EQ(LitCells(),
+            (std::set<std::pair<int, int>>{{30, 12}, {29, 13}, {30, 13}, {31, 13}, {30, 14}}));
+}
+
+TEST_F(DrawTest, BoardMessageHidesTheCellsItCoversOnTheBottomRow) {
+  const struct { const char* message; int first, last; } cases[] = {
+      {"0123456789", 26, 35},
+      {"012345678", 26, 34},
+      {"", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    LoadBoardArt({}, kLegend);
+    TheWorld.Board.Info.Message = c.message;
+    ScreenCells().Cells.fill(kUntouched);
+    DrawBoardRow(25);
+    DrawBoardRow(24);
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      const bool hidden = x >= c.first && x <= c.last;
+      EXPECT_EQ(Shown(x, 25) == kUntouched, hidden) << "x " << x;
+      EXPECT_EQ(Shown(x, 24), (Cell{' ', 0x0F})) << "row 24 is never hidden, x " << x;
+    }
+  }
+}
+
+TEST_F(DrawTest, CellsOffThePlayfieldAreNotDrawn) {
+  LoadBoardArt({}, kLegend);
+  for (auto [x, y] : {std::pair{0, 0}, {61, 5}, {5, 26}, {-3, 4}, {70, 30}}) {
+    DrawTile(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+  }
+  for (const Cell& cell : ScreenCells().Cells) EXPECT_EQ(cell, kUntouched);
+}
+
+TEST_F(DrawTest, DissolveWalkStartsAsKnownAndVisitsEveryBoardCellOnce) {
+  std::uint16_t state = kDissolveStart;
+  std::int16_t column = 0, row = 0;
+  std::vector<std::pair<int, int>> on_board;
+  int steps = 0;
+  bool done = false;
+  while (!done && steps < 5000) {
+    done = NextDissolveCell(state, column, row);
+    ++steps;
+    ASSERT_GE(column, 0);
+    ASSERT_GE(row, 0);
+    if (column < 60 && row < 25) on_board.push_back({column, row});
+  }
+  EXPECT_EQ(steps, 2047);
+  ASSERT_GE(on_board.size(), 4u);
+  EXPECT_EQ(std::vector(on_board.begin(), on_board.begin() + 4),
+            (std::vector<std::pair<int, int>>{{20, 0}, {36, 14}, {8, 13}, {49, 13}}));
+  EXPECT_EQ(on_board.size(), 1500u);
+  EXPECT_EQ(std::set(on_board.begin(), on_board.end()).size(), 1500u);
+}
+
+TEST_F(DrawTest, TransitionFillCoversExactlyTheBoardArea) {
+  TransitionFill(219, 0x05);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell want = column < 60 ? Cell{219, 0x05} : kUntouched;
+      ASSERT_EQ(ScreenAt(column, row), want) << column << "," << row;
+    }
+  }
+}
+
+int draw_calls = 0;
+void CountingDraw(int, int, std::uint8_t& glyph) {
+  ++draw_calls;
+  glyph = '*';
+}
+
+TEST_F(DrawTest, DrawAllTilesDrawsTheFrameTwiceAndEveryCellOnceMore) {
+  LoadBoardArt({}, kLegend);
+  for (int x = 1; x <= kBoardWidth; ++x) {
+    for (int y = 1; y <= kBoardHeight; ++y) TheWorld.Board.Tiles[x][y] = Tile{SOLID, 0x0E};
+  }
+  ElementDefs[SOLID].hasDrawProc = true;
+  ElementDefs[SOLID].drawProc = CountingDraw;
+  draw_calls = 0;
+  DrawBoardFrame();
+  EXPECT_EQ(draw_calls, 170);
+  draw_calls = 0;
+  DrawAllTiles();
+  EXPECT_EQ(draw_calls, 1500 + 170);
+}
+
+TEST_F(DrawTest, EnterBoardTransitionEndsWithTheBoardShown) {
+  LoadBoardArt({"#@",
+                "At"},
+               kLegend);
+  EnterBoardTransition();
+  EXPECT_EQ(Shown(1, 1), (Cell{219, 0x0E}));
+  EXPECT_EQ(Shown(2, 2), (Cell{157, 0x06}));
+  EXPECT_EQ(Shown(1, 2), (Cell{'A', 0x1F}));
+  EXPECT_EQ(Shown(60, 25), (Cell{' ', 0x0F}));
+  EXPECT_EQ(ScreenAt(60, 0), kUntouched) << "the sidebar is left alone";
+}
+
+}  // namespace
+}  // namespace yrk
