@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "elements/element_table.h"
 #include "script/world_params.h"
@@ -137,7 +139,8 @@ std::string_view SettingKeyName(int index) {
 }
 
 bool IsFileThere(const std::string& path) {
-  if (path.empty()) return false;
+  std::error_code ec;
+  if (path.empty() || std::filesystem::is_directory(path, ec)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   std::fclose(f);

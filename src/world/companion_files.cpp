@@ -82,23 +82,29 @@ void ForEachConfigLine(std::string_view text, const ConfigLineProc& proc) {
 }
 
 bool ForEachConfigFileLine(const std::string& path, const ConfigLineProc& proc) {
-  if (path.empty()) return false;
+  // Devices, pipes and directories could feed endless lines or none.
+  if (path.empty() || !IsRegularFile(path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   LineFeeder feeder(proc);
   std::string line;
+  long bytes_left = kConfigFileMaxBytes;
   bool more = true;
-  bool at_end = false;
-  while (more && !at_end) {
+  while (more) {
     line.clear();
-    // Keep one byte past the limit so a CR just after a full line is seen.
-    int c = 0;
-    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    bool ended = false;  // the line ended with LF
+    int c = EOF;
+    while (bytes_left > 0 && (c = std::fgetc(f)) != EOF) {
+      --bytes_left;
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
+      // Keep one byte past the limit so a CR right after a full line is seen.
       if (line.size() <= kConfigLineLen) line.push_back(static_cast<char>(c));
     }
-    at_end = (c == EOF);
-    if (at_end && line.empty()) break;
-    more = feeder.Line(line);
+    if (!ended && line.empty()) break;
+    more = feeder.Line(line) && ended;
   }
   std::fclose(f);
   return true;

@@ -11,6 +11,8 @@ namespace yrk {
 constexpr std::size_t kConfigLineLen = 255;
 // Reading ends at this many empty lines in total.
 constexpr int kConfigEmptyLineStop = 65;
+// The file readers read at most this many bytes of a file.
+constexpr long kConfigFileMaxBytes = 16L * 1024 * 1024;
 
 // The path of base + ext inside dir, matched ignoring letter case (world CAVE
 // finds cave.cfg; an exact match wins). An empty dir means the current
@@ -24,8 +26,8 @@ using ConfigLineProc = std::function<void(std::string_view line)>;
 // empty lines are counted and skipped (the kConfigEmptyLineStop-th ends the
 // reading), lines starting with '#' are skipped. Lines end with LF or CR LF.
 void ForEachConfigLine(std::string_view text, const ConfigLineProc& proc);
-// The same over a file; an empty path or a file that cannot be opened gives
-// no lines. Returns whether the file was opened.
+// The same over a file; an empty path, a file that cannot be opened or that
+// is not a regular file gives no lines. Returns whether the file was read.
 bool ForEachConfigFileLine(const std::string& path, const ConfigLineProc& proc);
 
 }  // namespace yrk

@@ -96,6 +96,9 @@ TEST_F(CompanionFiles, FileLinesMatchTextLines) {
   EXPECT_EQ(from_file.size(), 4u);
   EXPECT_FALSE(ForEachConfigFileLine(Path("none.cfg"), [](std::string_view) { FAIL(); }));
   EXPECT_FALSE(ForEachConfigFileLine("", [](std::string_view) { FAIL(); }));
+  // Not regular files: no lines, and no endless reading from a device.
+  EXPECT_FALSE(ForEachConfigFileLine(dir_.string(), [](std::string_view) { FAIL(); }));
+  EXPECT_FALSE(ForEachConfigFileLine("/dev/zero", [](std::string_view) { FAIL(); }));
 }
 
 }  // namespace
