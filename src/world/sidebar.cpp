@@ -22,7 +22,7 @@ void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
   ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
 }
 
-std::string Cap(std::string_view bind) { return " " + std::string(bind.substr(0, 1)) + " "; }
+std::string Cap(std::string_view key) { return " " + std::string(key) + " "; }
 
 std::uint8_t Text1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
 std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
@@ -173,7 +173,7 @@ void SidebarDrawBindings() {
     const int y = RowNumber(binding.SidebarRow.View());
     if (y < 3 || y > 24) continue;
     const std::string_view key = binding.KeyBind.View();
-    Write(62, y, KeyCapColour(y), Cap(key.empty() ? std::string_view(" ") : key));
+    Write(62, y, KeyCapColour(y), Cap(key.empty() ? std::string_view(" ") : key.substr(0, 1)));
     Write(65, y, Text1(), " " + binding.Label.Str());
   }
 }
