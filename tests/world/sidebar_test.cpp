@@ -130,6 +130,28 @@ TEST_F(SidebarTest, PlaySidebarRowsAndColours) {
   });
 }
 
+TEST_F(SidebarTest, ThemeAndLabelsComeFromTheWorld) {
+  WorldSettings[kThemeBgSidebar] = 4;
+  WorldSettings[kThemeFgText1] = 10;
+  WorldSettings[kThemeFgText2] = 11;
+  WorldSettings[kThemeFgAlt] = 15;
+  WorldSettings[kThemeBgAlt1] = 2;
+  WorldSettings[kThemeBgAlt2] = 5;
+  GameTexts[static_cast<int>(GameTextId::CounterHealth)] = "  Life:";
+  GameTexts[static_cast<int>(GameTextId::KeysTorchBind)] = "L";
+  GameTexts[static_cast<int>(GameTextId::KeysTorchLabel)] = "Lamp";
+  SidebarDrawAll();
+  SidebarRefresh();
+  CheckCells({
+      {60, 3, "\xB3 ", 0x44},
+      {64, 7, "  Life:", 0x4B},
+      {72, 7, "100 ", 0x4B},
+      {62, 14, " L ", 0x5F},
+      {65, 14, " Lamp", 0x4A},
+      {62, 23, " Q ", 0x2F},
+  });
+}
+
 TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
   PlayerElement = MONITOR;
   TickSpeed = 2;
