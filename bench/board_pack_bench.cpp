@@ -1,0 +1,93 @@
+// Packing and unpacking a full board: 1500 varied cells, 151 stats with scripts.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "store/store.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+
+namespace {
+
+using namespace yrk;
+
+void BuildFullBoard() {
+  SetBlockStoreConfig({});
+  BlockStoreInit(true, true);
+  IoBufferSize = kIoBufferStartSize;
+  AllocateIoBuffer();
+  TheWorld.BoardCount = 0;
+  TheWorld.Info.CurrentBoard = 0;
+  ClearBoard();
+  Board& board = TheWorld.Board;
+  std::mt19937 random(7);
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      board.Tiles[x][y] = Tile{static_cast<std::uint8_t>(random() % 54), static_cast<std::uint8_t>(random())};
+    }
+  }
+  for (int i = 0; i <= 150; ++i) {
+    Stat& stat = board.Stats[i];
+    stat = DefaultStatTemplate();
+    stat.X = static_cast<std::uint8_t>(1 + i % 60);
+    stat.Y = static_cast<std::uint8_t>(1 + i / 60);
+    stat.Cycle = 1;
+    if (i == 0) continue;
+    if (i % 5 == 0) {  // every fifth object is bound to the one before
+      stat.Script = board.Stats[i - 1].Script;
+      stat.ScriptLen = board.Stats[i - 1].ScriptLen;
+      continue;
+    }
+    const std::string text = "@obj" + std::to_string(i) + "\r#walk n\r:touch\r#send all:go\r" + std::string(60, '/');
+    stat.Script = new char[text.size()];
+    std::memcpy(stat.Script, text.data(), text.size());
+    stat.ScriptLen = static_cast<std::int16_t>(text.size());
+  }
+  board.StatCount = 150;
+  PackBoard();
+  UnpackBoard(0);
+}
+
+void TearDown() {
+  FreeBoardSlots();
+  ReleaseIoBuffer();
+  BlockStoreShutdown();
+}
+
+void BM_PackBoard(benchmark::State& state) {
+  BuildFullBoard();
+  for (auto _ : state) {
+    PackBoard();
+    state.PauseTiming();
+    UnpackBoard(0);
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = TheWorld.BoardLen[0];
+  TearDown();
+}
+BENCHMARK(BM_PackBoard);
+
+void BM_UnpackBoard(benchmark::State& state) {
+  BuildFullBoard();
+  PackBoard();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(UnpackBoard(0));
+    state.PauseTiming();
+    ReleaseBoardScripts();
+    state.ResumeTiming();
+  }
+  UnpackBoard(0);
+  TearDown();
+}
+BENCHMARK(BM_UnpackBoard);
+
+void BM_SwitchBoard(benchmark::State& state) {
+  BuildFullBoard();
+  for (auto _ : state) benchmark::DoNotOptimize(SwitchBoard(0));
+  TearDown();
+}
+BENCHMARK(BM_SwitchBoard);
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the board reader. Whatever it accepts must pack
+// into a sound board that reads back and packs to the same bytes again.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "store/runtime_error.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+
+namespace {
+
+bool overflow = false;
+void NoteOverflow(int) { overflow = true; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace yrk;
+  SetRunTimeErrorHandler(NoteOverflow);
+  overflow = false;
+  DecodeBoard(data, size);
+  TheWorld.BoardCount = 0;
+  TheWorld.Info.CurrentBoard = 0;
+  PackBoard();
+  if (overflow) return 0;  // too large to store: a fatal error in the program
+  const std::vector<std::uint8_t> first(IoBuffer, IoBuffer + TheWorld.BoardLen[0]);
+  if (!UnpackBoard(0)) std::abort();
+  PackBoard();
+  if (TheWorld.BoardLen[0] != first.size() || std::memcmp(IoBuffer, first.data(), first.size()) != 0) {
+    std::abort();
+  }
+  UnpackBoard(0);
+  ReleaseBoardScripts();
+  return 0;
+}
