@@ -10,6 +10,7 @@
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "script/script_fixture.h"
+#include "support/board_fixture.h"
 
 namespace yrk {
 namespace {
@@ -17,24 +18,25 @@ namespace {
 using testing::Log;
 
 // Legend: '.' empty, '#' white solid, 'r' red gem (0Ch), 'k' black gem (00h),
-// 'u' red gem on blue (1Ch), 'f' fake wall; '@' player, 'O' object.
-const std::map<char, Tile> kLegend = {
-    {'.', {EMPTY, 0x00}}, {'#', {SOLID, 0x0F}}, {'r', {GEM, 0x0C}},
-    {'k', {GEM, 0x00}},   {'u', {GEM, 0x1C}},   {'f', {FAKE, 0x0E}},
+// 'u' red gem on blue (1Ch), 'f' fake wall; '@' the player, 'O' the object.
+const testing::ArtLegend kLegend = {
+    {'.', {EMPTY, 0x00}}, {'#', {SOLID, 0x0F}},  {'r', {GEM, 0x0C}},    {'k', {GEM, 0x00}},
+    {'u', {GEM, 0x1C}},   {'f', {FAKE, 0x0E}},   {'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}},
 };
 
 class ConditionTest : public testing::ScriptFixture {
  protected:
-  // The board of most cases: the object at (12, 11), the player at (14, 12).
+  // The board of most cases: the object (stat 1) at (3, 2), the player at (5, 3).
   void StandardBoard(std::string_view condition) {
-    DrawBoard(10, 10,
-              {
-                  "..#..",
-                  ".rO..",
-                  "..u.@",
-                  "k....",
-              },
-              kLegend, std::string(condition) + "\r");
+    testing::LoadBoardArt(
+        {
+            "..#..",
+            ".rO..",
+            "..u.@",
+            "k....",
+        },
+        kLegend);
+    AttachScript(1, std::string(condition) + "\r");
   }
 
   // Evaluates the condition text as #IF would: its first word is read first.
@@ -70,9 +72,9 @@ TEST_F(ConditionTest, EvaluatesEveryKeyword) {
       {"COLOR I BLACK", true, nullptr},        // what the object stands on
       {"COLOR N 300", false, "ERR:Unknown color"},
       {"COLOR N", false, "ERR:Unknown color"},
-      {"AT 12 11", true, nullptr},
-      {"AT 11 12", false, nullptr},
-      {"AT 12", false, "ERR:Bad condition"},
+      {"AT 3 2", true, nullptr},
+      {"AT 2 3", false, nullptr},
+      {"AT 3", false, "ERR:Bad condition"},
       {"DETECT W GEM", true, nullptr},
       {"DETECT W RED GEM", true, nullptr},
       {"DETECT W BLACK GEM", false, nullptr},
@@ -248,8 +250,7 @@ TEST_F(ConditionTest, ReadsTileKinds) {
 }
 
 TEST_F(ConditionTest, FindsTilesRowByRow) {
-  DrawBoard(58, 1, {"r.r", "..."}, kLegend);
-  TheWorld.Board.Tiles[1][2] = Tile{GEM, 0x0C};
+  testing::LoadBoardArt({std::string(57, '.') + "r.r", "r"}, kLegend);
   TheWorld.Board.Tiles[60][25] = Tile{GEM, 0x0C};
   TileKind kind;
   kind.Element = GEM;

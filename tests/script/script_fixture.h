@@ -1,11 +1,11 @@
 #pragma once
-// A board with scripted stats for the script tests: stats are placed with a
-// script text ("\r" ends lines), the world is fresh, the hooks record what the
-// script layer asks of the rest of the engine, and random draws can be fixed.
+// Scripted stats for the script tests: stats are placed with a script text
+// ("\r" ends lines), the world is fresh, the hooks record what the script
+// layer asks of the rest of the engine, and random draws can be fixed. Boards
+// are drawn with the shared ASCII-art fixture (support/board_fixture.h).
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,10 +86,7 @@ class ScriptFixture : public ::testing::Test {
     stat = DefaultStat();
     stat.X = static_cast<std::uint8_t>(x);
     stat.Y = static_cast<std::uint8_t>(y);
-    texts_.push_back(std::make_unique<std::string>(script));
-    stat.Script = texts_.back()->data();
-    stat.ScriptLen = static_cast<std::int16_t>(script.size());
-    stat.ScriptPos = 0;
+    AttachScript(index, script);
     if (index > TheWorld.Board.StatCount) TheWorld.Board.StatCount = static_cast<std::int16_t>(index);
     return stat;
   }
@@ -97,25 +94,13 @@ class ScriptFixture : public ::testing::Test {
   // The first object: stat 1 at (10, 10).
   Stat& Object(std::string_view script) { return PlaceStat(1, 10, 10, script); }
 
-  // Draws rows of a board from (left, top) with a legend of tiles. Two
-  // characters are stats: '@' the player (stat 0) and 'O' the object (stat 1,
-  // given `script`); both stand on an empty tile.
-  void DrawBoard(int left, int top, std::initializer_list<std::string_view> rows,
-                 const std::map<char, Tile>& legend, std::string_view script = "") {
-    int y = top;
-    for (std::string_view row : rows) {
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        const int x = left + static_cast<int>(i);
-        const char c = row[i];
-        if (c == '@' || c == 'O') {
-          PlaceStat(c == '@' ? 0 : 1, x, y, c == 'O' ? script : "");
-          TheWorld.Board.Tiles[x][y] = Tile{c == '@' ? PLAYER : OBJECT, 0x0F};
-        } else if (auto it = legend.find(c); it != legend.end()) {
-          TheWorld.Board.Tiles[x][y] = it->second;
-        }
-      }
-      ++y;
-    }
+  // Gives stat `index` a script, cursor 0, leaving the rest of the stat.
+  void AttachScript(int index, std::string_view script) {
+    Stat& stat = TheWorld.Board.Stats[index];
+    texts_.push_back(std::make_unique<std::string>(script));
+    stat.Script = texts_.back()->data();
+    stat.ScriptLen = static_cast<std::int16_t>(script.size());
+    stat.ScriptPos = 0;
   }
 
   static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
