@@ -1,7 +1,8 @@
-// The sidebar's calls into drawing, input and sound. Input and sound are
-// reached through small local forms until their modules exist: keys come from
-// the platform's keyboard buffer, and sound counts as enabled.
+// The sidebar's calls into drawing, input and sound. Input is reached through
+// a small local form until its module exists: keys come from the platform's
+// keyboard buffer.
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "video/video.h"
 #include "world/draw.h"
 #include "world/sidebar_internal.h"
@@ -46,16 +47,13 @@ void IdleWait() {
 }
 
 void DelayMs(int delay_ms) {
-  if (delay_ms <= 0) return;
-  ScreenPresent();
-  Platform& platform = CurrentPlatform();
-  platform.WaitUntil(platform.NowUs() + static_cast<std::uint64_t>(delay_ms) * 1000);
+  if (delay_ms > 0) yrk::DelayMs(static_cast<std::uint16_t>(delay_ms));
 }
 
 bool CloseRequested() { return CurrentPlatform().CloseRequested(); }
 
 void RedrawBoardRow(int y) { DrawBoardRow(static_cast<std::int16_t>(y)); }
 
-bool SoundEnabled() { return true; }
+bool SoundEnabled() { return SoundQueue.SoundOn.load(); }
 
 }  // namespace yrk::sidebar_links

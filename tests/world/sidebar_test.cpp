@@ -11,6 +11,7 @@
 #include "frame/startup_options.h"
 #include "platform/headless/headless_platform.h"
 #include "script/world_params.h"
+#include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "video/video.h"
 #include "world/model.h"
@@ -44,6 +45,7 @@ class SidebarTest : public ::testing::Test {
     TheWorld.Info.Name = "Template";
     StartupOptions = StartupOptionSet{};
     DebugFlagCache = false;
+    SoundQueue.SoundOn = true;
     PlayerElement = PLAYER;
     TickSpeed = 4;
     TickDuration = 8;
@@ -251,8 +253,10 @@ TEST_F(SidebarTest, RefreshFiguresAndClampsHealth) {
       {65, 15, " Be quiet", kText1},
   });
   TheWorld.Board.Info.TimeLimit = 0;
+  SoundQueue.SoundOn = false;
   SidebarRefresh();
   EXPECT_EQ(Text(60, 6, 20), "\xB3                   ");
+  EXPECT_EQ(Text(65, 15, 9), " Be noisy");
 }
 
 TEST_F(SidebarTest, RefreshDoesNothingOnTheTitleScreen) {
