@@ -7,7 +7,7 @@
 namespace yrk {
 namespace {
 
-enum : unsigned { D = 1, P = 2, V = 4, T = 8, W = 16 };
+constexpr unsigned D = 1, P = 2, V = 4, T = 8, W = 16;
 
 unsigned FlagsOf(const ElementDef& def) {
   return (def.destructible ? D : 0) | (def.pushable ? P : 0) | (def.visibleInDark ? V : 0) |
