@@ -43,6 +43,23 @@ class StepTest : public ::testing::Test {
   }
 };
 
+TEST(BoardArtTest, PlacesTilesAndGivesStatCarryingCellsTheirStats) {
+  const int stats = LoadBoardArt({"#L ",
+                                  " @L"},
+                                 kLegend);
+  const Board& board = TheWorld.Board;
+  EXPECT_EQ(stats, 3);
+  EXPECT_EQ(board.Tiles[1][1], (Tile{SOLID, 0x0E}));
+  EXPECT_EQ(board.Tiles[3][1], (Tile{EMPTY, 0}));
+  EXPECT_EQ(board.Tiles[0][1], (Tile{EDGE, 0}));
+  EXPECT_EQ(board.Tiles[61][26], (Tile{EDGE, 0}));
+  EXPECT_EQ(Step(board.Stats[0].X, board.Stats[0].Y), Step(2, 2));
+  EXPECT_EQ(Step(board.Stats[1].X, board.Stats[1].Y), Step(2, 1));
+  EXPECT_EQ(Step(board.Stats[2].X, board.Stats[2].Y), Step(3, 2));
+  EXPECT_EQ(board.Stats[1].Cycle, ElementDefs[LION].cycle);
+  EXPECT_EQ(board.Stats[1].UnderTile, (Tile{EMPTY, 0}));
+}
+
 TEST(SignTest, SignAndAbsDiff) {
   const struct { std::int16_t a, b, sign_a, diff; } cases[] = {
       {0, 0, 0, 0}, {7, 3, 1, 4}, {-7, 3, -1, 10}, {3, 7, 1, 4}, {-32768, -32768, -1, 0},
