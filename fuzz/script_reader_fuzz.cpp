@@ -18,7 +18,6 @@
 
 // Weak stand-ins for state whose owners may not be linked in yet.
 namespace yrk {
-__attribute__((weak)) std::array<std::int16_t, kSettingCount + 1> WorldSettings{};
 __attribute__((weak)) std::uint8_t TickSpeed = 4;
 __attribute__((weak)) std::uint8_t TickDuration = 8;
 }  // namespace yrk

@@ -27,7 +27,8 @@ Stat* StatOrNull(int stat_index) {
   return &TheWorld.Board.Stats[stat_index];
 }
 
-// Compares name with the normalised form of a built-in name without building it.
+// Compares name with a built-in name reduced to its letters (upper-cased) and
+// digits, as the parameter file may hold any characters.
 bool IsBuiltin(std::string_view name, int index) {
   std::size_t matched = 0;
   for (char c : BuiltinNames[index].View()) {
@@ -44,18 +45,6 @@ std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
 int SignedByte(std::uint8_t b) { return static_cast<std::int8_t>(b); }
 
 }  // namespace
-
-std::string NormalisedName(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c >= 'a' && c <= 'z') {
-      out.push_back(static_cast<char>(c - 'a' + 'A'));
-    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
 
 bool IsReadOnlyCounter(std::string_view name) {
   for (int index = kNameMouseX; index <= kNameThisY; ++index) {

@@ -14,10 +14,6 @@ namespace yrk {
 extern std::int8_t ScriptMouseX;
 extern std::int8_t ScriptMouseY;
 
-// Letters upper-cased, digits kept, everything else dropped: how the
-// world's built-in names are compared with script words.
-std::string NormalisedName(std::string_view text);
-
 // The value of a non-numeric value token (RANDOM a b, TRUE, FALSE, RUN name,
 // a counter, a colour name), or NoValue. May read further values at cursor.
 std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view name);

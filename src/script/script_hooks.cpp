@@ -1,6 +1,7 @@
 #include "script/script_hooks.h"
 
 #include "script/reader.h"
+#include "sound/sound.h"
 #include "world/random.h"
 #include "world/step.h"
 
@@ -8,7 +9,9 @@ namespace yrk {
 namespace {
 
 void NoFlash(int, std::string_view) {}
-void NoSound(int, std::string_view) {}
+void PlayNotation(int priority, std::string_view notation) {
+  SoundPlayPattern(static_cast<std::int16_t>(priority), NotationToPattern(notation));
+}
 void NoInspector(int, std::int16_t, std::string_view) {}
 bool NoDebugFlag() { return false; }
 void Nothing() {}
@@ -22,7 +25,7 @@ std::int16_t FunctionStandIn(int stat_index, std::int16_t& cursor) {
 // stand-ins elsewhere; the frame installs the message line, sidebar and redraw.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
-    .play_notation = NoSound,
+    .play_notation = PlayNotation,
     .open_inspector = NoInspector,
     .debug_flag_cached = NoDebugFlag,
     .sidebar_refresh = Nothing,

@@ -1,12 +1,12 @@
 #pragma once
 // What the script layer asks of the rest of the engine, as one table of
 // procedures: the message line, the sidebar, redraws, sound, the inspector,
-// the debug flag, functions, random draws and step choice. Random draws and
-// step choice start as the engine's operations; every other entry starts as a
-// small stand-in that does nothing, and the owner of the operation installs
-// it here at start-up (so the script layer never forces the sidebar, drawing,
-// sound or interpreter into a program that does not use them). Tests replace
-// entries to watch what the script layer does.
+// the debug flag, functions, random draws and step choice. Sound, random
+// draws and step choice start as the engine's operations; every other entry
+// starts as a small stand-in that does nothing, and the owner of the
+// operation installs it here at start-up (so the script layer never forces
+// the sidebar, drawing or interpreter into a program that does not use
+// them). Tests replace entries to watch what the script layer does.
 #include <cstdint>
 #include <string_view>
 
@@ -16,7 +16,7 @@ struct ScriptHookTable {
   // FlashMessage (duration, text). Stand-in: nothing.
   void (*flash_message)(int duration, std::string_view text);
   // Plays a text in the music notation at a priority
-  // (SoundPlayPattern (priority, NotationToPattern (text))). Stand-in: nothing.
+  // (SoundPlayPattern (priority, NotationToPattern (text))).
   void (*play_notation)(int priority, std::string_view notation);
   // Opens the object inspector for a stat at a cursor with a message. Stand-in: nothing.
   void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
