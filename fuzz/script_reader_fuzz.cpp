@@ -40,7 +40,8 @@ void Prepare(const std::uint8_t* data, std::string& script) {
   WorldSettings[kFlagLength] = static_cast<std::int16_t>(data[1] % 24);
   for (int x = 0; x <= kBoardWidth + 1; ++x) {
     for (int y = 0; y <= kBoardHeight + 1; ++y) {
-      TheWorld.Board.Tiles[x][y] = Tile{static_cast<ElementId>((x * 7 + y * 3) % 60), static_cast<std::uint8_t>(x + y)};
+      TheWorld.Board.Tiles[x][y] =
+          Tile{static_cast<ElementId>((x * 7 + y * 3) % 60), static_cast<std::uint8_t>(x + y)};
     }
   }
   Stat& player = TheWorld.Board.Stats[0];
@@ -104,10 +105,12 @@ void Step(std::uint8_t choice, std::int16_t& cursor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  std::string script(reinterpret_cast<const char*>(data) + 2, std::min<std::size_t>(size - 2, 32000));
+  std::string script(reinterpret_cast<const char*>(data) + 2,
+                     std::min<std::size_t>(size - 2, 32000));
   Prepare(data, script);
   std::int16_t cursor = 0;
-  for (int i = 0; i < 4000 && cursor >= 0 && cursor < static_cast<std::int16_t>(script.size()); ++i) {
+  for (int i = 0; i < 4000 && cursor >= 0 && cursor < static_cast<std::int16_t>(script.size());
+       ++i) {
     const std::int16_t before = cursor;
     ScriptReadChar(1, cursor);
     Step(CurrentChar, cursor);

@@ -335,9 +335,12 @@ bool ColourWord(std::string_view name, int stat_index, int& value) {
   return true;
 }
 
-[[maybe_unused]] const bool colour_counters_installed =
-    (ColourCounters = ColourCounterProcs{ColourReadOnly, ColourByte, ColourWord}, true);
+[[maybe_unused]] const bool colour_counters_installed = (InstallColourCounters(), true);
 
 }  // namespace
+
+void InstallColourCounters() {
+  ColourCounters = ColourCounterProcs{ColourReadOnly, ColourByte, ColourWord};
+}
 
 }  // namespace yrk

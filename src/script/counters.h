@@ -27,7 +27,7 @@ enum class ByteCounterKind { kNone, kStorage, kArray, kTickSpeed, kPointer };
 // and is never written through this reference; kPointer has nothing to write.
 struct ByteCounterRef {
   ByteCounterKind Kind = ByteCounterKind::kNone;
-  std::uint8_t* Byte = nullptr;        // kStorage, kArray, kTickSpeed
+  std::uint8_t* Byte = nullptr;          // kStorage, kArray, kTickSpeed
   const std::int8_t* Pointer = nullptr;  // kPointer
   explicit operator bool() const { return Kind != ByteCounterKind::kNone; }
   std::int8_t Read() const;
@@ -38,6 +38,9 @@ struct ByteCounterRef {
 ByteCounterRef FindByteCounter(int stat_index, std::string_view name);
 // The word counter named, or nullptr.
 std::int16_t* FindWordCounter(int stat_index, std::string_view name);
+
+// Lets the stat form of ColourFromName look counters up (done at start-up).
+void InstallColourCounters();
 
 enum class CounterOp { kSet, kClear, kGive, kTake };
 

@@ -62,7 +62,8 @@ std::int16_t NumericToken(std::string_view token) {
   const char* last = first + token.size();
   auto [end, err] = std::from_chars(first, last, n);
   if (err != std::errc() || end != last) n = 0;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu));
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu));
 }
 
 int ArrayPart(int stat_index) { return ScriptArrayValue(stat_index); }

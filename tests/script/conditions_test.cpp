@@ -20,8 +20,8 @@ using testing::Log;
 // Legend: '.' empty, '#' white solid, 'r' red gem (0Ch), 'k' black gem (00h),
 // 'u' red gem on blue (1Ch), 'f' fake wall; '@' the player, 'O' the object.
 const testing::ArtLegend kLegend = {
-    {'.', {EMPTY, 0x00}}, {'#', {SOLID, 0x0F}},  {'r', {GEM, 0x0C}},    {'k', {GEM, 0x00}},
-    {'u', {GEM, 0x1C}},   {'f', {FAKE, 0x0E}},   {'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}},
+    {'.', {EMPTY, 0x00}}, {'#', {SOLID, 0x0F}}, {'r', {GEM, 0x0C}},    {'k', {GEM, 0x00}},
+    {'u', {GEM, 0x1C}},   {'f', {FAKE, 0x0E}},  {'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}},
 };
 
 class ConditionTest : public testing::ScriptFixture {
@@ -61,15 +61,15 @@ TEST_F(ConditionTest, EvaluatesEveryKeyword) {
       {"CONTACT", false, nullptr},  // diagonal neighbours of the player do not count
       {"BLOCKED N", true, nullptr},
       {"BLOCKED E", false, nullptr},
-      {"BLOCKED W", true, nullptr},  // a gem is not walkable
+      {"BLOCKED W", true, nullptr},                          // a gem is not walkable
       {"BLOCKED ZIGZAG", true, "ERR:Bad direction ZIGZAG"},  // (0, 0): the object's own cell
       {"COLOR W RED", true, nullptr},
       {"COLOR W RED BLACK", true, nullptr},
-      {"COLOR S RED", true, nullptr},          // foreground only, any background
-      {"COLOR S RED BLACK", false, nullptr},   // exact attribute 0Ch
-      {"COLOR S RED DKBLUE", true, nullptr},   // exact attribute 1Ch
+      {"COLOR S RED", true, nullptr},         // foreground only, any background
+      {"COLOR S RED BLACK", false, nullptr},  // exact attribute 0Ch
+      {"COLOR S RED DKBLUE", true, nullptr},  // exact attribute 1Ch
       {"COLOR N WHITE", true, nullptr},
-      {"COLOR I BLACK", true, nullptr},        // what the object stands on
+      {"COLOR I BLACK", true, nullptr},  // what the object stands on
       {"COLOR N 300", false, "ERR:Unknown color"},
       {"COLOR N", false, "ERR:Unknown color"},
       {"AT 3 2", true, nullptr},
@@ -121,12 +121,12 @@ TEST_F(ConditionTest, PlayerDistances) {
   };
   // The object stands at (10, 10).
   const Case cases[] = {
-      {13, 10, "WITHIN 3", true},   {10, 13, "WITHIN 3", false},  // 9 * 7/4 > 9
-      {10, 12, "WITHIN 3", true},   {10, 10, "WITHIN 0", true},
+      {13, 10, "WITHIN 3", true},    {10, 13, "WITHIN 3", false},  // 9 * 7/4 > 9
+      {10, 12, "WITHIN 3", true},    {10, 10, "WITHIN 0", true},
       {50, 10, "WITHIN 182", false},  // 182^2 wraps to a negative 16-bit limit
-      {11, 10, "CONTACT", true},    {10, 9, "CONTACT", true},
-      {11, 11, "CONTACT", false},   {10, 10, "CONTACT", false},
-      {10, 25, "ALLIGNED", true},   {1, 10, "ALLIGNED", true},
+      {11, 10, "CONTACT", true},     {10, 9, "CONTACT", true},
+      {11, 11, "CONTACT", false},    {10, 10, "CONTACT", false},
+      {10, 25, "ALLIGNED", true},    {1, 10, "ALLIGNED", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.condition) + " " + std::to_string(c.player_x) + "," +
@@ -142,12 +142,18 @@ TEST_F(ConditionTest, CountersCompare) {
   TheWorld.Board.Info.LocalCounters[1] = -3;
   TheWorld.Info.Keys[2] = 200;  // byte counter: reads -56
   const ConditionCase cases[] = {
-      {"GEMS ABOVE 9", true, nullptr},   {"GEMS ABOVE 10", false, nullptr},
-      {"GEMS BELOW 11", true, nullptr},  {"GEMS IS 10", true, nullptr},
-      {"HEALTH BELOW 50", false, nullptr}, {"AMMO", false, nullptr},
-      {"GEMS", true, nullptr},           {"LOCAL1", false, nullptr},  // only above 0 holds
-      {"LOCAL1 IS -3", true, nullptr},   {"GREENKEY BELOW 0", true, nullptr},
-      {"THISX IS 10", true, nullptr},    {"ARRAY", false, nullptr},
+      {"GEMS ABOVE 9", true, nullptr},
+      {"GEMS ABOVE 10", false, nullptr},
+      {"GEMS BELOW 11", true, nullptr},
+      {"GEMS IS 10", true, nullptr},
+      {"HEALTH BELOW 50", false, nullptr},
+      {"AMMO", false, nullptr},
+      {"GEMS", true, nullptr},
+      {"LOCAL1", false, nullptr},  // only above 0 holds
+      {"LOCAL1 IS -3", true, nullptr},
+      {"GREENKEY BELOW 0", true, nullptr},
+      {"THISX IS 10", true, nullptr},
+      {"ARRAY", false, nullptr},
       {"GEMS IS", false, "ERR:Could not read IS value"},
       {"LOCAL1 ABOVE", true, "ERR:Could not read ABOVE value"},  // compared with -128
   };
@@ -227,7 +233,7 @@ TEST_F(ConditionTest, ReadsTileKinds) {
       {"31 SOLID", true, SOLID, 31, false, false},
       {"7 SOLID", true, SOLID, 7, false, false},
       {"31 WHATEVER SOLID", true, SOLID, 31, false, false},  // no background to combine
-      {"LOCAL2 GEM", true, GEM, 4, false, false},             // a counter as a colour
+      {"LOCAL2 GEM", true, GEM, 4, false, false},            // a counter as a colour
       {"DARKNESS", true, DARKNESS, 0, false, false},
       {"300 GEM", false, 0, 0, false, false},
       {"RED 300 GEM", false, 0, 0x0C, false, false},

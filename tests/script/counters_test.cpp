@@ -36,7 +36,8 @@ class CounterTest : public testing::ScriptFixture {
 // The flag area of the standard layout as text: slot names separated by "|".
 std::string Slots() {
   std::string out;
-  for (int i = 1; i <= FlagSlotCount(); ++i) out += FlagSlotName(i) + (i < FlagSlotCount() ? "|" : "");
+  for (int i = 1; i <= FlagSlotCount(); ++i)
+    out += FlagSlotName(i) + (i < FlagSlotCount() ? "|" : "");
   return out;
 }
 
@@ -56,7 +57,7 @@ TEST_F(CounterTest, StandardFlagLayoutKeepsTenNamedSlots) {
   SetFlag("LONGERNAME");
   EXPECT_EQ(Slots(), "F1|LONGERNAME|F3|F4|F5|F6|F7|F8|F9|F11");
 
-  SetFlag("A:B");  // only flag characters are written
+  SetFlag("A:B");                  // only flag characters are written
   EXPECT_EQ(FindFlag("A:B"), -1);  // all slots were full: the last was overwritten
   EXPECT_EQ(FindFlag("A"), 10);
 
@@ -81,7 +82,8 @@ TEST_F(CounterTest, PackedFlagLayoutFollowsTheFlagLength) {
   struct Case {
     int length, slots, width;
   };
-  for (Case c : {Case{2, 10, 20}, Case{3, 70, 3}, Case{19, 11, 19}, Case{20, 10, 20}, Case{-5, 10, 20}}) {
+  for (Case c :
+       {Case{2, 10, 20}, Case{3, 70, 3}, Case{19, 11, 19}, Case{20, 10, 20}, Case{-5, 10, 20}}) {
     WorldSettings[kFlagLength] = static_cast<std::int16_t>(c.length);
     EXPECT_EQ(FlagSlotCount(), c.slots) << c.length;
     EXPECT_EQ(FlagSlotWidth(), c.width) << c.length;

@@ -30,7 +30,7 @@ TEST_F(ReaderTest, ReadsValuesAsTheLanguageDefinesThem) {
       {"5-3 ", 0, 0, ' '},       // not a plain number
       {"70000 ", 0, 4464, ' '},  // low 16 bits
       {"32768 ", 0, -32768, ' '},
-      {"-128 ", 0, NoValue, ' '},  // indistinguishable from a missing value
+      {"-128 ", 0, NoValue, ' '},   // indistinguishable from a missing value
       {"99999999999 ", 0, 0, ' '},  // beyond 32 bits
       {"- ", 0, 0, ' '},
       {"5:X", 0, 5, ':'},  // ":" and "_" end a value
@@ -75,10 +75,10 @@ struct WordCase {
 TEST_F(ReaderTest, ReadsWords) {
   const WordCase cases[] = {
       {"A^B rest", 12, "A12B", 3},
-      {"A^B", 0, "A0B", 2},                 // a last word leaves the cursor on its last character
-      {"  go n", 0, "GO", 4},               // spaces skipped, upper-cased
+      {"A^B", 0, "A0B", 2},    // a last word leaves the cursor on its last character
+      {"  go n", 0, "GO", 4},  // spaces skipped, upper-cased
       {"ALL:TOUCH_2-x!", 0, "ALL:TOUCH_2-X", 13},
-      {"\rNEXT", 0, "", 0},                 // a carriage return ends the word at once
+      {"\rNEXT", 0, "", 0},  // a carriage return ends the word at once
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ NEXT", 0, "ABCDEFGHIJKLMNOPQRST", 26},
       {"", 0, "", 0},
   };
@@ -140,15 +140,30 @@ struct DirectionCase {
 TEST_F(ReaderTest, ParsesDirectionWords) {
   // Object at (10, 10), player at (13, 8); the object walks east.
   const DirectionCase cases[] = {
-      {"N", true, 0, -1},        {"SOUTH", true, 0, 1},      {"E", true, 1, 0},
-      {"WEST", true, -1, 0},     {"IDLE", true, 0, 0},       {"I", true, 0, 0},
-      {"PLAYER", true, 3, -2},   {"FLOW", true, 1, 0},       {"BY 3 0", true, 3, 0},
-      {"BY 3\r", false, 0, 0},     {"AT 12 11", true, 2, 1},   {"AT 12 X", false, 0, 0},
+      {"N", true, 0, -1},
+      {"SOUTH", true, 0, 1},
+      {"E", true, 1, 0},
+      {"WEST", true, -1, 0},
+      {"IDLE", true, 0, 0},
+      {"I", true, 0, 0},
+      {"PLAYER", true, 3, -2},
+      {"FLOW", true, 1, 0},
+      {"BY 3 0", true, 3, 0},
+      {"BY 3\r", false, 0, 0},
+      {"AT 12 11", true, 2, 1},
+      {"AT 12 X", false, 0, 0},
       {"TOWARD 10 4", true, 0, -1},
-      {"CW N", true, 1, 0},      {"CCW N", true, -1, 0},     {"CW CW N", true, 0, 1},
-      {"OPP N", true, 0, 1},     {"OPP FLOW", true, -1, 0},  {"TO N W", true, -1, -1},
-      {"TO N E", true, 1, -1},   {"TO N BY 2 2", true, 2, 1},
-      {"CW ZIGZAG", false, 0, 0}, {"TO N ZIGZAG", false, 0, 0}, {"ZIGZAG", false, 0, 0},
+      {"CW N", true, 1, 0},
+      {"CCW N", true, -1, 0},
+      {"CW CW N", true, 0, 1},
+      {"OPP N", true, 0, 1},
+      {"OPP FLOW", true, -1, 0},
+      {"TO N W", true, -1, -1},
+      {"TO N E", true, 1, -1},
+      {"TO N BY 2 2", true, 2, 1},
+      {"CW ZIGZAG", false, 0, 0},
+      {"TO N ZIGZAG", false, 0, 0},
+      {"ZIGZAG", false, 0, 0},
       {"", false, 0, 0},
   };
   for (const DirectionCase& c : cases) {
@@ -171,8 +186,8 @@ TEST_F(ReaderTest, RandomDirectionsFollowTheirDraws) {
     std::int16_t dx, dy;
   };
   const Case cases[] = {
-      {"RNDNE", 0, 0, -1}, {"RNDNE", 1, 1, 0},   {"RNDNS", 0, 0, -1},
-      {"RNDNS", 1, 0, 1},  {"RNDP N", 0, 1, 0},  {"RNDP N", 1, -1, 0},
+      {"RNDNE", 0, 0, -1}, {"RNDNE", 1, 1, 0},  {"RNDNS", 0, 0, -1},
+      {"RNDNS", 1, 0, 1},  {"RNDP N", 0, 1, 0}, {"RNDP N", 1, -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + " draw " + std::to_string(c.draw));
@@ -223,8 +238,8 @@ TEST_F(ReaderTest, SeekAndFindAskTheStepChoosers) {
     std::int16_t energizer;
     std::int16_t dx;
   };
-  for (const Case& c : {Case{"SEEK", 0, 1}, Case{"SEEK", 5, -1}, Case{"OPP SEEK", 5, 1},
-                        Case{"CW SEEK", 0, 0}}) {
+  for (const Case& c :
+       {Case{"SEEK", 0, 1}, Case{"SEEK", 5, -1}, Case{"OPP SEEK", 5, 1}, Case{"CW SEEK", 0, 0}}) {
     SCOPED_TRACE(c.script);
     PlaceStat(0, 14, 10, "");
     TheWorld.Info.EnergizerTicks = c.energizer;

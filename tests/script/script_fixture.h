@@ -12,6 +12,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
@@ -55,8 +56,11 @@ class ScriptFixture : public ::testing::Test {
     ResetGameTexts();
     ResetWorldParameters();
     ResetScriptHooks();
+    InstallColourCounters();
     real_random_ = ScriptHooks.random;
-    ScriptHooks.flash_message = [](int, std::string_view text) { Log().flashes.emplace_back(text); };
+    ScriptHooks.flash_message = [](int, std::string_view text) {
+      Log().flashes.emplace_back(text);
+    };
     ScriptHooks.play_notation = [](int, std::string_view text) { Log().sounds.emplace_back(text); };
     ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
       Log().inspections.emplace_back(text);
@@ -86,7 +90,8 @@ class ScriptFixture : public ::testing::Test {
     stat.X = static_cast<std::uint8_t>(x);
     stat.Y = static_cast<std::uint8_t>(y);
     AttachScript(index, script);
-    if (index > TheWorld.Board.StatCount) TheWorld.Board.StatCount = static_cast<std::int16_t>(index);
+    if (index > TheWorld.Board.StatCount)
+      TheWorld.Board.StatCount = static_cast<std::int16_t>(index);
     return stat;
   }
 
