@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "input/input.h"
 #include "platform/platform.h"
 #include "video/video.h"
 #include "world/sidebar.h"
@@ -33,7 +34,8 @@ void DrawSliderMarker(int x, int y, std::uint8_t value, bool blinking) {
 bool SliderStep(int x, int y, std::uint8_t& value, bool& joystick_stepped) {
   if (joystick_stepped) sidebar_links::DelayMs(45);
   DrawSliderMarker(x, y, value, true);
-  const sidebar_links::Controls controls = sidebar_links::Poll();
+  PollControls();
+  const ControlState& controls = Controls;
   joystick_stepped = controls.JoystickStepped;
   const std::uint8_t key = controls.KeyCode;
   if (key >= '1' && key <= '9') {
@@ -107,7 +109,8 @@ void LineEdit(int x, int y, std::uint8_t arrow_colour, std::uint8_t colour, int 
   std::uint8_t key = 0;
   do {
     DrawLineEdit(x, y, arrow_colour, colour, width, edited);
-    key = sidebar_links::WaitKey();
+    WaitForKeyCode();
+    key = Controls.KeyCode;
     if (key >= 32 && key <= 127) {
       // The first key replaces the offered text even when that text fills the
       // field (tested after emptying it, so a full offer can still be retyped).
@@ -131,7 +134,8 @@ bool SidebarAskYesNo(std::string_view question) {
         SidebarColour(ThemeText2(), ThemeSidebarBg() + 8), "_");
   int key = 0;
   do {
-    key = std::toupper(sidebar_links::WaitKey());
+    WaitForKeyCode();
+    key = std::toupper(Controls.KeyCode);
   } while (key != 'Y' && key != 'N' && key != kKeyEscape);
   SidebarBlankRow(5);
   SidebarDrawBindings();

@@ -9,6 +9,7 @@
 #include "elements/game_texts.h"
 #include "frame/frame_state.h"
 #include "frame/startup_options.h"
+#include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
@@ -46,6 +47,7 @@ class SidebarTest : public ::testing::Test {
     StartupOptions = StartupOptionSet{};
     DebugFlagCache = false;
     SoundQueue.SoundOn = true;
+    ControlsStartup();
     PlayerElement = PLAYER;
     TickSpeed = 4;
     TickDuration = 8;
@@ -403,6 +405,7 @@ TEST_F(SidebarTest, SliderKeysAndLimits) {
   };
   for (const Case& c : cases) {
     UseKeys(c.keys);
+    ControlsStartup();
     std::uint8_t value = c.start;
     SidebarSlider(true, 64, 4, "Game speed:;FS", value);
     EXPECT_EQ(value, c.result) << c.keys;
@@ -448,6 +451,7 @@ TEST_F(SidebarTest, LineEditModes) {
   };
   for (const Case& c : cases) {
     UseKeys(c.keys);
+    ControlsStartup();
     PString<kLineEditCapacity> text(c.offered);
     LineEdit(63, 5, 0x1E, 0x0F, c.width, c.mode, text);
     EXPECT_EQ(text.View(), c.result) << c.keys;
@@ -490,6 +494,7 @@ TEST_F(SidebarTest, AskYesNo) {
   };
   for (const Case& c : cases) {
     UseKeys(c.keys);
+    ControlsStartup();
     EXPECT_EQ(SidebarAskYesNo("Quit YRK? "), c.result) << c.keys;
     EXPECT_EQ(Text(60, 5, 20), "\xB3                   ") << "row 5 cleared";
   }
