@@ -165,17 +165,12 @@ TEST_F(BoardPackTest, UniformBoardPacksIntoSixRuns) {
 
 // Builds stored bytes: name, the given runs, BoardInfo, and stat 0.
 std::vector<std::uint8_t> StoredBoard(const std::vector<std::uint8_t>& runs) {
-  std::vector<std::uint8_t> bytes(51, 0);
-  bytes.insert(bytes.end(), runs.begin(), runs.end());
-  std::vector<std::uint8_t> info(kStoredBoardInfoSize);
-  StoreBoardInfo(BoardInfo{}, info.data());
-  bytes.insert(bytes.end(), info.begin(), info.end());
-  bytes.push_back(0);
-  bytes.push_back(0);
-  std::vector<std::uint8_t> stat(kStoredStatSize);
-  Stat player = StatAt(30, 12);
-  StoreStat(player, stat.data());
-  bytes.insert(bytes.end(), stat.begin(), stat.end());
+  std::vector<std::uint8_t> bytes(51 + runs.size() + kStoredBoardInfoSize + 2 + kStoredStatSize, 0);
+  std::copy(runs.begin(), runs.end(), bytes.begin() + 51);
+  std::uint8_t* at = bytes.data() + 51 + runs.size();
+  StoreBoardInfo(BoardInfo{}, at);
+  PutInt16(at + kStoredBoardInfoSize, 0);
+  StoreStat(StatAt(30, 12), at + kStoredBoardInfoSize + 2);
   return bytes;
 }
 
