@@ -74,6 +74,10 @@ bool SidebarAskYesNo(std::string_view question);
 void SidebarAskText(std::string_view title, std::string_view extension,
                     PString<kLineEditCapacity>& text, std::uint8_t mode);
 
+// Installs FlashMessage and SidebarRefresh in the script layer's hook table;
+// called once by the start-up.
+void InstallSidebarScriptHooks();
+
 // The free-memory figure of the debug line ("m" + bytes). Linux has no
 // conventional memory area; the default reports a fixed 655360. Replaceable.
 extern std::uint32_t (*SidebarFreeMemoryBytes)();

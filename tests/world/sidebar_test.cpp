@@ -11,6 +11,7 @@
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
+#include "script/script_hooks.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -388,6 +389,14 @@ TEST_F(SidebarTest, MessageLineTickColoursCountdownAndWipe) {
     EXPECT_TRUE(TheWorld.Board.Info.Message.Empty());
     EXPECT_NE(Text(28, 24, 5), " Hey ");
   }
+}
+
+TEST_F(SidebarTest, ScriptLayerReachesTheMessageLine) {
+  InstallSidebarScriptHooks();
+  ScriptHooks.flash_message(90, "From a script");
+  EXPECT_EQ(TheWorld.Board.Info.Message, "From a script");
+  EXPECT_EQ(FlashTicks(), 10);  // 90 / (8 + 1)
+  ResetScriptHooks();
 }
 
 TEST_F(SidebarTest, SliderKeysAndLimits) {
