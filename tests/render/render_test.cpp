@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/render/frame_pixels.h"
@@ -186,6 +188,31 @@ TEST_F(FrameTest, ScreenshotPngHoldsExactlyTheRenderedPixels) {
   EXPECT_TRUE(written.Pixels == expected.Pixels);
   EXPECT_FALSE(WriteScreenshotPng(frame_, "/nonexistent-dir/x.png", &error));
   EXPECT_FALSE(ReadPixelImagePng("/nonexistent-dir/x.png", &written, &error));
+}
+
+}  // namespace
+}  // namespace yrk
+
+namespace yrk {
+namespace {
+
+TEST(SameScreenTest, AnyVisibleDifferenceCounts) {
+  const ScreenFrame base;
+  std::vector<std::function<void(ScreenFrame&)>> changes = {
+      [](ScreenFrame& f) { f.Cells[1999].Attr = 1; },
+      [](ScreenFrame& f) { f.Palette[15].B = 1; },
+      [](ScreenFrame& f) { f.BlinkEnabled = !f.BlinkEnabled; },
+      [](ScreenFrame& f) { f.Border = 2; },
+      [](ScreenFrame& f) { f.CursorVisible = !f.CursorVisible; },
+      [](ScreenFrame& f) { f.CursorX = 5; },
+      [](ScreenFrame& f) { f.Glyphs[133] = std::array<std::uint8_t, kGlyphRows>{}; },
+  };
+  EXPECT_TRUE(SameScreen(base, ScreenFrame{}));
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    ScreenFrame changed;
+    changes[i](changed);
+    EXPECT_FALSE(SameScreen(base, changed)) << "change " << i;
+  }
 }
 
 }  // namespace

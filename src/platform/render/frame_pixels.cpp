@@ -72,6 +72,12 @@ void RenderFrame(const ScreenFrame& frame, const PcFont& font, bool blink_visibl
   }
 }
 
+bool SameScreen(const ScreenFrame& a, const ScreenFrame& b) {
+  return a.Cells == b.Cells && a.Palette == b.Palette && a.BlinkEnabled == b.BlinkEnabled &&
+         a.Border == b.Border && a.CursorVisible == b.CursorVisible && a.CursorX == b.CursorX &&
+         a.CursorY == b.CursorY && a.Glyphs == b.Glyphs;
+}
+
 bool BlinkVisibleAt(std::uint64_t now_us) { return (now_us / kBlinkHalfPeriodUs) % 2 == 0; }
 
 }  // namespace yrk

@@ -39,6 +39,9 @@ CellColours ColoursOf(std::uint8_t attr, bool blink_enabled, bool blink_visible)
 void RenderFrame(const ScreenFrame& frame, const PcFont& font, bool blink_visible,
                  PixelImage* image);
 
+// Two frames show the same picture (front-ends skip redrawing it).
+bool SameScreen(const ScreenFrame& a, const ScreenFrame& b);
+
 // The blink phase at a moment of a monotonic clock (about 1.9 blinks a second).
 bool BlinkVisibleAt(std::uint64_t now_us);
 

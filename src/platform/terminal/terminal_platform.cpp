@@ -15,6 +15,7 @@
 
 #include "platform/audio/speaker_recorder.h"
 #include "platform/cp437.h"
+#include "platform/render/frame_pixels.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_keys.h"
@@ -153,15 +154,18 @@ bool TerminalPlatform::TooSmall() const { return LINES < kScreenRows || COLS < k
 void TerminalPlatform::ShowTooSmall() {
   erase();
   attrset(A_NORMAL);
-  const std::string message = "Please enlarge the terminal to at least 80 x 25 (it is " +
+  const std::string message = "Please enlarge the terminal to 80 x 25 or more (now " +
                               std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
-  mvaddnstr(0, 0, message.c_str(), std::max(0, COLS));
+  mvaddstr(0, 0, message.c_str());  // wraps onto the next lines if narrow
   refresh();
 }
 
 void TerminalPlatform::Present(const ScreenFrame& frame) {
-  frame_ = frame;
-  draw_pending_ = true;
+  if (!drawn_once_ || !SameScreen(frame, frame_)) {
+    frame_ = frame;
+    draw_pending_ = true;
+    drawn_once_ = true;
+  }
   // The game waits while the terminal is too small to show the screen.
   while (TooSmall() && !CloseRequested()) {
     ShowTooSmall();
@@ -169,7 +173,7 @@ void TerminalPlatform::Present(const ScreenFrame& frame) {
     poll(&in, 1, 250);
     ReadInput();
   }
-  if (NowUs() >= last_draw_us_ + kFrameUs || resized_) Draw();
+  if ((draw_pending_ && NowUs() >= last_draw_us_ + kFrameUs) || resized_) Draw();
 }
 
 void TerminalPlatform::Draw() {

@@ -60,6 +60,7 @@ class TerminalPlatform final : public Platform {
 
   ScreenFrame frame_{};
   bool draw_pending_ = false;
+  bool drawn_once_ = false;  // frame_ holds a presented frame
   std::uint64_t last_draw_us_ = 0;
   std::deque<KeyPress> keys_;
   std::size_t next_script_key_ = 0;

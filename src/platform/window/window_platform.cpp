@@ -111,6 +111,9 @@ TimeOfDay WindowPlatform::WallClock() {
 }
 
 void WindowPlatform::Present(const ScreenFrame& frame) {
+  // An unchanged screen is not drawn again (the engine presents at every
+  // wait); blinking and exposure redraw on their own.
+  if (have_frame_ && SameScreen(frame, frame_)) return;
   frame_ = frame;
   have_frame_ = true;
   draw_pending_ = true;
