@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "input/input.h"
 #include "world/companion_files.h"
 
 namespace yrk {
@@ -60,22 +61,6 @@ const std::array<std::string, kIniKeyCount + 1>& IniKeys() {
   return keys;
 }
 
-// Letters upper-cased, digits kept, everything else dropped (the script
-// side's normal form of a name).
-// TODO: use KeyNameLetters of the input module once it exists.
-std::string NameLetters(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    auto u = static_cast<unsigned char>(c);
-    if (std::isalpha(u) != 0) {
-      out.push_back(static_cast<char>(std::toupper(u)));
-    } else if (std::isdigit(u) != 0) {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.'; }
 
 // Next world counter to be named by WORLD.FLAG / WORLD.COUNTER (1-based).
@@ -84,7 +69,7 @@ int next_world_name = 1;
 // Stores a normalised name; a value that normalises to nothing is ignored so
 // that no counter ends up with an empty name no script word can reach.
 void SetNormalisedName(ParamName& name, std::string_view value) {
-  std::string letters = NameLetters(value);
+  std::string letters = KeyNameLetters(value);
   if (!letters.empty()) name.Assign(letters);
 }
 
@@ -106,7 +91,7 @@ void ApplyIniKey(int n, std::string_view value) {
     if (!value.empty()) SetNormalisedName(ObjectCounterNames[n - kKeyFirstObjFlag + 1], value);
   } else if (n == kKeyWorldFlag || n == kKeyWorldCounter) {
     // Only 64 world counters exist: further names are ignored.
-    if (value.empty() || NameLetters(value).empty() || next_world_name > kWorldParamCount) return;
+    if (value.empty() || KeyNameLetters(value).empty() || next_world_name > kWorldParamCount) return;
     SetNormalisedName(WorldParamNames[next_world_name], value);
     ++next_world_name;
   }
