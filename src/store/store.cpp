@@ -132,6 +132,26 @@ void CopyWindow(std::uint8_t* memory, std::uint16_t size, bool to_window) {
   }
 }
 
+// A slot whose pool is gone (after shutdown) or whose block lies outside it
+// counts as empty, so a stale slot is a run-time error 204, not a stray access.
+bool Holds(const BoardSlot& slot, std::uint16_t size) {
+  switch (slot.Kind) {
+    case SlotKind::Extended:
+      return ext.Memory && std::uint64_t{slot.Offset} + Even(size) <= ext.Total;
+    case SlotKind::Expanded:
+      if (!ems.Memory) return false;
+      for (int i = 0; i < PagesFor(size); ++i) {
+        if (slot.Pages[i] >= ems.Total) return false;
+      }
+      return true;
+    case SlotKind::Heap:
+      return slot.HeapBlock != nullptr;
+    case SlotKind::Empty:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void SetBlockStoreConfig(const BlockStoreConfig& new_config) { config = new_config; }
@@ -172,6 +192,10 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size) {
 }
 
 void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size) {
+  if (!Holds(slot, size)) {
+    if (size != 0) RunTimeError(kInvalidPointer);
+    return;
+  }
   switch (slot.Kind) {
     case SlotKind::Extended:
       // The move is even-length; an odd block's pad byte is written as 0
@@ -194,6 +218,10 @@ void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size)
 }
 
 void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size) {
+  if (!Holds(slot, size)) {
+    if (size != 0) RunTimeError(kInvalidPointer);
+    return;
+  }
   switch (slot.Kind) {
     case SlotKind::Extended:
       // The stored move covers the even length; only size bytes reach the
@@ -215,6 +243,12 @@ void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size) {
 }
 
 void BlockFree(BoardSlot& slot, std::uint16_t size) {
+  if (slot.Kind != SlotKind::Empty && !Holds(slot, size)) {
+    if (slot.Kind == SlotKind::Extended) Unlink(slot);
+    slot.Kind = SlotKind::Empty;
+    if (size != 0) RunTimeError(kInvalidPointer);
+    return;
+  }
   switch (slot.Kind) {
     case SlotKind::Extended: {
       Unlink(slot);

@@ -237,5 +237,26 @@ TEST_F(BlockStoreTest, ShutdownForgetsBothPools) {
   EXPECT_EQ(slots_[0].Next, nullptr);
 }
 
+TEST_F(BlockStoreTest, StaleSlotsAreInvalidPointersNotStrayAccesses) {
+  Start(1024, 10);
+  StoreAndCheck(slots_[0], 64, 1);
+  SetBlockStoreConfig({0, 10});
+  BlockStoreInit(true, true);  // the extended pool is gone
+  StoreAndCheck(slots_[1], 64, 2);
+  ASSERT_EQ(slots_[1].Kind, SlotKind::Expanded);
+  slots_[2] = slots_[1];
+  slots_[2].Pages[0] = 10;  // past the pool's pages
+  std::vector<std::uint8_t> back(64);
+  for (BoardSlot* stale : {&slots_[0], &slots_[2]}) {
+    last_error = 0;
+    BlockRead(*stale, back.data(), 64);
+    EXPECT_EQ(last_error, kInvalidPointer);
+    last_error = 0;
+    BlockFree(*stale, 64);
+    EXPECT_EQ(last_error, kInvalidPointer);
+    EXPECT_EQ(stale->Kind, SlotKind::Empty);
+  }
+}
+
 }  // namespace
 }  // namespace yrk
