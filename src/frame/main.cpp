@@ -25,6 +25,9 @@
 
 namespace {
 
+// The engine always ends with 0; these statuses are the command line's own,
+// for tools that drive the program: a malformed command line or key script,
+// and a front-end that cannot start or a dump that cannot be written.
 constexpr int kUsageError = 2;
 constexpr int kStartError = 1;
 

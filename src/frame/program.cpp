@@ -36,6 +36,8 @@ void AllocateWorkBuffers() {
 }
 
 void ReleaseWorkBuffers() {
+  // The original released only these two; the other buffers go too, which
+  // changes nothing the user sees.
   ReleaseIoBuffer();
   ScriptLoadBuffer = {};
   // TODO(board primitives): forget the remembered .OBJ file name once the

@@ -117,6 +117,8 @@ void ScreenSelectWriter(ScreenWriterKind kind) {
 
 void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
                      std::span<std::uint8_t> buffer, bool to_screen) {
+  // The original copied cell_count cells blindly; here the copy stops at the
+  // screen's last cell and at the end of the caller's buffer.
   const int start = y * Screen.Columns + x;
   if (cell_count <= 0 || start < 0 || start >= kScreenCellCount) return;
   const int count = std::min<int>({cell_count, kScreenCellCount - start,
@@ -155,6 +157,8 @@ void ScreenLoadKeyShapes() {
 }
 
 void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  // The original indexed its register map with any index; outside 0..15
+  // there is no text colour, so nothing happens.
   if (index < 0 || index > 15) return;
   // The DAC keeps 6 bits per component.
   const RgbColour colour{static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),

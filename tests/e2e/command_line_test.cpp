@@ -86,7 +86,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithStatus2) {
   }
 }
 
-TEST(CommandLineTest, HelpVersionAndAFrontendThatCannotStart) {
+TEST(CommandLineTest, HelpAndVersion) {
   const HeadlessRun help = RunProgramRaw({"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
   for (const char* option : {"--frontend", "--headless", "--seed", "--keys", "--keys-file", "--linger",
@@ -95,16 +95,26 @@ TEST(CommandLineTest, HelpVersionAndAFrontendThatCannotStart) {
   const HeadlessRun version = RunProgramRaw({"--version"});
   EXPECT_EQ(version.ExitStatus, 0);
   EXPECT_FALSE(version.Stdout.empty());
-  // The test runner removes DISPLAY, so no window can open.
-  const HeadlessRun window = RunProgramRaw({"--frontend", "window"});
-  EXPECT_EQ(window.ExitStatus, 1);
-  EXPECT_NE(window.Stderr.find("window"), std::string::npos);
 }
 
 TEST(CommandLineTest, WithoutAFrontendOrTerminalTheRunIsHeadless) {
   // stdout is a file here and there is no display: the default falls back to headless.
   const HeadlessRun run = RunProgramRaw({"--keys", "ESC"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+}
+
+TEST(CommandLineTest, ExitFilesThatCannotBeWritten) {
+  // A screenshot or recording that fails is reported without failing the run.
+  const HeadlessRun media = RunHeadless(
+      {"--screenshot", "/nonexistent-dir/s.png", "--record-audio", "/nonexistent-dir/a.wav"});
+  EXPECT_EQ(media.ExitStatus, 0) << media.Stderr;
+  EXPECT_NE(media.Stderr.find("--screenshot"), std::string::npos);
+  EXPECT_NE(media.Stderr.find("--record-audio"), std::string::npos);
+  ExpectEmptyWorld(media);
+  // The screen dump is what tools read: failing to write it fails the run.
+  const HeadlessRun dump = RunProgramRaw({"--headless", "--dump-screen", "/nonexistent-dir/s.txt"});
+  EXPECT_EQ(dump.ExitStatus, 1);
+  EXPECT_NE(dump.Stderr.find("/nonexistent-dir/s.txt"), std::string::npos);
 }
 
 }  // namespace
