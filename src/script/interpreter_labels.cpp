@@ -1,0 +1,107 @@
+#include "script/interpreter_labels.h"
+
+#include <string>
+
+#include "script/reader.h"
+#include "world/model.h"
+
+namespace yrk {
+namespace {
+
+constexpr std::size_t kLabelCapacity = 20;
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+bool ContinuesLabel(std::uint8_t c) {
+  const char u = UpperCase(static_cast<char>(c));
+  return (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
+}
+
+const Stat* StatOrNull(int stat_index) {
+  if (stat_index < 0 || stat_index >= kMaxStats) return nullptr;
+  return &TheWorld.Board.Stats[stat_index];
+}
+
+// Whether the stat's script starts with "@" followed by the word target.
+bool NamedAs(int stat_index, std::string_view target) {
+  const Stat* stat = StatOrNull(stat_index);
+  if (stat == nullptr || stat->Script == nullptr || stat->ScriptLen <= 0) return false;
+  std::int16_t cursor = 0;
+  ScriptReadChar(stat_index, cursor);
+  if (CurrentChar != '@') return false;
+  ScriptReadWord(stat_index, cursor);
+  return CurrentWord == target;
+}
+
+std::string_view Cut(std::string_view s) { return s.substr(0, kLabelCapacity); }
+
+}  // namespace
+
+int FindLabel(int stat_index, std::string_view text) {
+  const Stat* stat = StatOrNull(stat_index);
+  if (stat == nullptr || stat->Script == nullptr) return -1;
+  std::string upper(text);
+  for (char& c : upper) c = UpperCase(c);
+  const int len = static_cast<int>(upper.size());
+  const int script_len = stat->ScriptLen;
+  for (int p = 0; p + len <= script_len; ++p) {
+    int i = 0;
+    while (i < len && UpperCase(stat->Script[p + i]) == upper[static_cast<std::size_t>(i)]) ++i;
+    if (i < len) continue;
+    std::int16_t after = static_cast<std::int16_t>(p + len);
+    ScriptReadChar(stat_index, after);
+    if (!ContinuesLabel(CurrentChar)) return p;
+  }
+  return -1;
+}
+
+bool NextRecipient(int sender, int& index, std::string_view target) {
+  ++index;
+  const int stat_count = TheWorld.Board.StatCount;
+  if (target == "ALL") return index <= stat_count;
+  if (target == "OTHERS") {
+    if (index == sender) ++index;
+    return index <= stat_count;
+  }
+  if (target == "SELF") {
+    if (sender > 0 && index <= sender) {
+      index = sender;
+      return true;
+    }
+    return false;
+  }
+  for (; index <= stat_count && index < kMaxStats; ++index) {
+    if (NamedAs(index, target)) return true;
+  }
+  return false;
+}
+
+bool FindLabelInRecipients(int sender, std::string_view spec, int& index, int& position,
+                           std::string_view prefix) {
+  const std::size_t colon = spec.find(':');
+  const bool has_target = colon != std::string_view::npos;
+  std::string_view target;
+  std::string_view label = spec;
+  bool found = false;
+  if (has_target) {
+    target = Cut(spec.substr(0, colon));
+    label = Cut(spec.substr(colon + 1));
+    found = NextRecipient(sender, index, target);
+  } else if (index < sender) {
+    index = sender;
+    found = true;
+  }
+  while (found) {
+    if (label == "RESTART") {
+      position = 0;
+      return true;
+    }
+    position = FindLabel(index, std::string(prefix) + std::string(label));
+    if (position >= 0) return true;
+    if (!has_target) return false;
+    found = NextRecipient(sender, index, target);
+  }
+  return false;
+}
+
+}  // namespace yrk

@@ -1,0 +1,24 @@
+#pragma once
+// The label search of the interpreter: where a label line stands in a script
+// and which stats a target name (ALL, OTHERS, SELF, an @name) addresses.
+#include <cstdint>
+#include <string_view>
+
+namespace yrk {
+
+// Position of text (compared without regard to case) in the stat's script,
+// accepted only when the character after it cannot continue a label; -1 if
+// there is none.
+int FindLabel(int stat_index, std::string_view text);
+
+// Advances index to the next stat the target name addresses; false when
+// there is none. Stat 0 is never addressed.
+bool NextRecipient(int sender, int& index, std::string_view target);
+
+// Advances index to the next recipient of spec (label or target:label) whose
+// script holds prefix + label at position; for the label RESTART the
+// position is 0 and no label line is needed.
+bool FindLabelInRecipients(int sender, std::string_view spec, int& index, int& position,
+                           std::string_view prefix);
+
+}  // namespace yrk
