@@ -3,7 +3,9 @@
 #include "frame/frame_state.h"
 #include "frame/stand_ins.h"
 #include "frame/startup_options.h"
+#include "input/input.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "store/store.h"
 #include "video/console.h"
 #include "video/video.h"
@@ -16,8 +18,8 @@ namespace {
 
 void ModuleStartup() {
   ScreenInit();
-  // TODO(sound): SoundStartup() once sound/sound.h exists.
-  // TODO(input): ControlsStartup() once input/input.h exists.
+  SoundStartup();
+  ControlsStartup();
 }
 
 std::uint32_t SeedFromTimeOfDay() {
@@ -49,7 +51,8 @@ void ReleaseWorkBuffers() {
 // Shutdown steps taken on every path, also after an aborted options screen.
 void Shutdown() {
   BlockStoreShutdown();
-  // TODO(sound): SoundShutdown() and SoundSilence() once sound/sound.h exists.
+  SoundShutdown();
+  SoundSilence();
   ScreenRestore();
   ScreenSetBorder(0);  // the final write of 0 to the colour-select register
   Console.TextAttr = SavedTextAttr;
