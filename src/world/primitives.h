@@ -22,6 +22,11 @@ int StatAt(int x, int y);  // lowest index on the cell, -1 if none
 void MoveStat(int stat_index, int new_x, int new_y);
 void PutTile(int x, int y, Tile tile);
 void PutTileExact(int x, int y, Tile tile);
+// The colour PutTile gives tile when put over old_tile: the requested
+// colour's parts first, then the element table colour's, then the old
+// colour's; doors and passages turn a requested foreground into their
+// background.
+std::uint8_t PutTileColour(Tile old_tile, Tile tile);
 void HurtStat(int stat_index);
 void DamageAt(int x, int y);
 void AttackAt(int attacker_index, int x, int y);

@@ -1,0 +1,207 @@
+// Stat bookkeeping: adding, removing, finding and moving stats.
+#include "world/primitives.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "elements/element_table.h"
+#include "frame/frame_state.h"
+#include "store/runtime_error.h"
+#include "world/draw.h"
+#include "world/model.h"
+
+namespace yrk {
+
+std::int16_t CurrentStatTicked = 0;
+
+namespace {
+
+// The stat list has 256 entries whatever OTHER.MAXSTATS says.
+constexpr int kHighestStatIndex = kMaxStats - 1;
+
+bool OnGrid(int x, int y) {
+  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
+}
+
+bool OnPlayfield(int x, int y) {
+  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
+}
+
+// A fresh block holding a copy of len bytes of text; null (after the
+// run-time error) when memory is exhausted.
+char* CopyScript(const char* text, std::int16_t len) {
+  char* block = new (std::nothrow) char[static_cast<std::size_t>(len)];
+  if (block == nullptr) {
+    RunTimeError(kHeapOverflow);
+    return nullptr;
+  }
+  std::memcpy(block, text, static_cast<std::size_t>(len));
+  return block;
+}
+
+bool IsChainElement(ElementId element) { return element == HEAD || element == SEGMENT; }
+
+// Follower/Leader of HEAD and SEGMENT stats keep naming the same stats once
+// stat n is gone; the same fields of other stats are object counters.
+void RelinkChainsAfterRemoval(int n) {
+  Board& board = TheWorld.Board;
+  auto relink = [n](std::int16_t& link) {
+    if (link == n) {
+      link = -1;
+    } else if (link > n) {
+      --link;
+    }
+  };
+  for (int i = 1; i <= board.StatCount; ++i) {
+    Stat& stat = board.Stats[i];
+    if (!IsChainElement(board.Tiles[stat.X][stat.Y].Element)) continue;
+    relink(stat.Follower);
+    relink(stat.Leader);
+  }
+}
+
+// Background a thing moving onto the cell takes on.
+std::uint8_t InheritedBackground(Tile target) {
+  std::uint8_t background = 0;
+  if (target.Element == EMPTY) {
+    background = 0;
+  } else if (IsTextElement(target.Element)) {
+    background = ElementDefs[target.Element].colour & 0xF0;
+  } else {
+    background = target.Colour & 0xF0;
+  }
+  if (WorldSettings[kThemeBlinking] == 0) background &= 0x70;
+  return background;
+}
+
+// Colour of the thing in a cell once it moves onto a cell of the given
+// background: the player and elements with a background of their own keep
+// their whole colour.
+std::uint8_t MovedColour(Tile moving, std::uint8_t background) {
+  const bool own_background =
+      moving.Element < kElementCount && (ElementDefs[moving.Element].colour & 0xF0) != 0;
+  if (moving.Element == PLAYER || own_background) return moving.Colour;
+  return static_cast<std::uint8_t>((moving.Colour & 0x0F) | background);
+}
+
+void RecordPlayerPath(int x, int y) {
+  const std::size_t index = static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1));
+  if (index < PlayerPathMap.size()) {
+    PlayerPathMap[index] = static_cast<std::uint8_t>(TheWorld.Board.Info.BoardTick % 255);
+  }
+}
+
+}  // namespace
+
+void AddStat(int x, int y, ElementId element, std::uint8_t colour, std::int16_t cycle,
+             const Stat& templ) {
+  Board& board = TheWorld.Board;
+  // OTHER.MAXSTATS above 255 would run past the list (the original did not guard it).
+  const int limit = std::min<int>(WorldSettings[kMaxStatsSetting], kHighestStatIndex);
+  if (board.StatCount >= limit) return;
+  if (!OnGrid(x, y) || element >= kElementCount) return;
+
+  board.StatCount = static_cast<std::int16_t>(board.StatCount + 1);
+  Stat& stat = board.Stats[board.StatCount];
+  stat = templ;
+  stat.X = static_cast<std::uint8_t>(x);
+  stat.Y = static_cast<std::uint8_t>(y);
+  stat.Cycle = cycle;
+  if (templ.Cycle == 255) {
+    const ElementDef& def = ElementDefs[element];
+    stat.P1 = def.param1;
+    stat.P2 = def.param2;
+    stat.P3 = def.param3;
+  }
+  stat.UnderTile = board.Tiles[x][y];
+  stat.ScriptPos = 0;
+  stat.Script = nullptr;
+  if (templ.Script != nullptr && templ.ScriptLen > 0) {
+    stat.Script = CopyScript(templ.Script, templ.ScriptLen);
+  }
+  // A length without text (or a stored sharing mark) would leave a stat that
+  // claims a script it does not have.
+  if (stat.Script == nullptr) stat.ScriptLen = 0;
+
+  board.Tiles[x][y] = Tile{element, colour};
+  if (y > 0) DrawTile(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+}
+
+void ReleaseScript(int stat_index) {
+  Board& board = TheWorld.Board;
+  if (stat_index < 0 || stat_index > kHighestStatIndex) return;
+  Stat& stat = board.Stats[stat_index];
+  if (stat.ScriptLen == 0 || stat.Script == nullptr) return;
+  for (int i = 1; i <= board.StatCount; ++i) {
+    if (i != stat_index && board.Stats[i].Script == stat.Script) return;
+  }
+  delete[] stat.Script;
+  stat.Script = nullptr;
+}
+
+void RemoveStat(int stat_index) {
+  Board& board = TheWorld.Board;
+  // Stat 0 is the player and always exists.
+  if (stat_index < 1 || stat_index > board.StatCount) return;
+  const int n = stat_index;
+
+  ReleaseScript(n);
+  if (n <= CurrentStatTicked) --CurrentStatTicked;
+
+  const Stat& stat = board.Stats[n];
+  if (OnGrid(stat.X, stat.Y)) {
+    board.Tiles[stat.X][stat.Y] = stat.UnderTile;
+    if (stat.Y > 0) DrawTile(stat.X, stat.Y);
+  }
+
+  RelinkChainsAfterRemoval(n);
+
+  const int last = board.StatCount;
+  for (int i = n; i < last; ++i) board.Stats[i] = board.Stats[i + 1];
+  // The record left behind keeps its position (AttackAt reads it) but no
+  // longer points at a script a live stat may own or that is released.
+  board.Stats[last].Script = nullptr;
+  board.Stats[last].ScriptLen = 0;
+  board.StatCount = static_cast<std::int16_t>(last - 1);
+}
+
+int StatAt(int x, int y) {
+  const Board& board = TheWorld.Board;
+  for (int i = 0; i <= board.StatCount; ++i) {
+    if (board.Stats[i].X == x && board.Stats[i].Y == y) return i;
+  }
+  return -1;
+}
+
+void MoveStat(int stat_index, int new_x, int new_y) {
+  Board& board = TheWorld.Board;
+  if (stat_index < 0 || stat_index > board.StatCount) return;
+  const bool is_player = stat_index == 0;
+  if (is_player ? !OnGrid(new_x, new_y) : !OnPlayfield(new_x, new_y)) return;
+  Stat& stat = board.Stats[stat_index];
+  if (!OnGrid(stat.X, stat.Y)) return;
+  // A move onto its own cell would store the stat's own tile as what it
+  // covers and show the old cover instead (the original did so).
+  if (stat.X == new_x && stat.Y == new_y) return;
+
+  if (is_player && OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);
+
+  const Tile target = board.Tiles[new_x][new_y];
+  const Tile old_under = stat.UnderTile;
+  stat.UnderTile = target;
+  const Tile moving = board.Tiles[stat.X][stat.Y];
+  board.Tiles[new_x][new_y] = Tile{moving.Element, MovedColour(moving, InheritedBackground(target))};
+  board.Tiles[stat.X][stat.Y] = old_under;
+
+  const std::int16_t old_x = stat.X;
+  const std::int16_t old_y = stat.Y;
+  stat.X = static_cast<std::uint8_t>(new_x);
+  stat.Y = static_cast<std::uint8_t>(new_y);
+  DrawTile(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
+  DrawTile(old_x, old_y);
+
+  if (is_player && board.Info.IsDark > 0 && TheWorld.Info.TorchTicks != 0) DrawAllTiles();
+}
+
+}  // namespace yrk

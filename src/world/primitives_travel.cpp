@@ -1,0 +1,89 @@
+// Passages and the bookkeeping of arriving on a board.
+#include <algorithm>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "frame/frame_state.h"
+#include "sound/sound.h"
+#include "world/board_pack.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/sidebar.h"
+
+namespace yrk {
+
+namespace {
+
+constexpr int kDarkBoardMessageDuration = 200;
+
+// Stand-in for the dark-room one-time hint until the hint flags exist.
+bool dark_board_hint_pending = true;
+
+bool TakeDarkBoardHint() {
+  const bool pending = dark_board_hint_pending;
+  dark_board_hint_pending = false;
+  return pending;
+}
+
+// The last passage of the colour in x-major order (x 1..60, then y 1..25
+// within each x); false when the board has none.
+bool FindPassage(std::uint8_t colour, int& found_x, int& found_y) {
+  const Board& board = TheWorld.Board;
+  bool found = false;
+  for (int x = 1; x <= kBoardWidth; ++x) {
+    for (int y = 1; y <= kBoardHeight; ++y) {
+      const Tile tile = board.Tiles[x][y];
+      if (tile.Element == PASSAGE && tile.Colour == colour) {
+        found_x = x;
+        found_y = y;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void BoardEnter() {
+  Board& board = TheWorld.Board;
+  std::fill(PlayerPathMap.begin(), PlayerPathMap.end(), std::uint8_t{0});
+  board.Info.StartX = board.Stats[0].X;
+  board.Info.StartY = board.Stats[0].Y;
+  if (board.Info.IsDark != 0 && TakeDarkBoardHint()) {
+    FlashMessage(kDarkBoardMessageDuration, GameText(GameTextId::DarkBoardMsg));
+  }
+  TheWorld.Info.BoardTimeSec = 0;
+  SidebarRefresh();
+}
+
+void PassageTravel(int x, int y) {
+  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return;
+  const int passage = StatAt(x, y);
+  // A passage without a stat (a damaged board) names no destination.
+  if (passage < 0) return;
+  const std::uint8_t colour = TheWorld.Board.Tiles[x][y].Colour;
+  SwitchBoard(TheWorld.Board.Stats[passage].P3);
+
+  Board& board = TheWorld.Board;
+  int to_x = 0;
+  int to_y = 0;
+  const bool found = FindPassage(colour, to_x, to_y);
+  Stat& player = board.Stats[0];
+  Tile& player_cell = board.Tiles[player.X][player.Y];
+  if (player_cell.Element == PLAYER) player_cell = player.UnderTile;
+  if (found) {
+    // The player stands on the passage unseen until he moves.
+    player.X = static_cast<std::uint8_t>(to_x);
+    player.Y = static_cast<std::uint8_t>(to_y);
+  }
+
+  GamePaused = true;
+  SoundPlayPattern(4, NotationToPattern(GameText(GameTextId::PassageSnd)));
+  EnterBoardTransition();
+  BoardEnter();
+}
+
+}  // namespace yrk
