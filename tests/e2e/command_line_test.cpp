@@ -103,6 +103,28 @@ TEST(CommandLineTest, WithoutAFrontendOrTerminalTheRunIsHeadless) {
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
 }
 
+// Samples in a mono 16-bit WAV file: its size less the 44-byte header, halved.
+std::size_t WavSamples(const std::string& wav) { return wav.size() < 44 ? 0 : (wav.size() - 44) / 2; }
+
+TEST(CommandLineTest, RecordingAndScreenshotCoverTheRun) {
+  // The run's virtual length shows in the recording: Esc ends it at once,
+  // while an empty script runs until its linger is over.
+  const HeadlessRun quit = RunHeadless({"--keys", "ESC", "--linger", "100000", "--record-audio", "a.wav",
+                                        "--screenshot", "s.png"});
+  ASSERT_EQ(quit.ExitStatus, 0) << quit.Stderr;
+  ASSERT_TRUE(quit.Files.count("a.wav")) << quit.Stderr;
+  EXPECT_EQ(quit.Files.at("a.wav").substr(0, 4), "RIFF");
+  EXPECT_LT(WavSamples(quit.Files.at("a.wav")), 4410u) << "less than a tenth of a second";
+  ASSERT_TRUE(quit.Files.count("s.png")) << quit.Stderr;
+  EXPECT_EQ(quit.Files.at("s.png").substr(1, 3), "PNG");
+
+  const HeadlessRun linger = RunHeadless({"--linger", "100", "--record-audio", "a.wav"});
+  ASSERT_EQ(linger.ExitStatus, 0) << linger.Stderr;
+  ASSERT_TRUE(linger.Files.count("a.wav"));
+  EXPECT_GE(WavSamples(linger.Files.at("a.wav")), 44100u);
+  EXPECT_LT(WavSamples(linger.Files.at("a.wav")), 44100u + 4410u);
+}
+
 TEST(CommandLineTest, ExitFilesThatCannotBeWritten) {
   // A screenshot or recording that fails is reported without failing the run.
   const HeadlessRun media = RunHeadless(

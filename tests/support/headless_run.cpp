@@ -101,6 +101,11 @@ HeadlessRun RunBinaryHeadless(const std::string& binary, const std::vector<std::
     run.Screen = ParseScreenDump(run.DumpText, &error);
     if (!run.Screen) run.Stderr += "\n(dump unreadable: " + error + ")";
   }
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != "screen.txt" && name != "stdout.txt" && name != "stderr.txt")
+      run.Files[name] = ReadAll(entry.path());
+  }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return run;

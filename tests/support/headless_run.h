@@ -2,6 +2,7 @@
 // Runs the built yrk program headless with a key script and returns its exit
 // status, what it wrote on stderr and the parsed screen dump of the run.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct HeadlessRun {
   std::string Stdout;
   std::string DumpText;  // the dump file as written
   std::optional<std::array<Cell, kScreenColumns * kScreenRows>> Screen;
+  // Every other file the run left in its working directory, by name.
+  std::map<std::string, std::string> Files;
 
   Cell At(int x, int y) const { return (*Screen)[y * kScreenColumns + x]; }
   // Characters of screen row y, columns from..from+count-1 (code 0 as ' ').
