@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/fake_platform.h"
@@ -299,6 +301,26 @@ TEST_F(SoundTest, StartupInstallsTheTickAndShutdownRemovesIt) {
   EXPECT_TRUE(static_cast<bool>(Fake().tick));
   EXPECT_EQ(SoundQueue.ClockProbeCount, 36);
   EXPECT_TRUE(SoundQueue.SoundOn);
+}
+
+TEST_F(SoundTest, TickOnAnotherThreadAndGameThreadShareTheQueue) {
+  SoundSetMuted(true);  // the fake's recorder is not thread-safe; the queue is
+  std::atomic<bool> stop{false};
+  std::thread ticker([&] {
+    for (int i = 0; i < 20000 && !stop; ++i) SoundTick();
+  });
+  std::int16_t mark = 0;
+  for (int i = 0; i < 3000; ++i) {
+    SoundPlayPattern(static_cast<std::int16_t>(i % 3 - 1), NotationToPattern("tcdefgab+c"));
+    if (i % 7 == 0) SoundSilence();
+    TimeElapsed(mark, 1);
+  }
+  stop = true;
+  ticker.join();
+  SoundSetMuted(false);
+  EXPECT_LE(SoundQueue.PatternBuffer.size(), kPatternCapacity);
+  EXPECT_GE(SoundQueue.PatternPos, 1);
+  EXPECT_LE(SoundQueue.PatternPos, static_cast<int>(SoundQueue.PatternBuffer.size()) + 1);
 }
 
 }  // namespace
