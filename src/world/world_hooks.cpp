@@ -6,7 +6,6 @@ namespace yrk {
 
 void LoadWorldSettings() { ResetWorldSettings(); }
 void ApplyPalette(bool /*reset*/) {}
-void ResetHintFlags() {}
 void LoadWorldIni() {}
 void ClearLoadedWorldName() {}
 std::uint8_t PlayerTableColour() { return 0x1F; }  // white on blue

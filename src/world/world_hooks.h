@@ -11,7 +11,7 @@ namespace yrk {
 void LoadWorldSettings();
 // Sets the palette; reset = back to the defaults. Stand-in: does nothing.
 void ApplyPalette(bool reset);
-// Makes every one-time hint show again. Stand-in: does nothing.
+// Makes every one-time hint show again (elements/hints.cpp).
 void ResetHintFlags();
 // Loads the world's parameter file. Stand-in: does nothing.
 void LoadWorldIni();

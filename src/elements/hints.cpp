@@ -1,0 +1,30 @@
+#include "elements/hints.h"
+
+#include "world/play_state.h"
+#include "world/sidebar.h"
+#include "world/world_hooks.h"
+
+namespace yrk {
+
+std::array<bool, kHintCount> HintFlags{true, true, true, true, true, true,
+                                       true, true, true, true, true};
+
+void ResetHintFlags() {
+  HintFlags.fill(true);
+  NoClip = false;
+  // The INSPECT touch mode of the debug prompt is switched off here as well
+  // once the debug prompt keeps that mode.
+}
+
+bool TakeHint(Hint hint) {
+  bool& flag = HintFlags[static_cast<std::size_t>(hint)];
+  const bool pending = flag;
+  flag = false;
+  return pending;
+}
+
+void FlashHint(Hint hint, int duration, std::string_view text) {
+  if (TakeHint(hint)) FlashMessage(duration, text);
+}
+
+}  // namespace yrk
