@@ -11,7 +11,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "frame/program.h"
@@ -169,13 +168,17 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
       "Keys arrive one hundredth apart.");
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
+// A key script file larger than this is refused rather than read whole.
+constexpr std::streamsize kMaxKeyScriptBytes = 4 << 20;
+
+bool ReadKeyScriptFile(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *text = content.str();
-  return !in.bad();
+  text->resize(kMaxKeyScriptBytes + 1);
+  in.read(text->data(), kMaxKeyScriptBytes + 1);
+  if (in.bad() || in.gcount() > kMaxKeyScriptBytes) return false;
+  text->resize(static_cast<std::size_t>(in.gcount()));
+  return true;
 }
 
 }  // namespace
@@ -209,8 +212,8 @@ int main(int argc, char** argv) {
     return UsageError("--max-time needs a number of hundredths, not '" + cli.MaxTimeHsec + "'");
 
   std::string script_text = cli.Keys;
-  if (!cli.KeysFile.empty() && !ReadFile(cli.KeysFile, &script_text))
-    return UsageError("cannot read the key script file " + cli.KeysFile);
+  if (!cli.KeysFile.empty() && !ReadKeyScriptFile(cli.KeysFile, &script_text))
+    return UsageError("cannot read the key script file " + cli.KeysFile + " (at most 4 MiB)");
   yrk::FrontendOptions frontend;
   std::string error;
   if (!yrk::ParseKeyScript(script_text, &frontend.Keys, &error)) return UsageError(error);
