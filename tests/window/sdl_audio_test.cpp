@@ -35,7 +35,7 @@ TEST(SdlSpeakerTest, SpeakerEventsReachTheAudioDevice) {
     }
     speaker.Close();
   }
-  unsetenv("SDL_AUDIODRIVER");
+  for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) unsetenv(name);
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);

@@ -133,6 +133,24 @@ void WindowPlatform::Draw() {
   draw_pending_ = false;
 }
 
+bool WindowPlatform::ReadShownPixels(PixelImage* image) {
+  // The back buffer is undefined after presenting: draw the shown texture
+  // again and read that.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  image->Width = width;
+  image->Height = height;
+  image->Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);  // read the whole output, not the letterbox
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, image->Pixels.data(), width * 4);
+  SDL_RenderSetLogicalSize(renderer_, image_.Width, image_.Height);
+  for (std::uint32_t& pixel : image->Pixels) pixel &= 0xFFFFFFu;
+  return rc == 0;
+}
+
 // The next moment something must happen without input: a held-back frame,
 // a blink phase change, a scripted key, or a key repeat.
 std::uint64_t WindowPlatform::NextWakeUs() const {

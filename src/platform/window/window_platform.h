@@ -40,6 +40,9 @@ class WindowPlatform final : public Platform {
   bool CloseRequested() override { return close_requested_; }
   std::string Name() const override { return "window"; }
 
+  // The picture in the window now, at the window's size (for tests).
+  bool ReadShownPixels(PixelImage* image);
+
  private:
   struct HeldKey {
     SDL_Scancode Scancode = SDL_SCANCODE_UNKNOWN;

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/render/screenshot.h"
+#include "platform/window/window_platform.h"
+#include "window/run_program.h"
+
+namespace yrk {
+namespace {
+
+// The window front-end on SDL's offscreen video driver and software
+// renderer: real SDL event handling and drawing without a display.
+class WindowPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FrontendOptions options;
+    options.Scale = 1;
+    options.Mute = true;
+    options.SaveDir = dir_.File("");
+    PcFont font;
+    std::string error;
+    ASSERT_TRUE(LoadPcFont(PcFontPath(""), &font, &error)) << error;
+    font_ = font;
+    window_ = std::make_unique<WindowPlatform>(options, std::move(font));
+    if (!window_->Start(&error)) GTEST_SKIP() << "no offscreen SDL video: " << error;
+  }
+
+  void TearDown() override {
+    window_.reset();
+    // Programs the other tests start must see the real environment.
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER"}) unsetenv(name);
+  }
+
+  static void PushKey(Uint32 type, SDL_Keycode key, Uint16 mods, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = mods;
+    event.key.repeat = repeat;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+  }
+  static void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+  }
+  std::vector<KeyPress> DrainKeys() {
+    std::vector<KeyPress> keys;
+    while (const auto key = window_->PollKey()) keys.push_back(*key);
+    return keys;
+  }
+
+  testing::ScratchDir dir_{"yrk_window_platform"};
+  PcFont font_;
+  std::unique_ptr<WindowPlatform> window_;
+};
+
+ScreenFrame SampleFrame() {
+  ScreenFrame frame;
+  for (int i = 0; i < 16; ++i) {
+    frame.Palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 4), 20, static_cast<std::uint8_t>(63 - i)};
+  }
+  for (int i = 0; i < kScreenColumns * kScreenRows; ++i) {
+    frame.Cells[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i & 0x7F)};
+  }
+  frame.Border = 4;
+  frame.CursorVisible = false;
+  return frame;
+}
+
+TEST_F(WindowPlatformTest, WindowShowsThePresentedFramePixelForPixel) {
+  const ScreenFrame frame = SampleFrame();
+  window_->Present(frame);
+  window_->WaitUntil(window_->NowUs() + 100000);  // a held-back frame is drawn meanwhile
+  PixelImage shown, expected;
+  ASSERT_TRUE(window_->ReadShownPixels(&shown)) << SDL_GetError();
+  RenderFrame(frame, font_, true, &expected);
+  ASSERT_EQ(shown.Width, expected.Width);
+  ASSERT_EQ(shown.Height, expected.Height);
+  EXPECT_TRUE(shown.Pixels == expected.Pixels);
+}
+
+TEST_F(WindowPlatformTest, TextAndSpecialKeysReachTheKeyboardBuffer) {
+  PushText("a\xC3\xA9\xE2\x82\xAC");  // a, e-acute (130), the euro sign (none)
+  PushKey(SDL_KEYDOWN, SDLK_UP, KMOD_LSHIFT);
+  PushKey(SDL_KEYUP, SDLK_UP, KMOD_LSHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE, 0);
+  PushKey(SDL_KEYUP, SDLK_ESCAPE, 0);
+  PushKey(SDL_KEYDOWN, SDLK_b, 0, /*repeat=*/1);  // the system's repeat is not used
+  PushText("b");
+  const std::vector<KeyPress> keys = DrainKeys();
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].Code, 'a');
+  EXPECT_EQ(keys[1].Code, 130);
+  EXPECT_EQ(keys[2].Code, kKeyUp);
+  EXPECT_EQ(keys[2].Shift, kShiftLeft);
+  EXPECT_EQ(keys[3].Code, kKeyEscape);
+}
+
+TEST_F(WindowPlatformTest, HeldKeyRepeatsAtTheSetRateUntilReleased) {
+  window_->SetKeyRepeat(0, 1);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, 0);
+  ASSERT_EQ(window_->PollKey()->Code, kKeyLeft);
+  window_->WaitUntil(window_->NowUs() + 5000);
+  ASSERT_TRUE(window_->PollKey().has_value());  // repeated while held
+  PushKey(SDL_KEYUP, SDLK_LEFT, 0);
+  DrainKeys();
+  window_->WaitUntil(window_->NowUs() + 5000);
+  EXPECT_FALSE(window_->PollKey().has_value());
+}
+
+TEST_F(WindowPlatformTest, InputEndsAWaitEarly) {
+  PushText("x");
+  window_->WaitUntil(window_->NowUs() + 60000000);  // would take a minute without input
+  const auto key = window_->PollKey();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->Code, 'x');
+}
+
+TEST_F(WindowPlatformTest, F12SavesTheScreenInTheSaveFolder) {
+  const ScreenFrame frame = SampleFrame();
+  window_->Present(frame);
+  PushKey(SDL_KEYDOWN, SDLK_F12, 0);
+  EXPECT_TRUE(DrainKeys().empty());  // F12 is not a game key
+  PixelImage saved, expected;
+  std::string error;
+  ASSERT_TRUE(ReadPixelImagePng(dir_.File("yrk0000.png"), &saved, &error)) << error;
+  RenderFrame(frame, font_, true, &expected);
+  EXPECT_TRUE(saved.Pixels == expected.Pixels);
+  PushKey(SDL_KEYDOWN, SDLK_F12, 0);
+  DrainKeys();
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("yrk0001.png")));  // never overwrites
+}
+
+TEST_F(WindowPlatformTest, ClosingTheWindowRequestsTheEnd) {
+  EXPECT_FALSE(window_->CloseRequested());
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  window_->WaitUntil(window_->NowUs() + 60000000);
+  EXPECT_TRUE(window_->CloseRequested());
+}
+
+}  // namespace
+}  // namespace yrk
