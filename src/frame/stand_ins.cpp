@@ -5,6 +5,7 @@
 #include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "platform/platform.h"
+#include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/model.h"
 
@@ -43,9 +44,6 @@ void DrawBoardStandIn() {
 // TODO(start-up options): replace with the options screen; until then no
 // question is asked and every option keeps its default.
 void RunStartupOptions() {}
-
-// TODO(text windows): call TextWindowStartup() once textwin/ provides it.
-void StartTextWindows() {}
 
 // TODO(title loop): replace the body with TitleLoop() (world/play_state.h).
 // Until then: the empty world, drawn privately, until Esc or the run's end.
