@@ -1,0 +1,30 @@
+#pragma once
+// The player: the PLAYER tick (the whole turn of stat 0, the reduced turn of
+// a clone), its draw operation, the MONITOR tick of the title screen and the
+// end-of-game question. The player's turn also runs the per-turn clocks.
+#include <cstdint>
+
+namespace yrk {
+
+// The last step or aim: the direction of a shot fired with the fire key alone.
+extern std::int16_t PlayerDirX;
+extern std::int16_t PlayerDirY;
+// Set during stat 0's turn when the world may advance this tick.
+extern bool TurnTaken;
+
+// The tick of PLAYER: copies the pointer cell for scripts, then the full turn
+// for stat 0 or the clone's turn for any other stat.
+void TickPlayer(int stat_id);
+// The turn of stat 0, in its twelve steps.
+void PlayerTurn();
+// A clone's turn: same input, no labels, hints, locks, death, keys or clocks.
+void TickPlayerClone(int stat_id);
+void DrawPlayer(int x, int y, std::uint8_t& glyph);
+void TickMonitor(int stat_id);
+// Run by Esc and Q: the question, or at once when the dead player's grace is over.
+void PromptEndGame();
+
+// The keys on which the title screen's pass ends (upper-cased).
+bool IsTitleMenuKey(std::uint8_t key);
+
+}  // namespace yrk

@@ -1,0 +1,23 @@
+// The player's calls into the save prompt, the help window and the debug
+// prompt. Each is one function so that plugging in the real operation is a
+// one-line change.
+#include <string>
+
+#include "elements/game_texts.h"
+#include "elements/player_internal.h"
+#include "world/model.h"
+
+namespace yrk::player_detail {
+
+// Stand-in until the save prompt exists: SaveWorldPrompt (KEYS.SAVE.LABEL +
+// ":", SaveFileName, ".SAV").
+void OpenSavePrompt() {}
+
+// Stand-in until the text window shows files: TextWindowShowFile (Name +
+// ".HLP", "Help for " + Name).
+void ShowWorldHelp() {}
+
+// Stand-in until the debug prompt exists: DebugPrompt ().
+void OpenDebugPrompt() {}
+
+}  // namespace yrk::player_detail

@@ -1,0 +1,207 @@
+// Steps 1 to 5 of stat 0's turn: lock, death and grace, fire, move, keys.
+#include <mutex>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "elements/hints.h"
+#include "elements/player.h"
+#include "elements/player_internal.h"
+#include "frame/startup_options.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "script/world_params.h"
+#include "sound/sound.h"
+#include "sound/sound_lock.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/sidebar.h"
+
+namespace yrk {
+
+using namespace player_detail;
+
+namespace {
+
+constexpr int kHintDuration = 200;
+constexpr int kGameOverDuration = 250;
+constexpr std::uint16_t kStepClickHz = 110;
+
+Stat& Player() { return TheWorld.Board.Stats[0]; }
+bool PlayerLocked() { return Player().P2 == 1; }
+bool StepGiven() { return Controls.MoveDX != 0 || Controls.MoveDY != 0; }
+// A cell of the board or its ring (the player beside the ring looks onto it).
+bool OnBoardOrRing(int x, int y) {
+  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
+}
+
+void DeathAndGrace() {
+  WorldInfo& info = TheWorld.Info;
+  const int grace = WorldSettings[kGracePeriod];
+  if (info.Health > 0) {
+    info.GraceTicks = 0;
+    return;
+  }
+  if (info.GraceTicks < grace) {
+    ++info.GraceTicks;
+    if (info.GraceTicks == grace - 1) ClearStepAndShift();
+    return;
+  }
+  if (info.GraceTicks == grace) {
+    ++info.GraceTicks;
+    QueueSound(5, GameTextId::GameOverSnd);
+    SoundQueue.SoundLocked = true;
+  }
+  ClearStepAndShift();
+  if (FlashTicks() == 0) FlashMessage(kGameOverDuration, GameText(GameTextId::GameOverMsg));
+  TickDuration = 0;
+}
+
+void SendShiftLabels() {
+  if (PlayerDirY == -1) SendTerminalLabel(":SHIFTUP");
+  if (PlayerDirY == 1) SendTerminalLabel(":SHIFTDOWN");
+  if (PlayerDirX == -1) SendTerminalLabel(":SHIFTLEFT");
+  if (PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
+}
+
+void Fire() {
+  TurnTaken = true;
+  if (Controls.ShiftFire && StepGiven()) {
+    PlayerDirX = Controls.MoveDX;
+    PlayerDirY = Controls.MoveDY;
+  }
+  if (PlayerDirX == 0 && PlayerDirY == 0) return;
+  SendShiftLabels();
+  WorldInfo& info = TheWorld.Info;
+  const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
+  if (max_shots == 0) {
+    FlashHint(Hint::kNoShooting, kHintDuration, GameText(GameTextId::CantShootMsg));
+  } else if (info.Ammo == 0) {
+    FlashHint(Hint::kOutOfAmmo, kHintDuration, GameText(GameTextId::OutOfAmmoMsg));
+  } else if (max_shots > CountPlayerBullets() &&
+             ShootProjectile(BULLET, Player().X, Player().Y, PlayerDirX, PlayerDirY, 0)) {
+    --info.Ammo;
+    SidebarRefresh();
+    QueueSound(2, GameTextId::PlayerShootSnd);
+    ClearStepInput();
+  }
+}
+
+bool ClickAllowed() {
+  if (!SoundQueue.SoundOn) return false;
+  const std::lock_guard<std::mutex> lock(sound_detail::QueueMutex());
+  return !SoundQueue.PatternPlaying;
+}
+
+void Move() {
+  TurnTaken = true;
+  if (Controls.MoveDY == -1) SendTerminalLabel(":UP");
+  if (Controls.MoveDY == 1) SendTerminalLabel(":DOWN");
+  if (Controls.MoveDX == -1) SendTerminalLabel(":LEFT");
+  if (Controls.MoveDX == 1) SendTerminalLabel(":RIGHT");
+  PlayerDirX = Controls.MoveDX;
+  PlayerDirY = Controls.MoveDY;
+  {
+    const int x = Player().X + Controls.MoveDX;
+    const int y = Player().Y + Controls.MoveDY;
+    if (!OnBoardOrRing(x, y)) return;
+    ElementDefs[TheWorld.Board.Tiles[x][y].Element].touchProc(x, y, 0, Controls.MoveDX,
+                                                              Controls.MoveDY);
+  }
+  if (!StepGiven()) return;
+  // The touch may have moved the player (a passage): take the cell anew.
+  const int x = Player().X + Controls.MoveDX;
+  const int y = Player().Y + Controls.MoveDY;
+  if (!OnBoardOrRing(x, y)) return;
+  const bool click = ClickAllowed();
+  if (click) SpeakerOn(kStepClickHz);
+  const bool walkable = ElementDefs[TheWorld.Board.Tiles[x][y].Element].walkable;
+  if (click) SpeakerOff();
+  if (walkable) MoveStat(0, x, y);
+}
+
+void TorchKey() {
+  TurnTaken = true;
+  WorldInfo& info = TheWorld.Info;
+  if (info.TorchTicks != 0) return;  // a torch already burns
+  if (info.Torches > 0 && TheWorld.Board.Info.IsDark != 0) {
+    --info.Torches;
+    info.TorchTicks = ElementDefs[TORCH].param2;
+    DrawAllTiles();
+    SidebarRefresh();
+  } else if (info.Torches > 0) {
+    FlashHint(Hint::kRoomNotDark, kHintDuration, GameText(GameTextId::NotDarkMsg));
+  } else {
+    FlashHint(Hint::kOutOfTorches, kHintDuration, GameText(GameTextId::OutOfTorchesMsg));
+  }
+}
+
+bool KeyWorksWhenLocked(std::uint8_t k) {
+  return k == kKeyEscape || k == 'Q' || GameTextBindMatches(GameTextId::KeysSoundBind, k) ||
+         GameTextBindMatches(GameTextId::KeysSaveBind, k) ||
+         GameTextBindMatches(GameTextId::KeysCheatBind, k);
+}
+
+void CustomBindings(std::uint8_t k) {
+  if (!TerminalSet()) return;
+  const int count = InputBindingCount < kMaxInputBindings ? InputBindingCount : kMaxInputBindings;
+  for (int j = 1; j <= count; ++j) {
+    const InputBinding& binding = InputBindings[static_cast<std::size_t>(j)];
+    if (binding.KeyBind.Empty() || UpperKey(static_cast<std::uint8_t>(binding.KeyBind.Chars[0])) != k)
+      continue;
+    TurnTaken = true;
+    SendTerminalLabel(":" + KeyNameLetters(binding.Label.View()));
+  }
+}
+
+void Keys() {
+  std::uint8_t k = UpperKey(Controls.KeyCode);
+  if (PlayerLocked() && !KeyWorksWhenLocked(k)) k = 0;
+  if (k == 0) return;
+  const bool assist = StartupOptions.NeuromotorAssist;
+  if (GameTextBindMatches(GameTextId::KeysTorchBind, k)) {
+    TorchKey();
+  } else if (k == kKeyEscape || k == 'Q') {
+    PromptEndGame();
+  } else if (GameTextBindMatches(GameTextId::KeysSaveBind, k)) {
+    OpenSavePrompt();
+  } else if (GameTextBindMatches(GameTextId::KeysSoundBind, k)) {
+    SoundQueue.SoundOn = !SoundQueue.SoundOn;
+    SoundSilence();
+    SidebarRefresh();
+    Controls.KeyCode = ' ';
+  } else if (GameTextBindMatches(GameTextId::KeysHelpBind, k)) {
+    ShowWorldHelp();
+  } else if (GameTextBindMatches(GameTextId::KeysCheatBind, k)) {
+    TheWorld.Info.PlayerGlyph = ElementDefs[PLAYER].glyph;
+    TheWorld.Info.PlayerColour = ElementDefs[PLAYER].colour;
+    OpenDebugPrompt();
+    Controls.KeyCode = 0;
+  } else if (assist && k == 'P') {
+    TurnTaken = true;
+  } else if (!assist && GameTextBindMatches(GameTextId::KeysPauseBind, k) &&
+             TheWorld.Info.Health > 0) {
+    GamePaused = true;
+  } else {
+    CustomBindings(k);
+  }
+}
+
+}  // namespace
+
+void PlayerTurn() {
+  TurnTaken = !StartupOptions.NeuromotorAssist;
+  if (PlayerLocked()) ClearStepAndShift();
+  DeathAndGrace();
+  if (Controls.ShiftFire || Controls.KeyCode == ' ') {
+    Fire();
+  } else if (StepGiven()) {
+    Move();
+  }
+  Keys();
+  RunTurnClocks();
+}
+
+}  // namespace yrk
