@@ -7,10 +7,12 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "store/store.h"
+#include "textwin/text_window.h"
 #include "video/console.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
+#include "world/object_files.h"
 #include "world/random.h"
 
 namespace yrk {
@@ -42,8 +44,7 @@ void ReleaseWorkBuffers() {
   // changes nothing the user sees.
   ReleaseIoBuffer();
   ScriptLoadBuffer = {};
-  // TODO(board primitives): forget the remembered .OBJ file name once the
-  // object-script loader declares it.
+  ForgetObjectScriptName();
   PlayerPathMap = {};
   ExportBuffer = {};
 }
@@ -79,7 +80,7 @@ int RunProgram(const ProgramOptions& options) {
   ExportCount = 0;
   if (!QuitRequested) {
     ScreenSetMode(80, 1);
-    StartTextWindows();
+    TextWindowStartup();
     AllocateWorkBuffers();
     ScreenHideCursor();
     ConsoleClearScreen();

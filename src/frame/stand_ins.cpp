@@ -5,7 +5,6 @@
 #include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "platform/platform.h"
-#include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/model.h"
 

@@ -3,8 +3,6 @@
 // one function so that its body is the only thing to replace.
 namespace yrk {
 
-// The frame strings of the text windows (TextWindowStartup).
-void StartTextWindows();
 // The title loop; returns once QuitRequested is set or the platform asks the
 // program to end.
 void RunTitleLoop();
