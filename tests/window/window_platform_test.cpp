@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,15 +10,21 @@
 #include "platform/window/window_platform.h"
 #include "window/run_program.h"
 
+// SDL loads the D-Bus library on demand and unloads it at exit, leaving the
+// library's own allocations unattributable; kept loaded, they are named and
+// set aside, while leaks anywhere else still fail the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace yrk {
 namespace {
 
-// The window front-end on SDL's offscreen video driver and software
+// The window front-end on SDL's dummy video driver and software
 // renderer: real SDL event handling and drawing without a display.
 class WindowPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FrontendOptions options;
