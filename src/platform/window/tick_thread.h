@@ -3,6 +3,9 @@
 // next tick of a steady clock (tick n at start + n x period, so no drift
 // builds up) and calls the handler. Header-only so the window and terminal
 // front-ends share it without linking each other.
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -38,6 +41,12 @@ class TickThread {
 
  private:
   void Run() {
+    // Signals that ask the program to close, or report a resized terminal,
+    // go to the main thread, where they interrupt its wait.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaddset(&blocked, sig);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const std::chrono::duration<double, std::micro> period(1e6 / kTickHz);
