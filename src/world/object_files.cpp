@@ -93,8 +93,8 @@ bool ValidStat(int stat_index) {
 
 std::string WorldDirectory() { return "."; }
 
-std::string FindObjectFile(std::string_view name) {
-  return FindCompanionFile(WorldDirectory(), name.substr(0, kObjectNameLen), ".OBJ");
+std::string FindObjectFile(const std::string& dir, std::string_view name) {
+  return FindCompanionFile(dir, name.substr(0, kObjectNameLen), ".OBJ");
 }
 
 void ForgetObjectScriptName() {
@@ -124,9 +124,9 @@ std::size_t AppendObjectLines(std::string_view text, char* out, std::size_t len,
   return WithoutTrailingEmptyLines(out, len);
 }
 
-bool LoadObjectScript(std::string_view file_name, int stat_index) {
+bool LoadObjectScriptIn(const std::string& dir, std::string_view name, int stat_index) {
   if (!ValidStat(stat_index)) return false;
-  const std::string path = FindObjectFile(file_name);
+  const std::string path = FindObjectFile(dir, name);
   if (path.empty()) return false;
   const std::string bytes = ReadFileBytes(path);
   ReleaseScript(stat_index);
@@ -141,9 +141,9 @@ bool LoadObjectScript(std::string_view file_name, int stat_index) {
   return true;
 }
 
-bool AppendObjectScript(std::string_view file_name, int stat_index) {
+bool AppendObjectScriptIn(const std::string& dir, std::string_view name, int stat_index) {
   if (!ValidStat(stat_index)) return false;
-  const std::string path = FindObjectFile(file_name);
+  const std::string path = FindObjectFile(dir, name);
   if (path.empty()) return false;
   const std::string bytes = ReadFileBytes(path);
   ForgetObjectScriptName();
@@ -158,6 +158,14 @@ bool AppendObjectScript(std::string_view file_name, int stat_index) {
   len = AppendObjectLines(bytes, buffer, len, kAppendEmptyLineStop);
   GiveScript(stat, buffer, len);
   return true;
+}
+
+bool LoadObjectScript(std::string_view file_name, int stat_index) {
+  return LoadObjectScriptIn(WorldDirectory(), file_name, stat_index);
+}
+
+bool AppendObjectScript(std::string_view file_name, int stat_index) {
+  return AppendObjectScriptIn(WorldDirectory(), file_name, stat_index);
 }
 
 }  // namespace yrk

@@ -22,10 +22,14 @@ constexpr std::size_t kObjectScriptMaxLen = 32767;
 // Stand-in: "." (the current directory) until the world file loader offers it.
 std::string WorldDirectory();
 
-// The path of name (cut to kObjectNameLen) + ".OBJ" in WorldDirectory(),
-// letter case ignored; "" when there is none or the name holds '/', '\\',
-// NUL or "..".
-std::string FindObjectFile(std::string_view name);
+// The path of name (cut to kObjectNameLen) + ".OBJ" in dir, letter case
+// ignored; "" when there is none or the name holds '/', '\\', NUL or "..".
+std::string FindObjectFile(const std::string& dir, std::string_view name);
+
+// LoadObjectScript and AppendObjectScript (world/primitives.h) with the
+// file looked up in dir instead of WorldDirectory().
+bool LoadObjectScriptIn(const std::string& dir, std::string_view name, int stat_index);
+bool AppendObjectScriptIn(const std::string& dir, std::string_view name, int stat_index);
 
 // Forgets which file ScriptLoadBuffer holds, so the next LoadObjectScript
 // reads its file again. For anyone else who writes into ScriptLoadBuffer,

@@ -3,6 +3,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "elements/hints.h"
 #include "frame/frame_state.h"
 #include "sound/sound.h"
 #include "world/board_pack.h"
@@ -17,15 +18,6 @@ namespace yrk {
 namespace {
 
 constexpr int kDarkBoardMessageDuration = 200;
-
-// Stand-in for the dark-room one-time hint until the hint flags exist.
-bool dark_board_hint_pending = true;
-
-bool TakeDarkBoardHint() {
-  const bool pending = dark_board_hint_pending;
-  dark_board_hint_pending = false;
-  return pending;
-}
 
 // The last passage of the colour in x-major order (x 1..60, then y 1..25
 // within each x); false when the board has none.
@@ -52,8 +44,8 @@ void BoardEnter() {
   std::fill(PlayerPathMap.begin(), PlayerPathMap.end(), std::uint8_t{0});
   board.Info.StartX = board.Stats[0].X;
   board.Info.StartY = board.Stats[0].Y;
-  if (board.Info.IsDark != 0 && TakeDarkBoardHint()) {
-    FlashMessage(kDarkBoardMessageDuration, GameText(GameTextId::DarkBoardMsg));
+  if (board.Info.IsDark != 0) {
+    FlashHint(Hint::kDarkRoom, kDarkBoardMessageDuration, GameText(GameTextId::DarkBoardMsg));
   }
   TheWorld.Info.BoardTimeSec = 0;
   SidebarRefresh();
