@@ -1,8 +1,144 @@
 #include "script/interpreter.h"
 
-namespace yrk {
+#include <string>
+#include <vector>
 
-// Temporary: the script does not run yet.
-bool RunScript(int, std::int16_t&, std::string_view) { return true; }
+#include "script/interpreter_functions.h"
+#include "script/interpreter_internal.h"
+#include "script/interpreter_window.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "world/model.h"
+#include "world/primitives.h"
+
+namespace yrk {
+namespace {
+
+constexpr std::size_t kTitleLen = 50;
+constexpr int kFlashDuration = 200;
+int script_call_depth = 0;
+
+void AppendLine(std::vector<std::string>& lines, std::string text) {
+  if (lines.size() >= kScriptTextMaxLines) return;
+  if (text.size() > kScriptTextLineLen) text.resize(kScriptTextLineLen);
+  lines.push_back(std::move(text));
+}
+
+bool KeepsRunning(const InterpreterState& st) {
+  if (st.finished || st.stop || st.repeat || st.replace || st.world_replaced) return false;
+  if (interp::InFunction(st)) return !interp::FunctionLimitReached();
+  return st.command_count <= WorldSettings[kMaxOopLines];
+}
+
+// One instruction; true when the next one starts without the loop test.
+bool RunInstruction(InterpreterState& st, std::vector<std::string>& lines) {
+  const int stat = st.stat_index;
+  std::int16_t& cursor = *st.cursor;
+  st.line_done = true;
+  st.last_pos = cursor;
+  ScriptReadChar(stat, cursor);
+  while (CurrentChar == ':') {
+    ScriptSkipLine(stat, cursor);
+    ScriptReadChar(stat, cursor);
+  }
+  switch (CurrentChar) {
+    case '\'':
+    case '@':
+      ScriptSkipLine(stat, cursor);
+      break;
+    case '/':
+    case '?':
+      interp::RunMovement(st, CurrentChar == '/');
+      break;
+    case '#':
+      return interp::RunCommandChain(st);
+    case '\r':
+      if (!lines.empty()) AppendLine(lines, "");
+      break;
+    case 0:
+      st.finished = true;
+      break;
+    default: {
+      const char first = static_cast<char>(CurrentChar);
+      AppendLine(lines, first + ScriptReadText(stat, cursor));
+      break;
+    }
+  }
+  return false;
+}
+
+// The "@" line of the script, or the current title.
+void ReadTitle(int stat, std::string& title) {
+  std::int16_t at = 0;
+  ScriptReadChar(stat, at);
+  if (CurrentChar == '@') {
+    title = ScriptReadText(stat, at);
+    if (title.size() > kTitleLen) title.resize(kTitleLen);
+  }
+  if (title.empty()) title = "Interaction";
+}
+
+bool StatExists(int stat) { return stat >= 0 && stat <= TheWorld.Board.StatCount; }
+
+}  // namespace
+
+bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
+  if (stat_index < 0 || stat_index >= kMaxStats) return true;
+  if (script_call_depth == 0) interp::ResetFunctionBound();
+  ++script_call_depth;
+  InterpreterState st;
+  st.stat_index = stat_index;
+  st.cursor = &cursor;
+  st.name = name;
+  std::string title(name.substr(0, kTitleLen));
+  std::vector<std::string> lines;
+  for (;;) {
+    lines.clear();
+    st.stop = st.repeat = st.replace = st.replace_exact = st.move_in = st.finished = false;
+    st.command_count = 1;
+    bool no_test = false;
+    do {
+      no_test = RunInstruction(st, lines);
+    } while (no_test || KeepsRunning(st));
+
+    // After a world load the stat may not exist: the turn ends here, and the
+    // text collected for the old world is dropped.
+    if (st.world_replaced) {
+      --script_call_depth;
+      return true;
+    }
+    if (CurrentWord == "SAVEDGAMES") {
+      --script_call_depth;
+      return !st.replace;
+    }
+    if (st.repeat) cursor = st.last_pos;
+    if (CurrentChar == 0) cursor = -1;
+
+    if (lines.size() > 1) {
+      ReadTitle(stat_index, title);
+      const std::string label = ScriptWindow.show(title, lines);
+      lines.clear();
+      if (!label.empty() && SendLabel(stat_index, label, false)) continue;
+    } else if (lines.size() == 1) {
+      ScriptHooks.flash_message(kFlashDuration, lines.front());
+    }
+    break;
+  }
+  // A #BOARD may have left the index above the new board's stats.
+  if (st.replace && !interp::InFunction(st) && StatExists(stat_index) && stat_index > 0) {
+    const Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(stat_index)];
+    const int x = stat.X;
+    const int y = stat.Y;
+    HurtStat(stat_index);
+    if (st.replace_exact) {
+      PutTileExact(x, y, st.replacement);
+    } else {
+      PutTile(x, y, st.replacement);
+    }
+    if (st.move_in) MoveStat(0, x, y);
+  }
+  --script_call_depth;
+  return !st.replace;
+}
 
 }  // namespace yrk

@@ -1,0 +1,64 @@
+#include "elements/object.h"
+
+#include "elements/game_texts.h"
+#include "script/interpreter.h"
+#include "script/interpreter_functions.h"
+#include "script/kinds.h"
+#include "script/script_hooks.h"
+#include "world/model.h"
+#include "world/primitives.h"
+
+namespace yrk {
+
+bool ObjectInspectArmed = false;
+
+namespace {
+
+bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+
+}  // namespace
+
+void TickObject(int stat_id) {
+  Board& board = TheWorld.Board;
+  if (stat_id < 1 || stat_id > board.StatCount) return;
+  const std::int16_t board_before = TheWorld.Info.CurrentBoard;
+  const std::uint32_t switches_before = ScriptBoardSwitches;
+  Stat& self = board.Stats[static_cast<std::size_t>(stat_id)];
+  bool kept = true;
+  if (self.ScriptPos >= 0) {
+    kept = RunScript(stat_id, self.ScriptPos, GameText(GameTextId::DefaultObjectName));
+  }
+  // The original compared only the board number; a #BOARD to the same board
+  // or a world load also replaces the live stats, and the index may be gone.
+  if (!kept || TheWorld.Info.CurrentBoard != board_before ||
+      ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {
+    return;
+  }
+  const int x = self.X + self.StepX;
+  const int y = self.Y + self.StepY;
+  if (OnPlayfield(x, y) && CellWalkable(x, y)) {
+    MoveStat(stat_id, x, y);
+  } else if (self.StepX != 0 || self.StepY != 0) {
+    SendLabel(-stat_id, "THUD", false);
+  }
+}
+
+void DrawObject(int x, int y, std::uint8_t& glyph) {
+  const int stat = StatAt(x, y);
+  // An OBJECT tile without a stat keeps the element table's glyph.
+  if (stat >= 0) glyph = TheWorld.Board.Stats[static_cast<std::size_t>(stat)].P1;
+}
+
+void TouchObject(int x, int y, int, std::int16_t&, std::int16_t&) {
+  const int stat = StatAt(x, y);
+  if (stat < 1) return;
+  if (ObjectInspectArmed) {
+    ObjectInspectArmed = false;
+    ScriptHooks.open_inspector(stat, TheWorld.Board.Stats[static_cast<std::size_t>(stat)].ScriptPos,
+                               "");
+    return;
+  }
+  SendLabel(-stat, "TOUCH", false);
+}
+
+}  // namespace yrk

@@ -1,0 +1,296 @@
+// The interpreter's own commands: flow, messages, locks, self-changes, sound
+// and functions. The counter commands live in counters.cpp, the board
+// commands behind RunBoardCommand.
+#include <string>
+
+#include "elements/pushing.h"
+#include "script/conditions.h"
+#include "script/counters.h"
+#include "script/interpreter.h"
+#include "script/interpreter_functions.h"
+#include "script/interpreter_internal.h"
+#include "script/interpreter_labels.h"
+#include "script/kinds.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "sound/sound.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/primitives.h"
+
+namespace yrk::interp {
+namespace {
+
+constexpr std::uint8_t kConditionFailedBit = 0x80;
+
+void SkipSpaces(InterpreterState& st) {
+  do {
+    ScriptReadChar(st.stat_index, Cursor(st));
+  } while (CurrentChar == ' ');
+}
+
+// Puts back the character just read; nothing was consumed at the end of the text.
+void PutBack(InterpreterState& st) {
+  if (CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
+}
+
+bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+
+// #GO and #TRY: true when the object moved.
+bool StepOnce(InterpreterState& st) {
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
+  const Stat& self = Self(st);
+  const int x = self.X + dx;
+  const int y = self.Y + dy;
+  // A step off the playfield (BY, AT, PLAYER, TO can give one) stays blocked.
+  if (!OnPlayfield(x, y)) return false;
+  if (!CellWalkable(x, y)) PushCell(x, y, dx, dy);
+  if (!CellWalkable(x, y)) return false;
+  MoveStat(st.stat_index, x, y);
+  return true;
+}
+
+void Go(InterpreterState& st) {
+  if (!StepOnce(st)) st.repeat = true;
+  st.stop = true;
+}
+
+void Try(InterpreterState& st) {
+  if (StepOnce(st)) {
+    st.stop = true;
+  } else {
+    st.continue_chain = true;
+  }
+}
+
+void Walk(InterpreterState& st) {
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
+  Stat& self = Self(st);
+  self.StepX = dx;
+  self.StepY = dy;
+}
+
+void Counter(InterpreterState& st, CounterOp op) {
+  if (!CounterCommand(op, st.stat_index, Cursor(st))) st.continue_chain = true;
+}
+void Set(InterpreterState& st) { Counter(st, CounterOp::kSet); }
+void Clear(InterpreterState& st) { Counter(st, CounterOp::kClear); }
+void Give(InterpreterState& st) { Counter(st, CounterOp::kGive); }
+void Take(InterpreterState& st) { Counter(st, CounterOp::kTake); }
+
+void If(InterpreterState& st) {
+  Self(st).ScriptFlags &= static_cast<std::uint8_t>(~kConditionFailedBit);
+  ScriptReadWord(st.stat_index, Cursor(st));
+  if (EvaluateCondition(st.stat_index, Cursor(st))) {
+    st.continue_chain = true;
+  } else {
+    Self(st).ScriptFlags |= kConditionFailedBit;
+  }
+}
+
+void Else(InterpreterState& st) {
+  if ((Self(st).ScriptFlags & kConditionFailedBit) != 0) st.continue_chain = true;
+}
+
+void And(InterpreterState& st) {
+  if ((Self(st).ScriptFlags & kConditionFailedBit) == 0) st.continue_chain = true;
+}
+
+void Run(InterpreterState& st) { RunFunction(st.stat_index, Cursor(st)); }
+
+void End(InterpreterState& st) {
+  ScriptReadValue(st.stat_index, Cursor(st));
+  FunctionResult = CurrentValue;
+  Cursor(st) = -1;
+  CurrentChar = 0;
+}
+
+void EndGame(InterpreterState&) {
+  TheWorld.Info.Health = 0;
+  TheWorld.Info.GraceTicks = WorldSettings[kGracePeriod];
+}
+
+void Idle(InterpreterState& st) { st.stop = true; }
+
+void Restart(InterpreterState& st) {
+  Cursor(st) = 0;
+  st.line_done = false;
+}
+
+// #ZAP and #RESTORE: switch label lines (":" and "'") or hyperlink lines
+// ("!" and "@") off and on, count times.
+void ZapOrRestore(InterpreterState& st, bool zap) {
+  SkipSpaces(st);
+  char find = zap ? ':' : '\'';
+  char write = zap ? '\'' : ':';
+  int count = zap ? 1 : 99;
+  if (CurrentChar == '!') {
+    find = zap ? '!' : '@';
+    write = zap ? '@' : '!';
+    count = 1;
+  } else {
+    PutBack(st);
+  }
+  ScriptReadWord(st.stat_index, Cursor(st));
+  const std::string spec = CurrentWord.Str();
+  ScriptReadValue(st.stat_index, Cursor(st));
+  if (CurrentValue >= 0) count = CurrentValue;
+  const std::string prefix = std::string("\r") + find;
+  for (int round = 0; round < count; ++round) {
+    bool changed = false;
+    int index = 0;
+    int position = 0;
+    while (FindLabelInRecipients(st.stat_index, spec, index, position, prefix)) {
+      Stat& target = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
+      // RESTART gives position 0 without a label line; the original then
+      // wrote over the script's second byte. Only the find-character of a
+      // found line is changed here.
+      const int at = position + 1;
+      if (target.Script != nullptr && at < target.ScriptLen && target.Script[at] == find) {
+        target.Script[at] = write;
+        changed = true;
+      }
+    }
+    // Nothing found now is found in a later round either.
+    if (!changed) break;
+  }
+}
+void Zap(InterpreterState& st) { ZapOrRestore(st, true); }
+void Restore(InterpreterState& st) { ZapOrRestore(st, false); }
+
+void Lock(InterpreterState& st, std::uint8_t value) {
+  ScriptReadWord(st.stat_index, Cursor(st));
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (ParseDirection(st.stat_index, Cursor(st), dx, dy)) {
+    const Stat& self = Self(st);
+    const int target = StatAt(self.X + dx, self.Y + dy);
+    if (target >= 0) TheWorld.Board.Stats[static_cast<std::size_t>(target)].P2 = value;
+  } else {
+    Self(st).P2 = value;
+  }
+}
+void LockSelf(InterpreterState& st) { Lock(st, 1); }
+void Unlock(InterpreterState& st) { Lock(st, 0); }
+
+void Send(InterpreterState& st) {
+  SkipSpaces(st);
+  if (CurrentChar == '/') {
+    ScriptReadWord(st.stat_index, Cursor(st));
+    std::int16_t dx = 0;
+    std::int16_t dy = 0;
+    if (!ParseDirection(st.stat_index, Cursor(st), dx, dy)) return;
+    ScriptReadWord(st.stat_index, Cursor(st));
+    const std::string label = CurrentWord.Str();
+    const Stat& self = Self(st);
+    const int target = StatAt(self.X + dx, self.Y + dy);
+    if (target > 0 && SendLabel(-target, label, false)) st.line_done = false;
+    return;
+  }
+  PutBack(st);
+  ScriptReadWord(st.stat_index, Cursor(st));
+  const std::string label = CurrentWord.Str();
+  if (SendLabel(st.stat_index, label, false)) st.line_done = false;
+}
+
+void Become(InterpreterState& st) {
+  TileKind kind;
+  if (ReadTileKind(st.stat_index, Cursor(st), kind)) {
+    st.replace = true;
+    st.replacement = Tile{kind.Element, kind.Colour};
+    st.replace_exact = kind.ForeIsBlack || kind.BackIsBlack;
+  } else {
+    ScriptFault(st.stat_index, Cursor(st), "Bad #BECOME");
+  }
+}
+
+void Die(InterpreterState& st) {
+  st.replace = true;
+  st.replace_exact = true;
+  st.replacement = Self(st).UnderTile;
+  ScriptReadWord(st.stat_index, Cursor(st));
+  if (CurrentWord == "ITEM") st.move_in = true;
+}
+
+void CycleCommand(InterpreterState& st) {
+  ScriptReadValue(st.stat_index, Cursor(st));
+  if (CurrentValue > 0) Self(st).Cycle = CurrentValue;
+}
+
+void Char(InterpreterState& st) {
+  ScriptReadValue(st.stat_index, Cursor(st));
+  if (CurrentValue >= 1 && CurrentValue <= 255) {
+    Stat& self = Self(st);
+    self.P1 = static_cast<std::uint8_t>(CurrentValue);
+    DrawTile(self.X, self.Y);
+  }
+}
+
+void PlayText(InterpreterState& st, int priority) {
+  const std::string text = ScriptReadText(st.stat_index, Cursor(st));
+  if (!NotationToPattern(text).empty()) ScriptHooks.play_notation(priority, text);
+  st.line_done = false;
+}
+
+void Play(InterpreterState& st) {
+  ScriptReadChar(st.stat_index, Cursor(st));
+  if (CurrentChar == '\r') SoundSilence();
+  PutBack(st);
+  PlayText(st, -1);
+}
+
+void BgPlay(InterpreterState& st) { PlayText(st, 2); }
+
+void Bind(InterpreterState& st) {
+  ScriptReadWord(st.stat_index, Cursor(st));
+  const std::string target = CurrentWord.Str();
+  int found = 0;
+  if (!NextRecipient(st.stat_index, found, target)) return;
+  if (found != st.stat_index) {
+    ReleaseScript(st.stat_index);
+    Stat& self = Self(st);
+    const Stat& other = TheWorld.Board.Stats[static_cast<std::size_t>(found)];
+    self.Script = other.Script;
+    self.ScriptLen = other.ScriptLen;
+  }
+  Cursor(st) = 0;
+}
+
+struct CommandEntry {
+  std::string_view word;
+  CommandProc proc;  // nullptr: a board command
+};
+
+// The dispatch order; a word that is none of these is a label.
+constexpr CommandEntry kCommands[] = {
+    {"GO", Go},           {"TRY", Try},         {"WALK", Walk},         {"SET", Set},
+    {"CLEAR", Clear},     {"IF", If},           {"ELSE", Else},         {"AND", And},
+    {"RUN", Run},         {"OUT", nullptr},     {"XOUT", nullptr},      {"LOAD", nullptr},
+    {"PALETTE", nullptr}, {"PLAYER", nullptr},  {"QUICKSAVE", nullptr}, {"QUICKLOAD", nullptr},
+    {"SHOOT", nullptr},   {"THROWSTAR", nullptr}, {"PSET", nullptr},    {"GIVE", Give},
+    {"TAKE", Take},       {"EDGE", nullptr},    {"BOARD", nullptr},     {"END", End},
+    {"ENDGAME", EndGame}, {"IDLE", Idle},       {"RESTART", Restart},   {"ZAP", Zap},
+    {"RESTORE", Restore}, {"UNLOCK", Unlock},   {"LOCK", LockSelf},     {"SEND", Send},
+    {"BECOME", Become},   {"STEP", nullptr},    {"DUPLICATE", nullptr}, {"SHOVE", nullptr},
+    {"PUT", nullptr},     {"COLOR", nullptr},   {"CHANGE", nullptr},    {"PLAY", Play},
+    {"BGPLAY", BgPlay},   {"CYCLE", CycleCommand}, {"CHAR", Char},      {"DIE", Die},
+    {"BIND", Bind},
+};
+
+}  // namespace
+
+CommandProc FindCommand(std::string_view word, bool& board_command) {
+  board_command = false;
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.word != word) continue;
+    board_command = entry.proc == nullptr;
+    return entry.proc;
+  }
+  return nullptr;
+}
+
+}  // namespace yrk::interp

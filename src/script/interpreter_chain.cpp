@@ -1,0 +1,118 @@
+// Movement lines and the "#" command chain.
+#include <string>
+
+#include "elements/pushing.h"
+#include "script/board_commands.h"
+#include "script/interpreter.h"
+#include "script/interpreter_functions.h"
+#include "script/interpreter_internal.h"
+#include "script/kinds.h"
+#include "script/reader.h"
+#include "world/model.h"
+#include "world/primitives.h"
+
+namespace yrk::interp {
+namespace {
+
+bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+
+// A label word: jump there if the object has it, else fault unless it
+// addresses others (target:label).
+void SendOrFault(InterpreterState& st, const std::string& word) {
+  if (SendLabel(st.stat_index, word, false)) {
+    st.line_done = false;
+  } else if (word.find(':') == std::string::npos) {
+    ScriptFault(st.stat_index, Cursor(st), "Bad command " + word);
+  }
+}
+
+void Dispatch(InterpreterState& st, const std::string& word) {
+  bool board_command = false;
+  if (CommandProc proc = FindCommand(word, board_command)) {
+    proc(st);
+    return;
+  }
+  if (!board_command) {
+    SendOrFault(st, word);
+    return;
+  }
+  const std::int16_t board_before = TheWorld.Info.CurrentBoard;
+  if (!RunBoardCommand(word, st.stat_index, st)) {
+    SendOrFault(st, word);
+    return;
+  }
+  // Board and world changes (also a #DUPLICATE that made the player touch a
+  // passage) are counted, so the callers can tell the live board went.
+  if (word == "BOARD" || word == "QUICKLOAD" || TheWorld.Info.CurrentBoard != board_before) {
+    ++ScriptBoardSwitches;
+  }
+  if (word == "QUICKLOAD") st.world_replaced = true;
+}
+
+}  // namespace
+
+Stat& Self(const InterpreterState& st) {
+  static Stat scratch;
+  if (st.stat_index < 0 || st.stat_index >= kMaxStats) return scratch = Stat{};
+  return TheWorld.Board.Stats[static_cast<std::size_t>(st.stat_index)];
+}
+
+std::int16_t& Cursor(InterpreterState& st) { return *st.cursor; }
+
+bool InFunction(const InterpreterState& st) { return st.name == "%%Function"; }
+
+void RunMovement(InterpreterState& st, bool wait_until_moved) {
+  if (wait_until_moved) st.repeat = true;
+  ScriptReadWord(st.stat_index, Cursor(st));
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (!ParseDirection(st.stat_index, Cursor(st), dx, dy)) {
+    ScriptFault(st.stat_index, Cursor(st), "Bad direction " + CurrentWord.Str());
+    return;
+  }
+  if (dx != 0 || dy != 0) {
+    const Stat& self = Self(st);
+    const int x = self.X + dx;
+    const int y = self.Y + dy;
+    // A step off the playfield stays blocked (the object waits on "/").
+    if (OnPlayfield(x, y)) {
+      if (!CellWalkable(x, y)) PushCell(x, y, dx, dy);
+      if (CellWalkable(x, y)) {
+        MoveStat(st.stat_index, x, y);
+        st.repeat = false;
+      }
+    }
+  } else {
+    st.repeat = false;
+  }
+  ScriptReadChar(st.stat_index, Cursor(st));
+  if (CurrentChar != '\r' && CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
+  st.stop = true;
+}
+
+bool RunCommandChain(InterpreterState& st) {
+  for (;;) {
+    st.continue_chain = false;
+    ScriptReadWord(st.stat_index, Cursor(st));
+    if (CurrentWord == "THEN") ScriptReadWord(st.stat_index, Cursor(st));
+    if (CurrentWord.Empty()) {
+      // At the end of the text the reader leaves the cursor on the last
+      // character, so starting the next instruction at once would read the
+      // same "#" for ever: the script has ended instead.
+      if (CurrentChar == 0) st.finished = true;
+      return !st.finished;
+    }
+    if (InFunction(st)) {
+      CountFunctionCommand(st);
+    } else {
+      ++st.command_count;
+    }
+    const std::string word = CurrentWord.Str();
+    Dispatch(st, word);
+    if (!st.continue_chain || st.world_replaced) break;
+  }
+  if (st.line_done) ScriptSkipLine(st.stat_index, Cursor(st));
+  return false;
+}
+
+}  // namespace yrk::interp

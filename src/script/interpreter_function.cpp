@@ -1,0 +1,138 @@
+// Functions: a script file run for the calling object, bounded in commands
+// and nesting.
+#include <string>
+
+#include "script/interpreter.h"
+#include "script/interpreter_functions.h"
+#include "script/interpreter_internal.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "world/model.h"
+#include "world/primitives.h"
+
+namespace yrk {
+
+std::int16_t FunctionResult = -1;
+std::uint32_t ScriptBoardSwitches = 0;
+
+namespace {
+
+constexpr std::uint8_t kConditionFailedBit = 0x80;
+long function_commands = 0;
+bool function_limit_reported = false;
+int function_depth = 0;
+
+// Another stat of the live board holding this text (-1 if none).
+int OtherHolder(int stat_index, const char* script) {
+  if (script == nullptr) return -1;
+  for (int i = 0; i <= TheWorld.Board.StatCount && i < kMaxStats; ++i) {
+    if (i != stat_index && TheWorld.Board.Stats[static_cast<std::size_t>(i)].Script == script) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+struct SavedScript {
+  char* script;
+  std::int16_t pos;
+  std::int16_t len;
+  std::uint8_t failed_bit;
+  bool shared;
+};
+
+// Gives the stat its own script back. A text it shared may have been
+// released meanwhile (the other holder removed); then no stat holds it any
+// more and the object is left without a script instead of a dangling one.
+void PutBack(int stat_index, const SavedScript& saved) {
+  Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(stat_index)];
+  stat.Script = saved.script;
+  stat.ScriptLen = saved.len;
+  stat.ScriptPos = saved.pos;
+  if (saved.shared) {
+    const int holder = OtherHolder(stat_index, saved.script);
+    if (holder < 0) {
+      stat.Script = nullptr;
+      stat.ScriptLen = 0;
+      stat.ScriptPos = -1;
+    } else {
+      stat.ScriptLen = TheWorld.Board.Stats[static_cast<std::size_t>(holder)].ScriptLen;
+    }
+  }
+}
+
+std::int16_t FunctionHook(int stat_index, std::int16_t& cursor) {
+  return RunFunction(stat_index, cursor);
+}
+
+}  // namespace
+
+namespace interp {
+
+void CountFunctionCommand(InterpreterState& st) {
+  ++function_commands;
+  if (function_commands > kFunctionCommandLimit && !function_limit_reported) {
+    function_limit_reported = true;
+    FunctionResult = NoValue;
+    ScriptFault(st.stat_index, *st.cursor, "Function runs too long");
+  }
+}
+
+bool FunctionLimitReached() { return function_commands > kFunctionCommandLimit; }
+
+void ResetFunctionBound() {
+  function_commands = 0;
+  function_limit_reported = false;
+}
+
+}  // namespace interp
+
+std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
+  ScriptReadWord(stat_index, cursor);
+  const std::string name = CurrentWord.Str();
+  FunctionResult = -1;
+  if (stat_index < 0 || stat_index > TheWorld.Board.StatCount || stat_index >= kMaxStats) {
+    return FunctionResult;
+  }
+  // Unbounded in the original: a function calling itself nested without end.
+  if (function_depth >= kFunctionDepthLimit) {
+    FunctionResult = NoValue;
+    ScriptFault(stat_index, cursor, "Functions nested too deeply");
+    return FunctionResult;
+  }
+  if (interp::FunctionLimitReached()) {
+    FunctionResult = NoValue;
+    return FunctionResult;
+  }
+  Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(stat_index)];
+  const SavedScript saved{stat.Script, stat.ScriptPos, stat.ScriptLen,
+                          static_cast<std::uint8_t>(stat.ScriptFlags & kConditionFailedBit),
+                          OtherHolder(stat_index, stat.Script) >= 0};
+  stat.Script = nullptr;
+  stat.ScriptLen = 0;
+  const std::uint32_t switches = ScriptBoardSwitches;
+  const std::int16_t board = TheWorld.Info.CurrentBoard;
+  if (!LoadObjectScript(name, stat_index)) {
+    PutBack(stat_index, saved);
+    ScriptFault(stat_index, cursor, "File not found " + name + ".OBJ");
+    return FunctionResult;
+  }
+  ++function_depth;
+  RunScript(stat_index, stat.ScriptPos, "%%Function");
+  --function_depth;
+  // The original put the caller's script back whatever happened; after a
+  // board switch or world load that script belongs to a board no longer live,
+  // so the stat of the new board is left as it is.
+  if (ScriptBoardSwitches != switches || TheWorld.Info.CurrentBoard != board ||
+      stat_index > TheWorld.Board.StatCount) {
+    return FunctionResult;
+  }
+  ReleaseScript(stat_index);
+  PutBack(stat_index, saved);
+  stat.ScriptFlags = static_cast<std::uint8_t>(saved.failed_bit | (stat.ScriptFlags & 0x7F));
+  return FunctionResult;
+}
+
+void InstallInterpreterScriptHooks() { ScriptHooks.run_function = FunctionHook; }
+
+}  // namespace yrk

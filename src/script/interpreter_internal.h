@@ -1,0 +1,39 @@
+#pragma once
+// Shared between the interpreter's files: the instruction parts and the
+// command words they dispatch.
+#include <string_view>
+
+#include "script/state.h"
+
+namespace yrk::interp {
+
+// The running stat's record (index checked by the caller).
+Stat& Self(const InterpreterState& st);
+std::int16_t& Cursor(InterpreterState& st);
+bool InFunction(const InterpreterState& st);
+
+// A "/" (wait_until_moved) or "?" step.
+void RunMovement(InterpreterState& st, bool wait_until_moved);
+// The "#" chain; true when it ended on an empty word (the next instruction
+// then starts at once, without the end-of-instruction test).
+bool RunCommandChain(InterpreterState& st);
+
+// The interpreter's own commands, after their command word.
+using CommandProc = void (*)(InterpreterState& st);
+// nullptr when the word is not one of them; board_command is set when it is
+// a board command (run through RunBoardCommand).
+CommandProc FindCommand(std::string_view word, bool& board_command);
+
+}  // namespace yrk::interp
+
+namespace yrk::interp {
+
+// The function command bound (see interpreter_functions.h): counts one
+// command word run by a function; true once the bound is passed (every
+// running function then ends).
+void CountFunctionCommand(InterpreterState& st);
+bool FunctionLimitReached();
+// Called when an outermost script call starts: a fresh function bound.
+void ResetFunctionBound();
+
+}  // namespace yrk::interp
