@@ -1,0 +1,107 @@
+#pragma once
+// Shared set-up of the pushing, mechanism and creature tests: a headless
+// platform, default settings and texts, a silent queue, the element table
+// with every behaviour installed, and board-art helpers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "frame/frame_state.h"
+#include "platform/headless/headless_platform.h"
+#include "sound/sound.h"
+#include "support/board_fixture.h"
+#include "video/video.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/random.h"
+
+namespace yrk::testing {
+
+class CreaturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
+    SetCurrentPlatform(platform_.get());
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    ResetWorldSettings();
+    ResetGameTexts();
+    TheWorld.Info = WorldInfo{};
+    SoundQueue.SoundOn = true;
+    SoundQueue.SoundLocked = false;
+    SoundSilence();
+    PlayerPathMap.assign(kPlayerPathMapSize, 0);
+    GamePaused = false;
+    CurrentStatTicked = 0;
+    CurrentTick = 1;
+    PlayerElement = PLAYER;
+    RandomSeed(12345);
+  }
+  void TearDown() override {
+    ReleaseAllScripts();
+    SoundSilence();
+    SetCurrentPlatform(nullptr);
+  }
+
+  // Frees every distinct script block of the live board once.
+  static void ReleaseAllScripts() {
+    Board& board = TheWorld.Board;
+    for (int i = 0; i <= board.StatCount; ++i) {
+      char* script = board.Stats[i].Script;
+      if (script == nullptr) continue;
+      for (int j = i; j <= board.StatCount; ++j) {
+        if (board.Stats[j].Script == script) board.Stats[j].Script = nullptr;
+      }
+      delete[] script;
+    }
+  }
+
+  // The board as art again, rows 1..rows, columns 1..cols, one character
+  // per element by the legend's reverse (unknown elements show as '?').
+  static std::string Art(const ArtLegend& legend, int cols, int rows) {
+    std::string out;
+    for (int y = 1; y <= rows; ++y) {
+      for (int x = 1; x <= cols; ++x) {
+        const std::uint8_t element = TheWorld.Board.Tiles[x][y].Element;
+        char ch = element == EMPTY ? ' ' : '?';
+        for (const auto& [key, tile] : legend) {
+          if (tile.Element == element) {
+            ch = key;
+            break;
+          }
+        }
+        out += ch;
+      }
+      out += '\n';
+    }
+    return out;
+  }
+  static std::string Rows(std::initializer_list<std::string_view> rows) {
+    std::string out;
+    for (const auto row : rows) {
+      out += row;
+      out += '\n';
+    }
+    return out;
+  }
+
+  static std::string QueuedPattern() { return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : ""; }
+  static std::string PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
+
+  static Tile& At(int x, int y) { return TheWorld.Board.Tiles[x][y]; }
+  static Stat& StatNo(int i) { return TheWorld.Board.Stats[static_cast<std::size_t>(i)]; }
+  static int Count() { return TheWorld.Board.StatCount; }
+  // Runs the tick procedure of the element in the stat's cell, as the play loop does.
+  static void Tick(int i) {
+    CurrentStatTicked = static_cast<std::int16_t>(i);
+    const Stat& s = StatNo(i);
+    ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
+  }
+
+  std::unique_ptr<HeadlessPlatform> platform_;
+};
+
+}  // namespace yrk::testing
