@@ -17,6 +17,14 @@ constexpr const char* kEmptyWorld[] = {
     "############################################################",
 };
 
+// A start-up file that skips the start-up questions and the licence window.
+const std::vector<std::pair<std::string, std::string>> kSkipQuestions = {
+    {"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
+
+HeadlessRun RunToTitle(const std::vector<std::string>& arguments) {
+  return RunHeadless(arguments, kSkipQuestions);
+}
+
 void ExpectEmptyWorld(const HeadlessRun& run) {
   ASSERT_TRUE(run.Screen) << run.Stderr;
   for (int y = 0; y < 25; ++y) {
@@ -33,30 +41,39 @@ void ExpectEmptyWorld(const HeadlessRun& run) {
 }
 
 TEST(CommandLineTest, HeadlessRunDumpsTheEmptyWorld) {
-  const HeadlessRun run = RunHeadless({"--seed", "1"});
+  const HeadlessRun run = RunToTitle({"--seed", "1"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   ExpectEmptyWorld(run);
 }
 
 TEST(CommandLineTest, EscEndsTheProgramNormally) {
   for (const char* keys : {"ESC", "a b WAIT:20 ESC", "\"xyz\" ESC ESC"}) {
-    const HeadlessRun run = RunHeadless({"--keys", keys, "--linger", "100000", "--max-time", "200000"});
+    const HeadlessRun run = RunToTitle({"--keys", keys, "--linger", "100000", "--max-time", "200000"});
     EXPECT_EQ(run.ExitStatus, 0) << keys << ": " << run.Stderr;
     ExpectEmptyWorld(run);
   }
 }
 
+TEST(CommandLineTest, EscAtAStartUpQuestionEndsNormally) {
+  const HeadlessRun run = RunHeadless({"--keys", "ESC"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ASSERT_TRUE(run.Screen);
+  EXPECT_NE(run.At(29, 11), (Cell{0x02, 0x1F})) << "no world was shown";
+}
+
 TEST(CommandLineTest, RunsAreDeterministic) {
-  const std::vector<std::string> args{"--seed", "42", "--keys", "UP WAIT:30 LEFT SHIFT+DOWN"};
+  // The start-up questions answered by keys: K)eyboard, C)olour.
+  const std::vector<std::string> args{"--seed", "42", "--keys", "K C UP WAIT:30 LEFT SHIFT+DOWN"};
   const HeadlessRun first = RunHeadless(args);
   const HeadlessRun second = RunHeadless(args);
   ASSERT_EQ(first.ExitStatus, 0) << first.Stderr;
   EXPECT_FALSE(first.DumpText.empty());
   EXPECT_EQ(first.DumpText, second.DumpText);
+  ExpectEmptyWorld(first);
 }
 
 TEST(CommandLineTest, KeyScriptFromAFile) {
-  const HeadlessRun run = RunHeadless({"--keys-file", "keys.txt"}, {{"keys.txt", "WAIT:5\nESC\n"}});
+  const HeadlessRun run = RunHeadless({"--keys-file", "keys.txt"}, {{"keys.txt", "K\nC WAIT:5\nESC\n"}});
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   ExpectEmptyWorld(run);
 }
@@ -109,7 +126,7 @@ std::size_t WavSamples(const std::string& wav) { return wav.size() < 44 ? 0 : (w
 TEST(CommandLineTest, RecordingAndScreenshotCoverTheRun) {
   // The run's virtual length shows in the recording: Esc ends it at once,
   // while an empty script runs until its linger is over.
-  const HeadlessRun quit = RunHeadless({"--keys", "ESC", "--linger", "100000", "--record-audio", "a.wav",
+  const HeadlessRun quit = RunToTitle({"--keys", "ESC", "--linger", "100000", "--record-audio", "a.wav",
                                         "--screenshot", "s.png"});
   ASSERT_EQ(quit.ExitStatus, 0) << quit.Stderr;
   ASSERT_TRUE(quit.Files.count("a.wav")) << quit.Stderr;
@@ -118,7 +135,7 @@ TEST(CommandLineTest, RecordingAndScreenshotCoverTheRun) {
   ASSERT_TRUE(quit.Files.count("s.png")) << quit.Stderr;
   EXPECT_EQ(quit.Files.at("s.png").substr(1, 3), "PNG");
 
-  const HeadlessRun linger = RunHeadless({"--linger", "100", "--record-audio", "a.wav"});
+  const HeadlessRun linger = RunToTitle({"--linger", "100", "--record-audio", "a.wav"});
   ASSERT_EQ(linger.ExitStatus, 0) << linger.Stderr;
   ASSERT_TRUE(linger.Files.count("a.wav"));
   EXPECT_GE(WavSamples(linger.Files.at("a.wav")), 44100u);
@@ -127,7 +144,7 @@ TEST(CommandLineTest, RecordingAndScreenshotCoverTheRun) {
 
 TEST(CommandLineTest, ExitFilesThatCannotBeWritten) {
   // A screenshot or recording that fails is reported without failing the run.
-  const HeadlessRun media = RunHeadless(
+  const HeadlessRun media = RunToTitle(
       {"--screenshot", "/nonexistent-dir/s.png", "--record-audio", "/nonexistent-dir/a.wav"});
   EXPECT_EQ(media.ExitStatus, 0) << media.Stderr;
   EXPECT_NE(media.Stderr.find("--screenshot"), std::string::npos);

@@ -26,7 +26,7 @@ struct DuringRun {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  int Run(std::string_view keys, ProgramOptions options) {
+  int Run(const std::string& keys, ProgramOptions options) {
     FrontendOptions frontend;
     std::string error;
     EXPECT_TRUE(ParseKeyScript(keys, &frontend.Keys, &error)) << error;
@@ -59,11 +59,14 @@ class ProgramTest : public ::testing::Test {
   DuringRun during_;
 };
 
+// Answers to the start-up questions: K)eyboard, C)olour.
+constexpr const char* kAnswers = "K C ";
+
 TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
   SaveFileName = "OTHER";
   QuickSaveName = "OLD";
   ExportWritePos = 5;
-  EXPECT_EQ(Run("ESC", {}), 0);
+  EXPECT_EQ(Run(std::string(kAnswers) + "ESC", {}), 0);
   ASSERT_TRUE(during_.Called);
   EXPECT_EQ(during_.Player, (Cell{0x02, 0x1F}));
   EXPECT_EQ(during_.Corner, (Cell{0xB2, 0x0E}));
@@ -82,15 +85,28 @@ TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
 }
 
 TEST_F(ProgramTest, ShutdownPutsTheScreenBack) {
-  for (const char* keys : {"ESC", ""}) {  // ended by Esc, or by the end of the run
-    EXPECT_EQ(Run(keys, {}), 0);
-    for (const Cell& cell : ScreenCells().Cells) ASSERT_EQ(cell, (Cell{' ', 0x07})) << keys;
+  struct Case {
+    std::string Keys;
+    bool Quit;      // QuitRequested at the end
+    bool Started;   // the mode was set and the buffers allocated
+  };
+  const Case cases[] = {
+      {std::string(kAnswers) + "ESC", true, true},  // Esc at the title screen
+      {kAnswers, false, true},                      // the run ends at the title screen
+      {"ESC", true, false},                         // Esc at the first start-up question
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.Keys, {}), 0);
+    EXPECT_TRUE(during_.Called) << c.Keys;
+    EXPECT_EQ(during_.IoBufferAllocated, c.Started) << c.Keys;
+    EXPECT_EQ(during_.Border, c.Started ? 1 : 0) << c.Keys;
+    for (const Cell& cell : ScreenCells().Cells) ASSERT_EQ(cell, (Cell{' ', 0x07})) << c.Keys;
     EXPECT_EQ(ScreenCells().Border, 0);
     EXPECT_TRUE(ScreenCells().CursorVisible);
     EXPECT_EQ(Console.TextAttr, SavedTextAttr);
     EXPECT_EQ(IoBuffer, nullptr);
     EXPECT_TRUE(ScriptLoadBuffer.empty());
-    EXPECT_EQ(QuitRequested, std::string_view(keys) == "ESC") << "Esc at the title screen quits";
+    EXPECT_EQ(QuitRequested, c.Quit) << c.Keys;
   }
 }
 
@@ -108,7 +124,7 @@ TEST_F(ProgramTest, TheWorldArgumentIsCutTo50Characters) {
   for (const Case& c : cases) {
     ProgramOptions options;
     options.WorldArgument = c.Argument;
-    Run("ESC", options);
+    Run("ESC", options);  // the name is set before the start-up questions
     EXPECT_EQ(StartupWorldName.Str(), c.Name);
     EXPECT_EQ(StartupWorldGiven, c.Given);
   }
