@@ -22,7 +22,7 @@ const testing::ArtLegend kLegend = {
     {'T', {BLUETEXT, 'A'}}, {'f', {FAKE, 0x1F}},
 };
 
-class DamageTest : public testing::PrimitivesTest {
+class PrimitiveDamageTest : public testing::PrimitivesTest {
  protected:
   void SetUp() override {
     PrimitivesTest::SetUp();
@@ -32,7 +32,7 @@ class DamageTest : public testing::PrimitivesTest {
   }
 };
 
-TEST_F(DamageTest, HurtingThePlayer) {
+TEST_F(PrimitiveDamageTest, HurtingThePlayer) {
   struct Case {
     const char* what;
     int health;
@@ -70,7 +70,7 @@ TEST_F(DamageTest, HurtingThePlayer) {
   }
 }
 
-TEST_F(DamageTest, ReenterWhenZappedPutsThePlayerBackAtTheEntryPaused) {
+TEST_F(PrimitiveDamageTest, ReenterWhenZappedPutsThePlayerBackAtTheEntryPaused) {
   LoadBoardArt({"", "    @"}, kLegend);
   TheWorld.Board.Info.ReenterWhenZapped = 1;
   TheWorld.Board.Info.StartX = 2;
@@ -96,7 +96,7 @@ TEST_F(DamageTest, ReenterWhenZappedPutsThePlayerBackAtTheEntryPaused) {
   EXPECT_FALSE(GamePaused);
 }
 
-TEST_F(DamageTest, OtherStatsDieWithTheirSound) {
+TEST_F(PrimitiveDamageTest, OtherStatsDieWithTheirSound) {
   struct Case {
     char art;
     std::string sound;
@@ -117,7 +117,7 @@ TEST_F(DamageTest, OtherStatsDieWithTheirSound) {
   }
 }
 
-TEST_F(DamageTest, DamageAtHurtsAStatClearsSolidThingsAndLeavesFloors) {
+TEST_F(PrimitiveDamageTest, DamageAtHurtsAStatClearsSolidThingsAndLeavesFloors) {
   LoadBoardArt({"L~#f"}, kLegend);
   for (int x = 1; x <= 4; ++x) DamageAt(x, 1);
   EXPECT_EQ(TheWorld.Board.StatCount, 0);
@@ -139,7 +139,7 @@ struct AttackCase {
   int want_stat_count;
 };
 
-TEST_F(DamageTest, Attacks) {
+TEST_F(PrimitiveDamageTest, Attacks) {
   // Lion scores 1, tiger 2.
   const AttackCase cases[] = {
       {"a lion runs into the player", {"@LG"}, 1, 1, 1, 0, 90, 0, 1},
@@ -161,7 +161,7 @@ TEST_F(DamageTest, Attacks) {
   }
 }
 
-TEST_F(DamageTest, AnAttackerTickedByTheLoopIsCountedOnce) {
+TEST_F(PrimitiveDamageTest, AnAttackerTickedByTheLoopIsCountedOnce) {
   LoadBoardArt({"@LG L"}, kLegend);
   CurrentStatTicked = 2;
   AttackAt(2, 1, 1);  // the tiger, being ticked, runs into the player
@@ -178,7 +178,7 @@ struct ShotCase {
   Tile want_target;
 };
 
-TEST_F(DamageTest, WhatAProjectileDoesToTheCellAhead) {
+TEST_F(PrimitiveDamageTest, WhatAProjectileDoesToTheCellAhead) {
   const ShotCase cases[] = {
       {"a player's shot destroys a creature", " L", 0, 0, true, {EMPTY, 0}},
       {"another's shot does not", " L", 1, 0, false, {LION, 0x0C}},
@@ -203,14 +203,14 @@ TEST_F(DamageTest, WhatAProjectileDoesToTheCellAhead) {
   }
 }
 
-TEST_F(DamageTest, DestructibleTextBreaks) {
+TEST_F(PrimitiveDamageTest, DestructibleTextBreaks) {
   LoadBoardArt({" T"}, kLegend);
   ElementDefs[BLUETEXT].destructible = true;
   EXPECT_TRUE(ShootProjectile(BULLET, 1, 1, 1, 0, 1));
   EXPECT_EQ(At(2, 1).Element, EMPTY);
 }
 
-TEST_F(DamageTest, AProjectileOnAFloorBecomesAStatMovingOn) {
+TEST_F(PrimitiveDamageTest, AProjectileOnAFloorBecomesAStatMovingOn) {
   LoadBoardArt({"@", " ~"}, kLegend);
   ASSERT_TRUE(ShootProjectile(BULLET, 1, 1, 1, 1, 1));
   ASSERT_EQ(TheWorld.Board.StatCount, 1);
@@ -225,7 +225,7 @@ TEST_F(DamageTest, AProjectileOnAFloorBecomesAStatMovingOn) {
   EXPECT_EQ(StatNo(2).P2, ElementDefs[STAR].param2) << "a star's life";
 }
 
-TEST_F(DamageTest, ShotLimitsBelongToTheShooterAndTheStatList) {
+TEST_F(PrimitiveDamageTest, ShotLimitsBelongToTheShooterAndTheStatList) {
   // The board's MaxShots is the player's own count; the primitive ignores it.
   LoadBoardArt({"@"}, kLegend);
   TheWorld.Board.Info.MaxShots = 0;

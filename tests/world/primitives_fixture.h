@@ -47,7 +47,9 @@ class PrimitivesTest : public ::testing::Test {
       char* script = board.Stats[i].Script;
       if (script == nullptr) continue;
       for (int j = i; j <= board.StatCount; ++j) {
-        if (board.Stats[j].Script == script) board.Stats[j].Script = nullptr;
+        if (board.Stats[j].Script != script) continue;
+        board.Stats[j].Script = nullptr;
+        board.Stats[j].ScriptLen = 0;
       }
       delete[] script;
     }
