@@ -40,10 +40,6 @@ void DrawBoardStandIn() {
 
 }  // namespace
 
-// TODO(start-up options): replace with the options screen; until then no
-// question is asked and every option keeps its default.
-void RunStartupOptions() {}
-
 // TODO(title loop): replace the body with TitleLoop() (world/play_state.h).
 // Until then: the empty world, drawn privately, until Esc or the run's end.
 void RunTitleLoop() {

@@ -7,7 +7,4 @@ namespace yrk {
 // program to end.
 void RunTitleLoop();
 
-// RunStartupOptions (frame/startup_options.h) also has its stand-in body in
-// stand_ins.cpp.
-
 }  // namespace yrk
