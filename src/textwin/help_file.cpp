@@ -4,15 +4,12 @@
 #include <memory>
 
 #include "world/companion_files.h"
+#include "world/object_files.h"
 
 namespace yrk {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-
-// Directory of the loaded world. Stand-in: the current directory, until the
-// world loader offers the directory of the file it read.
-std::string HelpDirectory() { return "."; }
 
 // Reads lines from next() (a character, or -1 at the end) into the window.
 template <typename NextChar>
@@ -52,7 +49,7 @@ std::string FindHelpFile(std::string_view file_name) {
   if (name.find('.') == std::string::npos) name += ".HLP";
   if (!name.empty() && name[0] == '*') name.erase(0, 1);
   const std::size_t dot = name.rfind('.');
-  return FindCompanionFile(HelpDirectory(), std::string_view(name).substr(0, dot),
+  return FindCompanionFile(WorldDirectory(), std::string_view(name).substr(0, dot),
                            std::string_view(name).substr(dot));
 }
 
