@@ -74,7 +74,6 @@ TEST_F(HelpFileTest, NamesAreFoundIgnoringCaseAndKeptInTheDirectory) {
     EXPECT_EQ(window.LineCount, c.found ? 1 : 0);
     TextWindowFree(window);
   }
-  std::filesystem::remove(dir_.Path() / "../yrk_textwin_outside.hlp");
 }
 
 // A help text whose link opens another file in the same window, where a
@@ -111,7 +110,6 @@ TEST_F(HelpFileTest, FileLinksToMissingOrOutsideFilesEndWithAnEmptyWindow) {
     EXPECT_EQ(window.Hyperlink.Str(), "");
     TextWindowFree(window);
   }
-  std::filesystem::remove(dir_.Path() / "../yrks.hlp");
 }
 
 TEST_F(HelpFileTest, ShowFileShowsAndRestoresOrDoesNothing) {

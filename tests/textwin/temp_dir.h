@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory for one test, made current while the test runs (help
 // files and the chooser work in the current directory); removed afterwards.
+// It lies inside a fresh parent of its own, so "../name" stays private too.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,14 +15,16 @@ class CurrentTempDir {
  public:
   CurrentTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "yrk_textwin_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    root_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    path_ = root_ / "here";
+    std::filesystem::create_directories(path_);
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
   ~CurrentTempDir() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(root_, ec);
   }
   const std::filesystem::path& Path() const { return path_; }
 
@@ -34,6 +37,7 @@ class CurrentTempDir {
   }
 
  private:
+  std::filesystem::path root_;
   std::filesystem::path path_;
   std::filesystem::path old_;
 };
