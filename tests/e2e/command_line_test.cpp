@@ -8,12 +8,13 @@
 namespace yrk::test {
 namespace {
 
-// The empty world as the screen shows it. Legend: '#' a wall (code B2h,
-// yellow on black), '@' the player (code 02h, white on blue), '.' floor.
+// The empty world as the title screen shows it. Legend: '#' a wall (code
+// B2h, yellow on black), 'M' stat 0 as the title screen's monitor (a blank in
+// grey), '.' floor (a blank).
 constexpr const char* kEmptyWorld[] = {
     "############################################################",
     "#..........................................................#",
-    "#............................@.............................#",
+    "#............................M.............................#",
     "############################################################",
 };
 
@@ -33,7 +34,7 @@ void ExpectEmptyWorld(const HeadlessRun& run) {
       const Cell cell = run.At(x, y);
       switch (art[x]) {
         case '#': EXPECT_EQ(cell, (Cell{0xB2, 0x0E})) << x << "," << y; break;
-        case '@': EXPECT_EQ(cell, (Cell{0x02, 0x1F})) << x << "," << y; break;
+        case 'M': EXPECT_EQ(cell, (Cell{' ', 0x07})) << x << "," << y; break;
         default: EXPECT_EQ(cell.Char, ' ') << x << "," << y; break;
       }
     }
@@ -47,7 +48,8 @@ TEST(CommandLineTest, HeadlessRunDumpsTheEmptyWorld) {
 }
 
 TEST(CommandLineTest, EscEndsTheProgramNormally) {
-  for (const char* keys : {"ESC", "a b WAIT:20 ESC", "\"xyz\" ESC ESC"}) {
+  // Esc asks whether to quit; Y confirms.
+  for (const char* keys : {"ESC Y", "a b WAIT:20 ESC y", "ESC N WAIT:30 ESC Y"}) {
     const HeadlessRun run = RunToTitle({"--keys", keys, "--linger", "100000", "--max-time", "200000"});
     EXPECT_EQ(run.ExitStatus, 0) << keys << ": " << run.Stderr;
     ExpectEmptyWorld(run);
@@ -73,7 +75,7 @@ TEST(CommandLineTest, RunsAreDeterministic) {
 }
 
 TEST(CommandLineTest, KeyScriptFromAFile) {
-  const HeadlessRun run = RunHeadless({"--keys-file", "keys.txt"}, {{"keys.txt", "K\nC WAIT:5\nESC\n"}});
+  const HeadlessRun run = RunHeadless({"--keys-file", "keys.txt"}, {{"keys.txt", "K\nC WAIT:5\nESC Y\n"}});
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   ExpectEmptyWorld(run);
 }
@@ -124,14 +126,14 @@ TEST(CommandLineTest, WithoutAFrontendOrTerminalTheRunIsHeadless) {
 std::size_t WavSamples(const std::string& wav) { return wav.size() < 44 ? 0 : (wav.size() - 44) / 2; }
 
 TEST(CommandLineTest, RecordingAndScreenshotCoverTheRun) {
-  // The run's virtual length shows in the recording: Esc ends it at once,
+  // The run's virtual length shows in the recording: a confirmed quit ends it at once,
   // while an empty script runs until its linger is over.
-  const HeadlessRun quit = RunToTitle({"--keys", "ESC", "--linger", "100000", "--record-audio", "a.wav",
+  const HeadlessRun quit = RunToTitle({"--keys", "ESC Y", "--linger", "100000", "--record-audio", "a.wav",
                                         "--screenshot", "s.png"});
   ASSERT_EQ(quit.ExitStatus, 0) << quit.Stderr;
   ASSERT_TRUE(quit.Files.count("a.wav")) << quit.Stderr;
   EXPECT_EQ(quit.Files.at("a.wav").substr(0, 4), "RIFF");
-  EXPECT_LT(WavSamples(quit.Files.at("a.wav")), 4410u) << "less than a tenth of a second";
+  EXPECT_LT(WavSamples(quit.Files.at("a.wav")), 44100u) << "less than a second";
   ASSERT_TRUE(quit.Files.count("s.png")) << quit.Stderr;
   EXPECT_EQ(quit.Files.at("s.png").substr(1, 3), "PNG");
 

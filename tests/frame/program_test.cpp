@@ -15,7 +15,7 @@ namespace {
 
 struct DuringRun {
   bool Called = false;
-  Cell Player, Corner, Sidebar;
+  Cell Corner;
   std::size_t ScriptLoadSize = 0, PathMapSize = 0, ExportSize = 0, ExportPos = 99;
   bool IoBufferAllocated = false;
   std::uint16_t IoSize = 0;
@@ -37,9 +37,7 @@ class ProgramTest : public ::testing::Test {
       const auto& cells = ScreenCells().Cells;
       during_ = DuringRun{};
       during_.Called = true;
-      during_.Player = cells[11 * 80 + 29];
       during_.Corner = cells[0];
-      during_.Sidebar = cells[70];
       during_.ScriptLoadSize = ScriptLoadBuffer.size();
       during_.PathMapSize = PlayerPathMap.size();
       during_.ExportSize = ExportBuffer.size();
@@ -59,18 +57,18 @@ class ProgramTest : public ::testing::Test {
   DuringRun during_;
 };
 
-// Answers to the start-up questions: K)eyboard, C)olour.
+// Answers to the start-up questions: K)eyboard, C)olour; then the title
+// screen's quit, confirmed.
 constexpr const char* kAnswers = "K C ";
+constexpr const char* kQuit = "ESC Y";
 
 TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
   SaveFileName = "OTHER";
   QuickSaveName = "OLD";
   ExportWritePos = 5;
-  EXPECT_EQ(Run(std::string(kAnswers) + "ESC", {}), 0);
+  EXPECT_EQ(Run(std::string(kAnswers) + kQuit, {}), 0);
   ASSERT_TRUE(during_.Called);
-  EXPECT_EQ(during_.Player, (Cell{0x02, 0x1F}));
-  EXPECT_EQ(during_.Corner, (Cell{0xB2, 0x0E}));
-  EXPECT_EQ(during_.Sidebar.Attr, 0x17) << "cleared to the blue border colour";
+  EXPECT_EQ(during_.Corner, (Cell{0xB2, 0x0E})) << "the empty world is on screen";
   EXPECT_EQ(during_.Border, 1);
   EXPECT_FALSE(during_.CursorVisible);
   EXPECT_EQ(during_.ScriptLoadSize, 40960u);
@@ -87,12 +85,12 @@ TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
 TEST_F(ProgramTest, ShutdownPutsTheScreenBack) {
   struct Case {
     std::string Keys;
-    bool Quit;      // QuitRequested at the end
+    bool Quit;      // QuitRequested at the end (the title loop leaves only with it set)
     bool Started;   // the mode was set and the buffers allocated
   };
   const Case cases[] = {
-      {std::string(kAnswers) + "ESC", true, true},  // Esc at the title screen
-      {kAnswers, false, true},                      // the run ends at the title screen
+      {std::string(kAnswers) + kQuit, true, true},  // quit at the title screen
+      {kAnswers, true, true},                       // the run ends at the title screen
       {"ESC", true, false},                         // Esc at the first start-up question
   };
   for (const Case& c : cases) {
