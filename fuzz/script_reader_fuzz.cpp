@@ -16,12 +16,6 @@
 #include "world/model.h"
 #include "world/play_state.h"
 
-// Weak stand-ins for state whose owners may not be linked in yet.
-namespace yrk {
-__attribute__((weak)) std::uint8_t TickSpeed = 4;
-__attribute__((weak)) std::uint8_t TickDuration = 8;
-}  // namespace yrk
-
 using namespace yrk;
 
 namespace {

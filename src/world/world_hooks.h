@@ -6,10 +6,10 @@
 
 namespace yrk {
 
-// Resets WorldSettings and applies the world's customisation file.
-// Stand-in: ResetWorldSettings only.
+// Resets WorldSettings and applies the world's customisation file
+// (world/world_settings_hooks.cpp).
 void LoadWorldSettings();
-// Sets the palette; reset = back to the defaults. Stand-in: does nothing.
+// Sets the palette; reset = back to the defaults (world/world_settings_hooks.cpp).
 void ApplyPalette(bool reset);
 // Makes every one-time hint show again (elements/hints.cpp).
 void ResetHintFlags();

@@ -19,13 +19,6 @@
 #include "world/model.h"
 #include "world/play_state.h"
 
-// Weak stand-ins for state whose owners have not landed yet: the linker takes
-// the engine's definitions over these once they exist.
-namespace yrk {
-__attribute__((weak)) std::uint8_t TickSpeed = 4;
-__attribute__((weak)) std::uint8_t TickDuration = 8;
-}  // namespace yrk
-
 namespace yrk::testing {
 
 struct HookLog {

@@ -21,11 +21,6 @@
 
 namespace yrk {
 
-// The loop state is defined by the play loop; these stand in until it is linked.
-__attribute__((weak)) std::int16_t PlayerElement = PLAYER;
-__attribute__((weak)) std::uint8_t TickSpeed = 4;
-__attribute__((weak)) std::uint8_t TickDuration = 8;
-
 namespace {
 
 // Default theme: sidebar blue (1), TEXT1 15, TEXT2 14, ALT 0, ALT1 7, ALT2 3.

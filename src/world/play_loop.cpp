@@ -1,0 +1,304 @@
+// PlayLoop: the one loop of the title screen and of play. Each pass either
+// runs the paused player or ticks one stat; a new tick starts when every stat
+// has had its turn and the tick duration has passed.
+#include "world/play_loop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "elements/player.h"
+#include "frame/frame_state.h"
+#include "frame/startup_options.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "script/script_hooks.h"
+#include "sound/sound.h"
+#include "textwin/text_window.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/sidebar.h"
+#include "world/title_stand_ins.h"
+
+namespace yrk {
+namespace {
+
+constexpr int kBoardTickWrap = 420;     // board ticks run 1..420
+constexpr std::int8_t kBlinkHsec = 25;  // the paused player's blink half-period
+constexpr int kPromptRow = 5;
+
+Board& LiveBoard() { return TheWorld.Board; }
+
+// The table row of the element in cell (x, y); null for a cell outside the
+// board and ring or an element past the table, which then neither ticks nor
+// is touched nor walked on.
+const ElementDef* DefAt(int x, int y) {
+  if (x < 0 || x > kBoardWidth + 1 || y < 0 || y > kBoardHeight + 1) return nullptr;
+  const std::uint8_t element = LiveBoard().Tiles[x][y].Element;
+  return element < kElementCount ? &ElementDefs[element] : nullptr;
+}
+
+// The platform asked the program to end (window closed, headless run over):
+// leave both loops as a confirmed quit would, so the shutdown runs.
+bool CloseAsked() {
+  if (!CurrentPlatform().CloseRequested()) return false;
+  PlayExitRequested = true;
+  QuitRequested = true;
+  return true;
+}
+
+std::uint8_t SidebarText1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
+
+// First title entry: the start-up world, the licence window, then board 0.
+void FirstTitleEntryWork() {
+  if (!StartupWorldName.Empty()) {
+    const std::string name = StartupWorldName.Str();
+    // LoadWorld leaves the world as it was when the file is missing, and the
+    // empty world after a failure past its point of no return, so the second
+    // attempt can follow the first directly.
+    bool loaded = LoadWorldFromLoop(name, ".YRK");
+    if (!loaded) loaded = LoadWorldFromLoop(name, "");
+    if (loaded) {
+      SidebarDrawAll();
+      SidebarRefresh();
+      ScreenWrite(69, 8, SidebarText1(), TheWorld.Info.Name.View());
+    } else {
+      NewWorld();
+    }
+  }
+  if (!StartupWorldGiven && !StartupOptions.SkipToTitle) ShowLicence();
+  ReturnBoard = TheWorld.Info.CurrentBoard;
+  SwitchBoard(0);
+  FirstTitleEntry = false;
+}
+
+void PutPlayerElement() {
+  Board& board = LiveBoard();
+  const Stat& player = board.Stats[0];
+  if (player.X > kBoardWidth + 1 || player.Y > kBoardHeight + 1) return;
+  board.Tiles[player.X][player.Y] =
+      Tile{static_cast<std::uint8_t>(PlayerElement), ElementDefs[PlayerElement].colour};
+}
+
+void StartTick() {
+  Board& board = LiveBoard();
+  CurrentTick = board.Info.BoardTick;
+  if (CurrentTick > kBoardTickWrap) {
+    CurrentTick = 1;
+    board.Info.BoardTick = 1;
+  }
+  CurrentStatTicked = 0;
+  PollControls();
+}
+
+void DrawPauseBlink() {
+  const WorldInfo& info = TheWorld.Info;
+  const Stat& player = LiveBoard().Stats[0];
+  if (player.X < 1 || player.X > kBoardWidth || player.Y < 1 || player.Y > kBoardHeight) return;
+  const auto column = static_cast<std::uint8_t>(player.X - 1);
+  const auto row = static_cast<std::uint8_t>(player.Y - 1);
+  if (PauseBlinkShown) {
+    const bool table_look = info.PlayerGlyph == 0 && info.PlayerColour == 0;
+    const char glyph = static_cast<char>(table_look ? ElementDefs[PLAYER].glyph : info.PlayerGlyph);
+    const std::uint8_t colour = table_look ? ElementDefs[PLAYER].colour : info.PlayerColour;
+    ScreenWrite(column, row, colour, std::string_view(&glyph, 1));
+  } else if (LiveBoard().Tiles[player.X][player.Y].Element == PLAYER) {
+    ScreenWrite(column, row, 0x0F, " ");
+  } else {
+    DrawTile(player.X, player.Y);
+  }
+}
+
+// Noclip: stat 0 moves through anything; the board stays as it is.
+void NoClipMove(std::int16_t dx, std::int16_t dy) {
+  Board& board = LiveBoard();
+  Stat& player = board.Stats[0];
+  const int old_x = player.X;
+  const int old_y = player.Y;
+  if (board.Tiles[old_x][old_y].Element == PLAYER) board.Tiles[old_x][old_y] = player.UnderTile;
+  const int new_x = old_x + dx;
+  const int new_y = old_y + dy;
+  if (new_x >= 1 && new_x <= kBoardWidth) player.X = static_cast<std::uint8_t>(new_x);
+  if (new_y >= 1 && new_y <= kBoardHeight) player.Y = static_cast<std::uint8_t>(new_y);
+  DrawTile(player.X, player.Y);
+  DrawTile(static_cast<std::int16_t>(old_x), static_cast<std::int16_t>(old_y));
+}
+
+void Unpause() {
+  Board& board = LiveBoard();
+  GamePaused = false;
+  SidebarBlankRow(kPromptRow);
+  SidebarDrawBindings();
+  CurrentTick = board.Info.BoardTick;
+  CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
+  TheWorld.Info.IsSave = 1;
+}
+
+// A paused move: the touch of the cell ahead, then a step onto it if it is
+// walkable, which unpauses the game.
+void PausedMove(std::int16_t dx, std::int16_t dy) {
+  Board& board = LiveBoard();
+  Stat& player = board.Stats[0];
+  if (const ElementDef* ahead = DefAt(player.X + dx, player.Y + dy)) {
+    ahead->touchProc(player.X + dx, player.Y + dy, 0, dx, dy);
+  }
+  if (dx == 0 && dy == 0) return;
+  const int x = player.X + dx;
+  const int y = player.Y + dy;
+  const ElementDef* target = DefAt(x, y);
+  if (target == nullptr || !target->walkable) return;
+  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return;
+  if (board.Tiles[player.X][player.Y].Element == PLAYER) {
+    MoveStat(0, x, y);
+  } else {
+    // Left by noclip on a cell that is not the player's: take over the new one.
+    player.X = static_cast<std::uint8_t>(x);
+    player.Y = static_cast<std::uint8_t>(y);
+    player.UnderTile = board.Tiles[x][y];
+    board.Tiles[x][y].Element = PLAYER;
+    DrawTile(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    DrawAllTiles();
+  }
+  Unpause();
+}
+
+void PausedPass() {
+  if (TimeElapsed(TickTimer, kBlinkHsec)) PauseBlinkShown = !PauseBlinkShown;
+  DrawPauseBlink();
+  ScreenWrite(64, kPromptRow, SidebarText1(), GameText(GameTextId::SidebarPauseMsg));
+
+  PollControls();
+  if (Controls.KeyCode == kKeyEscape) PromptEndGame();
+  if (GameTextBindMatches(GameTextId::KeysCheatBind, Controls.KeyCode)) {
+    DebugPromptFromLoop();
+    Controls.KeyCode = 0;
+  }
+  const std::int16_t dx = Controls.MoveDX;
+  const std::int16_t dy = Controls.MoveDY;
+  if (dx == 0 && dy == 0) return;
+  if (NoClip) {
+    NoClipMove(dx, dy);
+  } else {
+    PausedMove(dx, dy);
+  }
+}
+
+void TickOneStat() {
+  Board& board = LiveBoard();
+  const int index = CurrentStatTicked;
+  const Stat& stat = board.Stats[index];
+  if (stat.Cycle != 0 && index % stat.Cycle == CurrentTick % stat.Cycle) {
+    if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
+  }
+  ++CurrentStatTicked;
+}
+
+bool TickFinished() { return CurrentStatTicked > LiveBoard().StatCount; }
+
+void AfterLoop(bool closing) {
+  SoundSilence();
+  SoundQueue.SoundLocked = false;
+  // Closing the program: the last screen stays as the user saw it (the
+  // screen dump of a headless run shows it) and no score prompt opens.
+  if (closing) return;
+  ApplyPalette(true);
+  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
+    OfferHighScoreFromLoop(TheWorld.Info.Score);
+  }
+  if (PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
+}
+
+void WaitAtMost(int hsec) {
+  if (hsec <= 0) return;
+  ScreenPresent();
+  Platform& platform = CurrentPlatform();
+  platform.WaitUntil(platform.NowUs() + static_cast<std::uint64_t>(hsec) * 10000);
+}
+
+// While paused nothing is due before the next blink, but a joystick or mouse
+// is read only by polling, so with one of them the wait stays short.
+void WaitWhilePaused() {
+  if (!GamePaused || PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
+  int hsec = HundredthsUntilElapsed(TickTimer, kBlinkHsec);
+  if (Controls.UseJoystick || Controls.UseMouse) hsec = std::min(hsec, 1);
+  WaitAtMost(hsec);
+}
+
+void DrawAllTilesHook() { DrawAllTiles(); }
+bool DebugFlagCached() { return DebugFlagCache; }
+
+}  // namespace
+
+void InstallLoopScriptHooks() {
+  ScriptHooks.draw_all_tiles = DrawAllTilesHook;
+  ScriptHooks.apply_key_speed = ApplyKeySpeed;
+  ScriptHooks.debug_flag_cached = DebugFlagCached;
+}
+
+// Mirrors TimeElapsed's two clocks: the time of day in hundredths once the
+// clock probe found it ticking, else the timer tick count (6 hundredths each).
+int HundredthsUntilElapsed(std::int16_t mark, std::int8_t duration) {
+  if (duration <= 0) return 0;
+  std::uint16_t elapsed = 0;
+  if (SoundQueue.UseClockTime) {
+    const TimeOfDay clock = CurrentPlatform().WallClock();
+    const auto now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
+    elapsed = static_cast<std::uint16_t>((now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
+  } else {
+    const auto now = static_cast<std::uint16_t>(SoundTickCount() * 6);
+    elapsed = static_cast<std::uint16_t>(now - static_cast<std::uint16_t>(mark));
+  }
+  return elapsed >= duration ? 0 : duration - elapsed;
+}
+
+void WaitForElapsed(std::int16_t mark, std::int8_t duration) {
+  WaitAtMost(HundredthsUntilElapsed(mark, duration));
+}
+
+void PlayLoop(bool board_changed) {
+  SidebarDrawAll();
+  SidebarRefresh();
+  if (FirstTitleEntry) FirstTitleEntryWork();
+
+  PutPlayerElement();
+  if (PlayerElement == MONITOR) {
+    FlashMessage(0, "");
+    ScreenWrite(62, kPromptRow, SidebarColour(ThemeSpecial(), ThemeSidebarBg()),
+                GameText(GameTextId::SidebarTitlePrompt));
+  }
+  if (board_changed) EnterBoardTransition();
+
+  TickDuration = static_cast<std::uint8_t>(TickSpeed * 2);
+  PlayExitRequested = false;
+  CurrentTick = LiveBoard().Info.BoardTick;
+  CurrentStatTicked = static_cast<std::int16_t>(LiveBoard().StatCount + 1);
+
+  bool closing = false;
+  while (!PlayExitRequested) {
+    if (CloseAsked()) {
+      closing = true;
+      break;
+    }
+    if (GamePaused) {
+      PausedPass();
+      WaitWhilePaused();
+    } else if (!TickFinished()) {
+      TickOneStat();
+    }
+    if (!TickFinished() || PlayExitRequested) continue;
+    const auto duration = static_cast<std::int8_t>(TickDuration);
+    if (TimeElapsed(TickTimer, duration)) {
+      StartTick();
+    } else {
+      WaitForElapsed(TickTimer, duration);
+    }
+  }
+  AfterLoop(closing);
+}
+
+}  // namespace yrk

@@ -1,0 +1,111 @@
+// TitleLoop: the title screen's passes of PlayLoop and the actions of its
+// menu keys; a game is one more PlayLoop with the player in stat 0.
+#include "elements/element_table.h"
+#include "frame/frame_state.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "textwin/text_window.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/sidebar.h"
+#include "world/title_stand_ins.h"
+
+namespace yrk {
+namespace {
+
+std::uint8_t UpperKey(std::uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
+}
+
+// "P": a world that has been played is read again from its file first, so
+// the game starts from the file's state; in debug mode it goes on as it is.
+bool StartPlay() {
+  WorldInfo& info = TheWorld.Info;
+  bool play = true;
+  if (info.IsSave != 0 && !DebugFlagCache) {
+    play = LoadWorldFromLoop(info.Name.View(), ".YRK");
+    ReturnBoard = info.CurrentBoard;
+  }
+  if (play) {
+    SwitchBoard(ReturnBoard);
+    BoardEnter();
+  }
+  ApplyKeySpeed();
+  return play;
+}
+
+bool RestoreGame() {
+  bool play = false;
+  if (ChooseWorldFromTitle(".SAV")) {
+    ReturnBoard = TheWorld.Info.CurrentBoard;
+    SwitchBoard(ReturnBoard);
+    play = true;
+  }
+  ApplyKeySpeed();
+  return play;
+}
+
+// Acts on the key that ended the title pass; true when a game starts.
+bool ActOnTitleKey(bool& board_changed) {
+  switch (UpperKey(Controls.KeyCode)) {
+    case 'W':
+      if (ChooseWorldFromTitle(".YRK")) {
+        ReturnBoard = TheWorld.Info.CurrentBoard;
+        board_changed = true;
+      }
+      return false;
+    case 'P':
+      return StartPlay();
+    case 'A':
+      ShowLicence();
+      return false;
+    case 'S':
+      SidebarSlider(true, 66, 21, "Game speed:;FS", TickSpeed);
+      Controls.KeyCode = 0;
+      return false;
+    case 'R':
+      return RestoreGame();
+    case 'H':
+      ShowHighScoresFromTitle();
+      return false;
+    case '|':
+      DebugPromptFromLoop();
+      return false;
+    case kKeyEscape:
+    case 'Q':
+      QuitRequested = SidebarAskYesNo("Quit YRK? ");
+      return false;
+    default:  // "E", "N" and the rest: the title pass simply starts again
+      return false;
+  }
+}
+
+}  // namespace
+
+void TitleLoop() {
+  QuitRequested = false;
+  FirstTitleEntry = true;
+  ReturnBoard = 0;
+  bool board_changed = true;
+  while (!QuitRequested) {
+    SwitchBoard(0);
+    do {
+      PlayerElement = MONITOR;
+      GamePaused = false;
+      PlayLoop(board_changed);
+      board_changed = false;
+      // A close request ends the pass like a confirmed quit: no key acts.
+      if (QuitRequested) break;
+      if (ActOnTitleKey(board_changed)) {
+        PlayerElement = PLAYER;
+        GamePaused = true;
+        PlayLoop(true);
+        board_changed = true;
+      }
+    } while (!board_changed && !QuitRequested);
+  }
+}
+
+}  // namespace yrk
