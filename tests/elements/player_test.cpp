@@ -1,0 +1,526 @@
+// The player's turn, the clone, the player drawing, the monitor, the
+// end-game question and the one-time hints, on small boards drawn as art.
+#include "elements/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "elements/hints.h"
+#include "frame/frame_state.h"
+#include "frame/startup_options.h"
+#include "input/input.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/key_script.h"
+#include "script/counters.h"
+#include "script/world_params.h"
+#include "sound/sound.h"
+#include "support/board_fixture.h"
+#include "video/video.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/sidebar.h"
+
+namespace yrk {
+namespace {
+
+using testing::LoadBoardArt;
+
+// Legend of every board below: '@' the player, '#' a solid wall, 'p' a
+// second PLAYER stat (a clone), 'O' an object, '.' a fake wall (walkable).
+const testing::ArtLegend kLegend = {
+    {'@', {PLAYER, 0x1F}}, {'#', {SOLID, 0x0E}},  {'p', {PLAYER, 0x1F}},
+    {'O', {OBJECT, 0x0F}}, {'.', {FAKE, 0x0E}},
+};
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartPlatform(""); }
+
+  void TearDown() override {
+    Board& board = TheWorld.Board;
+    for (int i = 0; i <= board.StatCount; ++i) board.Stats[static_cast<std::size_t>(i)].Script = nullptr;
+    owned_scripts_.clear();
+    SoundSilence();
+    SetCurrentPlatform(nullptr);
+  }
+
+  // A headless platform whose keyboard receives the key script.
+  void StartPlatform(std::string_view keys) {
+    FrontendOptions frontend;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(keys, &frontend.Keys, &error)) << error;
+    platform_ = std::make_unique<HeadlessPlatform>(frontend);
+    SetCurrentPlatform(platform_.get());
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    ResetWorldSettings();
+    ResetGameTexts();
+    ResetWorldParameters();
+    ControlsStartup();
+    TheWorld.Info = WorldInfo{};
+    SoundQueue.SoundOn = false;  // no step click in the tests
+    SoundQueue.SoundLocked = false;
+    SoundQueue.SoundEchoText.clear();
+    SoundQueue.SoundEchoTimer = 0;
+    SoundSilence();
+    PlayerPathMap.assign(kPlayerPathMapSize, 0);
+    StartupOptions = StartupOptionSet{};
+    GamePaused = false;
+    PlayExitRequested = false;
+    PlayerElement = PLAYER;
+    TickSpeed = 4;
+    TickDuration = 8;
+    CurrentTick = 1;
+    CurrentStatTicked = 0;
+    PlayerDirX = PlayerDirY = 0;
+    ResetHintFlags();
+  }
+
+  void Load(const std::vector<std::string_view>& art) {
+    LoadBoardArt(art, kLegend);
+    TheWorld.Board.Info.BoardTick = 1;
+  }
+
+  // Input of this turn, then stat 0's tick.
+  void Turn(std::int16_t dx, std::int16_t dy, std::uint8_t key = 0, bool shift = false) {
+    Controls.MoveDX = dx;
+    Controls.MoveDY = dy;
+    Controls.KeyCode = key;
+    Controls.ShiftFire = shift;
+    TickPlayer(0);
+  }
+
+  // Gives stat i a script of its own.
+  void GiveScript(int i, std::string_view text) {
+    owned_scripts_.push_back(std::make_unique<char[]>(text.size()));
+    char* script = owned_scripts_.back().get();
+    std::memcpy(script, text.data(), text.size());
+    Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
+    stat.Script = script;
+    stat.ScriptLen = static_cast<std::int16_t>(text.size());
+    stat.ScriptPos = -1;
+  }
+
+  static std::string Message() { return TheWorld.Board.Info.Message.Str(); }
+  static void ClearMessage() {
+    FlashTicks() = 0;
+    TheWorld.Board.Info.Message = "";
+  }
+  static const Stat& StatNo(int i) { return TheWorld.Board.Stats[static_cast<std::size_t>(i)]; }
+  static ElementId At(int x, int y) { return TheWorld.Board.Tiles[x][y].Element; }
+  static int BulletCount() {
+    int n = 0;
+    for (int i = 0; i <= TheWorld.Board.StatCount; ++i)
+      if (At(StatNo(i).X, StatNo(i).Y) == BULLET) ++n;
+    return n;
+  }
+  std::string ScreenText(int x, int y, int count) const {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += static_cast<char>(ScreenCells().Cells[y * 80 + x + i].Char);
+    return out;
+  }
+
+  std::unique_ptr<HeadlessPlatform> platform_;
+  std::vector<std::unique_ptr<char[]>> owned_scripts_;
+};
+
+TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {
+  ResetHintFlags();
+  for (int i = 0; i < kHintCount; ++i) {
+    const Hint hint = static_cast<Hint>(i);
+    EXPECT_TRUE(TakeHint(hint)) << i;
+    EXPECT_FALSE(TakeHint(hint)) << i;
+  }
+  NoClip = true;
+  ResetHintFlags();
+  for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(HintFlags[static_cast<std::size_t>(i)]) << i;
+  EXPECT_FALSE(NoClip);
+}
+
+TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
+  Load({"#@ ",
+         " . "});
+  Turn(-1, 0);
+  EXPECT_EQ(StatNo(0).X, 2) << "the wall holds";
+  EXPECT_TRUE(TurnTaken);
+  Turn(1, 0);
+  EXPECT_EQ(StatNo(0).X, 3);
+  EXPECT_EQ(At(2, 1), EMPTY) << "the under-tile comes back";
+  EXPECT_EQ(PlayerDirX, 1);
+  Turn(-1, 0);
+  Turn(0, 1);
+  EXPECT_EQ(StatNo(0).Y, 2) << "a fake wall is walked through";
+  EXPECT_EQ(At(2, 2), PLAYER);
+}
+
+TEST_F(PlayerTest, FiringWithoutAmmoShowsTheHintOnce) {
+  Load({"@   "});
+  PlayerDirX = 1;
+  Turn(0, 0, ' ');
+  EXPECT_EQ(Message(), "You don't have any ammo!");
+  EXPECT_EQ(BulletCount(), 0);
+  ClearMessage();
+  Turn(0, 0, ' ');
+  EXPECT_EQ(Message(), "") << "the hint is shown only once";
+  EXPECT_TRUE(TurnTaken) << "a failed shot still counts as a turn";
+}
+
+TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
+  struct Case {
+    const char* name;
+    int max_shots, ammo, dir_x;
+    bool shift;
+    std::int16_t step_x;
+    int bullets, ammo_after;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"space fires the last direction", 255, 5, 1, false, 0, 1, 4, ""},
+      {"shift and a step aim anew", 255, 5, 0, true, 1, 1, 4, ""},
+      {"no direction yet: nothing", 255, 5, 0, false, 0, 0, 5, ""},
+      {"no shooting on this board", 0, 5, 1, false, 0, 0, 5, "Can't shoot in this place!"},
+      {"one shot at a time", 1, 5, 1, false, 0, 1, 4, ""},
+  };
+  for (const Case& c : cases) {
+    Load({"@      "});
+    TheWorld.Board.Info.MaxShots = static_cast<std::uint8_t>(c.max_shots);
+    TheWorld.Info.Ammo = static_cast<std::int16_t>(c.ammo);
+    PlayerDirX = static_cast<std::int16_t>(c.dir_x);
+    PlayerDirY = 0;
+    ResetHintFlags();
+    Turn(c.step_x, 0, c.shift ? 0 : ' ', c.shift);
+    if (std::string(c.name) == "one shot at a time") {
+      ClearMessage();
+      Turn(0, 0, ' ');
+    }
+    EXPECT_EQ(BulletCount(), c.bullets) << c.name;
+    EXPECT_EQ(TheWorld.Info.Ammo, c.ammo_after) << c.name;
+    EXPECT_EQ(Message(), c.message) << c.name;
+    EXPECT_EQ(StatNo(0).X, 1) << c.name << ": firing does not move";
+  }
+}
+
+TEST_F(PlayerTest, TorchKeyLightsDarkBoardsAndHintsOtherwise) {
+  Load({"@ "});
+  TheWorld.Info.Torches = 2;
+  Turn(0, 0, 't');
+  EXPECT_EQ(Message(), "Don't need torch - room is not dark!");
+  ClearMessage();
+  Turn(0, 0, 'T');
+  EXPECT_EQ(Message(), "") << "the not-dark hint is shown once";
+  EXPECT_TRUE(TurnTaken) << "but the key still takes a turn";
+  EXPECT_EQ(TheWorld.Info.Torches, 2);
+
+  TheWorld.Board.Info.IsDark = 1;
+  Turn(0, 0, 'T');
+  EXPECT_EQ(TheWorld.Info.Torches, 1);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, ElementDefs[TORCH].param2 - 1)
+      << "lit, and this turn already burns one tick";
+  const std::int16_t burning = TheWorld.Info.TorchTicks;
+  Turn(0, 0, 'T');
+  EXPECT_EQ(TheWorld.Info.Torches, 1) << "a burning torch makes the key do nothing more";
+  EXPECT_EQ(TheWorld.Info.TorchTicks, burning - 1);
+
+  TheWorld.Info.Torches = 0;
+  TheWorld.Info.TorchTicks = 0;
+  Turn(0, 0, 'T');
+  EXPECT_EQ(Message(), "You don't have any torches!");
+}
+
+TEST_F(PlayerTest, TorchRunsOutInTheTurnThatReachesZero) {
+  Load({"@ "});
+  TheWorld.Board.Info.IsDark = 1;
+  TheWorld.Info.TorchTicks = 2;
+  Turn(0, 0);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 1);
+  Turn(0, 0);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 0);
+  Turn(0, 0);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 0) << "no clock below zero";
+}
+
+TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
+  Load({"@ O"});
+  const std::string script = "@term\r#end\r:up\r:right\r:shiftright\r:jump\r";
+  GiveScript(1, script);
+  auto label_pos = [&](std::string_view label) {
+    return static_cast<std::int16_t>(script.find(std::string("\r:") + std::string(label)) + 1);
+  };
+  Turn(1, 0);
+  EXPECT_EQ(StatNo(1).ScriptPos, -1) << "no terminal set: no label";
+
+  InputTerminal = "TERM";
+  Turn(1, 0);
+  EXPECT_EQ(StatNo(1).ScriptPos, label_pos("right"));
+  TheWorld.Board.Stats[1].ScriptPos = -1;
+  Turn(0, 0, ' ');  // no ammo: the shot fails, the label still goes
+  EXPECT_EQ(StatNo(1).ScriptPos, label_pos("shiftright"));
+
+  // A custom binding: its key in either case sends its label, letters only.
+  InputBindings[1].KeyBind = "j";
+  InputBindings[1].Label = "Ju-mp!";
+  InputBindingCount = 1;
+  for (const std::uint8_t key : {std::uint8_t{'j'}, std::uint8_t{'J'}}) {
+    TheWorld.Board.Stats[1].ScriptPos = -1;
+    StartupOptions.NeuromotorAssist = true;
+    Turn(0, 0, key);
+    EXPECT_EQ(StatNo(1).ScriptPos, label_pos("jump")) << key;
+    EXPECT_TRUE(TurnTaken) << "a custom binding takes a turn";
+  }
+
+  // A locked object does not take the label.
+  TheWorld.Board.Stats[1].P2 = 1;
+  TheWorld.Board.Stats[1].ScriptPos = -1;
+  Turn(0, -1);
+  EXPECT_EQ(StatNo(1).ScriptPos, -1);
+}
+
+TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
+  Load({"@  "});
+  TheWorld.Board.Stats[0].P2 = 1;
+  TheWorld.Info.Ammo = 3;
+  TheWorld.Info.Torches = 1;
+  TheWorld.Board.Info.IsDark = 1;
+  Turn(1, 0);
+  EXPECT_EQ(StatNo(0).X, 1) << "a locked player does not move";
+  EXPECT_EQ(PlayerDirX, 0);
+  Turn(0, 0, 'T');
+  EXPECT_EQ(TheWorld.Info.Torches, 1) << "the torch key does nothing";
+  Turn(0, 0, 'P');
+  EXPECT_FALSE(GamePaused) << "nor the pause key";
+  const bool sound_before = SoundQueue.SoundOn;
+  Turn(0, 0, 'b');
+  EXPECT_NE(SoundQueue.SoundOn, sound_before) << "the sound key still works";
+  EXPECT_EQ(Controls.KeyCode, ' ');
+  SoundQueue.SoundOn = false;
+  PlayerDirX = 1;
+  Turn(1, 0, 0, true);
+  EXPECT_EQ(BulletCount(), 0) << "shift is cleared by the lock";
+  Turn(0, 0, ' ');
+  EXPECT_EQ(BulletCount(), 1) << "the space bar fires in the last direction";
+}
+
+TEST_F(PlayerTest, PauseKeyRaisesThePauseOnlyWhileAlive) {
+  Load({"@ "});
+  Turn(0, 0, 'p');
+  EXPECT_TRUE(GamePaused);
+  GamePaused = false;
+  TheWorld.Info.Health = 0;
+  TheWorld.Info.GraceTicks = 5;
+  Turn(0, 0, 'P');
+  EXPECT_FALSE(GamePaused);
+}
+
+TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
+  Load({"@ ", "  ", "O "});
+  StartupOptions.NeuromotorAssist = true;
+  TheWorld.Info.TorchTicks = 5;
+  TheWorld.Info.EnergizerTicks = 5;
+  FlashMessage(200, "hello");
+  const std::uint8_t flash = FlashTicks();
+  CurrentStatTicked = 1;
+  Turn(0, 0);
+  EXPECT_FALSE(TurnTaken);
+  EXPECT_EQ(CurrentStatTicked, TheWorld.Board.StatCount + 1) << "no other stat acts";
+  EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 5);
+  EXPECT_EQ(TheWorld.Info.EnergizerTicks, 5);
+  EXPECT_EQ(FlashTicks(), flash);
+
+  Turn(0, 0, 'p');
+  EXPECT_TRUE(TurnTaken) << "P passes one turn";
+  EXPECT_FALSE(GamePaused) << "and does not pause";
+  EXPECT_EQ(TheWorld.Board.Info.BoardTick, 2);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 4);
+  EXPECT_EQ(TheWorld.Info.EnergizerTicks, 4);
+  EXPECT_EQ(FlashTicks(), flash - 1);
+
+  StartupOptions.NeuromotorAssist = false;
+  Turn(0, 0);
+  EXPECT_TRUE(TurnTaken) << "without the option every turn counts";
+}
+
+TEST_F(PlayerTest, BoardTickWrapsAfter420AndStandsStillWhilePaused) {
+  Load({"@ "});
+  TheWorld.Board.Info.BoardTick = 420;
+  Turn(0, 0);
+  EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
+  GamePaused = true;
+  Turn(0, 0);
+  EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
+}
+
+TEST_F(PlayerTest, GracePeriodLetsTurnsPassAndEndsTheGameOnce) {
+  Load({"@  "});
+  WorldSettings[kGracePeriod] = 3;
+  TheWorld.Info.Health = 0;
+  const int expected_grace[] = {1, 2, 3, 4, 4, 4};
+  for (int turn = 0; turn < 6; ++turn) {
+    const bool locked_before = SoundQueue.SoundLocked;
+    Turn(1, 0);
+    EXPECT_EQ(TheWorld.Info.GraceTicks, expected_grace[turn]) << turn;
+    // The game-over sound is queued on the turn that ends the grace, and the
+    // queue is locked from then on, so it is queued exactly once.
+    EXPECT_EQ(SoundQueue.SoundLocked && !locked_before, turn == 3) << turn;
+  }
+  // Input works in the grace turns, except in the one reaching the grace - 1.
+  EXPECT_EQ(StatNo(0).X, 3);
+  EXPECT_EQ(Message(), std::string(GameText(GameTextId::GameOverMsg)));
+  EXPECT_EQ(TickDuration, 0) << "the dead world runs at full speed";
+
+  TheWorld.Info.Health = 5;
+  Turn(0, 0);
+  EXPECT_EQ(TheWorld.Info.GraceTicks, 0);
+}
+
+TEST_F(PlayerTest, TimeLimitWarnsTenSecondsBeforeAndThenHurts) {
+  Load({"@ "});
+  TheWorld.Board.Info.TimeLimit = 15;
+  TheWorld.Info.Health = 100;
+  int warned_at = -1, hurt_at = -1;
+  for (int second = 1; second <= 16; ++second) {
+    // One board-time second passes on a turn whose board tick is a multiple of 10.
+    for (int tick = 1; tick <= 10; ++tick) {
+      ClearMessage();
+      TheWorld.Board.Info.BoardTick = static_cast<std::int16_t>(second * 10 + tick - 10);
+      const std::int16_t health = TheWorld.Info.Health;
+      const int counted = TheWorld.Info.BoardTimeSec + 1;  // if this turn counts a second
+      Turn(0, 0);
+      if (Message() == "Running out of time!") warned_at = TheWorld.Info.BoardTimeSec;
+      if (TheWorld.Info.Health < health && hurt_at < 0) hurt_at = counted;
+    }
+  }
+  EXPECT_EQ(warned_at, 5);
+  EXPECT_EQ(hurt_at, 16);
+}
+
+TEST_F(PlayerTest, CloneStepMovesTheRealPlayer) {
+  Load({"@     ",
+         "      ",
+         "   p #"});
+  const int clone = 1;
+  ASSERT_EQ(At(StatNo(clone).X, StatNo(clone).Y), PLAYER);
+  TheWorld.Info.TorchTicks = 2;
+  TheWorld.Info.EnergizerTicks = 12;
+  Controls.MoveDX = 1;
+  Controls.MoveDY = 0;
+  Controls.KeyCode = 0;
+  Controls.ShiftFire = false;
+  TickPlayer(clone);
+  EXPECT_EQ(StatNo(0).X, 5);
+  EXPECT_EQ(StatNo(0).Y, 3) << "the real player lands beside the clone";
+  EXPECT_EQ(StatNo(clone).X, 4) << "the clone stays";
+  EXPECT_EQ(At(1, 1), EMPTY);
+  TickPlayer(clone);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 1) << "clones never let the torch run out";
+  EXPECT_EQ(TheWorld.Info.EnergizerTicks, 11);
+  TickPlayer(clone);
+  EXPECT_EQ(TheWorld.Info.TorchTicks, 1);
+  EXPECT_EQ(TheWorld.Info.EnergizerTicks, 11);
+}
+
+TEST_F(PlayerTest, EnergizedPlayerFlashes) {
+  Load({"@p"});
+  TheWorld.Info.EnergizerTicks = 50;
+  WorldSettings[kAltChar] = 0x0101;
+  for (int tick = 1; tick <= 14; ++tick) {
+    CurrentTick = static_cast<std::int16_t>(tick);
+    std::uint8_t glyph = 0;
+    DrawPlayer(1, 1, glyph);
+    EXPECT_EQ(glyph, tick % 2 ? 0x01 : 0x02) << tick;
+    EXPECT_EQ(TheWorld.Board.Tiles[1][1].Colour, MakeColour(0x0F, tick % 7 + 1)) << tick;
+  }
+  TheWorld.Board.Tiles[2][1].Colour = 0x4E;
+  std::uint8_t glyph = 0;
+  DrawPlayer(2, 1, glyph);
+  EXPECT_EQ(glyph, 0x02);
+  EXPECT_EQ(TheWorld.Board.Tiles[2][1].Colour, 0x4E) << "a clone keeps its cell's colour";
+  TheWorld.Info.EnergizerTicks = 0;
+  DrawPlayer(1, 1, glyph);
+  EXPECT_EQ(TheWorld.Board.Tiles[1][1].Colour, 0x1F);
+}
+
+TEST_F(PlayerTest, SoundCaptionLineEchoesTheNotation) {
+  Load({"@ "});
+  StartupOptions.VisualSound = true;
+  NotationToPattern("cdefg");
+  Turn(0, 0);
+  EXPECT_EQ(ScreenText(27, 0, 6), "cdefg ");
+  EXPECT_EQ(ScreenCells().Cells[27].Attr, 16 % 7 + 9);
+  EXPECT_EQ(SoundQueue.SoundEchoTimer, 15);
+  SoundQueue.SoundEchoTimer = 1;
+  Turn(0, 0);
+  Turn(0, 0);
+  EXPECT_EQ(SoundQueue.SoundEchoText, "") << "wiped once the count is out";
+  EXPECT_NE(ScreenText(27, 0, 5), "cdefg");
+}
+
+TEST_F(PlayerTest, PointerCellIsCopiedForScripts) {
+  Load({"@ "});
+  Controls.PointerColumn = 17;
+  Controls.PointerRow = 9;
+  Turn(0, 0);
+  EXPECT_EQ(ScriptMouseX, 17);
+  EXPECT_EQ(ScriptMouseY, 9);
+}
+
+TEST_F(PlayerTest, MonitorEndsTheTitlePassOnMenuKeys) {
+  Load({"@ "});
+  for (int key = 1; key < 256; ++key) {
+    PlayExitRequested = false;
+    Controls.KeyCode = static_cast<std::uint8_t>(key);
+    TheWorld.Board.Info.BoardTick = 420;
+    TickMonitor(0);
+    const bool menu = std::string_view("\x1b" "AEHNPQRSWaehnpqrsw|").find(static_cast<char>(key)) !=
+                      std::string_view::npos;
+    EXPECT_EQ(PlayExitRequested, menu) << key;
+    EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
+  }
+}
+
+class EndGameTest : public PlayerTest {};
+
+TEST_F(EndGameTest, AsksWhileAliveAndEndsAtOnceWhenTheGraceIsOver) {
+  struct Case {
+    const char* keys;
+    std::int16_t health;
+    bool asked, ends;
+  };
+  const Case cases[] = {
+      {"WAIT:10 y", 100, true, true},
+      {"WAIT:10 N", 100, true, false},
+      {"WAIT:10 ESC", 100, true, false},
+      {"", 0, false, true},
+  };
+  for (const Case& c : cases) {
+    StartPlatform(c.keys);
+    Load({"@ "});
+    TheWorld.Info.Health = c.health;
+    TheWorld.Info.GraceTicks = 1;  // the grace of 0 turns is over
+    Controls.KeyCode = 'Q';
+    PromptEndGame();
+    const ScreenFrame& seen = platform_->LastFrame();
+    std::string row5;
+    for (int x = 63; x < 78; ++x) row5 += static_cast<char>(seen.Cells[5 * 80 + x].Char);
+    EXPECT_EQ(row5 == "End this game? ", c.asked) << c.keys << ": " << row5;
+    EXPECT_EQ(PlayExitRequested, c.ends) << c.keys;
+    EXPECT_EQ(Controls.KeyCode, 0) << c.keys;
+  }
+}
+
+TEST_F(EndGameTest, EscAndQRunTheQuestion) {
+  for (const std::uint8_t key : {std::uint8_t{27}, std::uint8_t{'q'}}) {
+    StartPlatform("WAIT:10 Y");
+    Load({"@ "});
+    Turn(0, 0, key);
+    EXPECT_TRUE(PlayExitRequested) << key;
+  }
+}
+
+}  // namespace
+}  // namespace yrk
