@@ -142,7 +142,8 @@ void ReleaseScript(int stat_index) {
 
 void RemoveStat(int stat_index) {
   Board& board = TheWorld.Board;
-  // Stat 0 is the player and always exists.
+  // Stat 0 is the player and always exists; the original would have shifted
+  // another stat into its place.
   if (stat_index < 1 || stat_index > board.StatCount) return;
   const int n = stat_index;
 

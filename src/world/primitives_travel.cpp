@@ -54,7 +54,8 @@ void BoardEnter() {
 void PassageTravel(int x, int y) {
   if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return;
   const int passage = StatAt(x, y);
-  // A passage without a stat (a damaged board) names no destination.
+  // A passage without a stat (a damaged board) names no destination; the
+  // original read it from stat -1.
   if (passage < 0) return;
   const std::uint8_t colour = TheWorld.Board.Tiles[x][y].Colour;
   SwitchBoard(TheWorld.Board.Stats[passage].P3);

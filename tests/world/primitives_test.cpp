@@ -257,6 +257,16 @@ TEST_F(PrimitivesTest, MovedThingsTakeTheBackgroundOfWhatTheyCover) {
   }
 }
 
+TEST_F(PrimitivesTest, APlayerCloneKeepsItsColourWithoutATableBackground) {
+  // Stat 1 stands on a PLAYER cell: a clone, which the player's drawing
+  // leaves in the colour the move gave it.
+  LoadBoardArt({"Lg"}, kLegend);
+  TheWorld.Board.Tiles[1][1] = Tile{PLAYER, 0x1E};
+  ElementDefs[PLAYER].colour = 0x0F;
+  MoveStat(1, 2, 1);
+  EXPECT_EQ(At(2, 1), (Tile{PLAYER, 0x1E}));
+}
+
 TEST_F(PrimitivesTest, MovingBackRestoresTheFloor) {
   LoadBoardArt({"Lf"}, kLegend);
   MoveStat(1, 2, 1);
