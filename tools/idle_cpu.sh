@@ -6,6 +6,9 @@ set -u
 program=${1:-build/release/yrk}
 seconds=${2:-10}
 settle=2
+# The start-up questions answered and the licence window closed: the title
+# screen, where the game loop runs.
+keys='K C ESC'
 if [[ ! -x $program ]]; then
   echo "no program at $program (build it, or pass its path)" >&2
   exit 2
@@ -44,7 +47,7 @@ measure() {  # name pid: CPU per cent of one core over the measuring time
 }
 
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a sh -c "echo \$\$ > '$work/window.pid'; exec '$program' --frontend window --mute" \
+  xvfb-run -a sh -c "echo \$\$ > '$work/window.pid'; exec '$program' --frontend window --mute --keys '$keys'" \
     >/dev/null 2>&1 &
   runner=$!
   if pid=$(wait_for_pid "$work/window.pid"); then measure window "$pid"; fi
@@ -55,7 +58,7 @@ fi
 
 if command -v tmux >/dev/null; then
   tmux -L yrk_idle -f /dev/null new-session -d -x 100 -y 30 \
-    "sh -c 'echo \$\$ > $work/terminal.pid; exec $program --frontend terminal --mute 2>/dev/null'"
+    "sh -c 'echo \$\$ > $work/terminal.pid; exec $program --frontend terminal --mute --keys \"$keys\" 2>/dev/null'"
   if pid=$(wait_for_pid "$work/terminal.pid"); then measure terminal "$pid"; fi
 else
   echo "terminal: skipped (no tmux)"
@@ -64,6 +67,6 @@ fi
 # Headless time is virtual: the figure is the CPU it takes to run the same
 # stretch of game time, which it does as fast as it can.
 TIMEFORMAT='%U %S'
-times=$({ time "$program" --frontend headless --mute --linger $((seconds * 100)) >/dev/null 2>&1; } 2>&1)
+times=$({ time "$program" --frontend headless --mute --keys "$keys" --linger $((seconds * 100)) >/dev/null 2>&1; } 2>&1)
 awk -v u="${times% *}" -v s="${times#* }" -v secs="$seconds" \
   'BEGIN { printf "%-9s %5.2f%% of one core (%.2f s CPU for %d s of game time)\n", "headless", 100 * (u + s) / secs, u + s, secs }'

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "window/run_program.h"
 
 namespace yrk {
@@ -30,6 +31,27 @@ bool CanonicalWithEcho(const std::string& stty_output) {
   return icanon && echo && !off;
 }
 
+// The board's edge: its top and bottom rows and its left and right columns
+// (the board fills columns 0..59 of rows 0..24), which stay put while
+// things inside the board move.
+std::u32string BoardEdge(const std::vector<std::string>& lines) {
+  std::u32string edge;
+  for (std::size_t row = 0; row < 25; ++row) {
+    std::u32string cells;
+    const std::string& line = row < lines.size() ? lines[row] : std::string();
+    std::size_t pos = 0;
+    while (pos < line.size()) cells.push_back(DecodeUtf8(line, &pos).value_or(U'?'));
+    cells.resize(80, U' ');
+    if (row == 0 || row == 24) {
+      edge += cells.substr(0, 60);
+    } else {
+      edge.push_back(cells[0]);
+      edge.push_back(cells[59]);
+    }
+  }
+  return edge;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -40,6 +62,8 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
+
+std::vector<std::string> Lines(const std::string& text);
 
 // A tmux server of its own, so the test never touches a user's sessions.
 class TmuxSession {
@@ -62,12 +86,19 @@ class TmuxSession {
     while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
     return pid;
   }
-  // Polls the pane until the program has drawn most of its 25 rows.
+  // Polls the pane until the program has drawn something.
   bool WaitForScreen() {
-    for (int i = 0; i < 300; ++i) {
+    return WaitUntil([](const std::string& screen) {
       int drawn = 0;
-      for (const std::string& line : Lines(Capture())) drawn += line.empty() ? 0 : 1;
-      if (drawn >= 20) return true;
+      for (const std::string& line : Lines(screen)) drawn += line.empty() ? 0 : 1;
+      return drawn >= 3;
+    });
+  }
+  // Polls the pane until its text passes the check; false after about 30 s.
+  template <typename Check>
+  bool WaitUntil(Check check) {
+    for (int i = 0; i < 300; ++i) {
+      if (check(Capture())) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -85,13 +116,15 @@ class TmuxSession {
   std::string tmux_;
 };
 
-// The terminal shows the same 25 lines as a headless run's screen dump, and
+// The terminal shows the board's edge as a headless run's screen dump does, and
 // Ctrl-C ends the program cleanly with the terminal settings restored.
 TEST(TerminalE2eTest, ShowsTheScreenAndRestoresTheTerminalOnCtrlC) {
   if (!CommandExists("tmux")) GTEST_SKIP() << "tmux is not installed";
   if (!ProgramHasFrontends()) GTEST_SKIP() << "the program does not take --frontend yet";
   ScratchDir dir("yrk_terminal_e2e");
-  const std::string program = std::string("'") + YRK_BINARY + "' --seed 7 --mute";
+  // The start-up questions answered (K)eyboard, C)olour) and the licence
+  // window closed, the title board shows.
+  const std::string program = std::string("'") + YRK_BINARY + "' --seed 7 --mute --keys 'K C ESC'";
   int status = 0;
   RunCapture(std::string(kRunEnv) + "timeout 120 " + program + " --frontend headless --dump-screen " +
                  dir.File("dump.txt"),
@@ -103,18 +136,17 @@ TEST(TerminalE2eTest, ShowsTheScreenAndRestoresTheTerminalOnCtrlC) {
   std::vector<std::string> expected = Lines(dump.str());
   ASSERT_GE(expected.size(), 25u);
   expected.resize(25);
-  ASSERT_FALSE(expected[0].empty()) << "the headless screen has no wall on its top row";
 
   TmuxSession tmux;
   ASSERT_TRUE(tmux.Start(std::string(kRunEnv) + "TERM=screen-256color " + program +
                              " --frontend terminal 2>" + dir.File("stderr.txt") +
                              "; echo YRK-EXIT=\\$?; stty -a; sleep 60",
                          90, 30));
-  ASSERT_TRUE(tmux.WaitFor(expected[0])) << tmux.Capture();
-  std::vector<std::string> shown = Lines(tmux.Capture());
-  ASSERT_GE(shown.size(), 25u);
-  shown.resize(25);
-  EXPECT_EQ(shown, expected);
+  const std::u32string edge = BoardEdge(expected);
+  ASSERT_EQ(edge.size(), 60u * 2 + 23u * 2);
+  ASSERT_NE(edge[0], U' ') << "the headless screen shows no board edge";
+  EXPECT_TRUE(tmux.WaitUntil([&](const std::string& screen) { return BoardEdge(Lines(screen)) == edge; }))
+      << tmux.Capture();
 
   tmux.Send("C-c");
   ASSERT_TRUE(tmux.WaitFor("YRK-EXIT=")) << tmux.Capture();

@@ -19,11 +19,16 @@ TEST(WindowE2eTest, WindowScreenshotEqualsHeadlessScreenshot) {
   if (!ProgramHasFrontends()) GTEST_SKIP() << "the program does not take --frontend yet";
   ScratchDir dir("yrk_window_e2e");
   const std::string program = std::string("'") + YRK_BINARY + "'";
-  const std::string args = " --seed 7 --mute --keys 'WAIT:100 ESC' --screenshot ";
+  // The start-up questions answered (K)eyboard, C)olour) and the licence
+  // window closed, the title board shows.
+  const std::string args = " --seed 7 --mute --keys 'K C ESC' --screenshot ";
+  // The window runs until SIGTERM, which it takes as a request to close; the
+  // screenshot is written on the way out.
   int status = 0;
-  const std::string window_out = RunCapture(std::string(kRunEnv) + "timeout 120 xvfb-run -a " + program +
-                                                " --frontend window" + args + dir.File("window.png"),
-                                            &status);
+  const std::string window_out =
+      RunCapture(std::string(kRunEnv) + "timeout 120 xvfb-run -a sh -c \"" + program + " --frontend window" +
+                     args + dir.File("window.png") + " & pid=\\$!; sleep 3; kill -TERM \\$pid; wait \\$pid\"",
+                 &status);
   ASSERT_EQ(status, 0) << window_out;
   const std::string headless_out =
       RunCapture(std::string(kRunEnv) + "timeout 120 " + program + " --frontend headless" + args +
