@@ -1,5 +1,6 @@
 #include "elements/hints.h"
 
+#include "elements/object.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
 #include "world/world_hooks.h"
@@ -12,8 +13,7 @@ std::array<bool, kHintCount> HintFlags{true, true, true, true, true, true,
 void ResetHintFlags() {
   HintFlags.fill(true);
   NoClip = false;
-  // The INSPECT touch mode of the debug prompt is switched off here as well
-  // once the debug prompt keeps that mode.
+  ObjectInspectArmed = false;
 }
 
 bool TakeHint(Hint hint) {

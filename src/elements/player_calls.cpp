@@ -5,6 +5,7 @@
 
 #include "elements/game_texts.h"
 #include "elements/player_internal.h"
+#include "textwin/text_window.h"
 #include "world/model.h"
 
 namespace yrk::player_detail {
@@ -13,9 +14,10 @@ namespace yrk::player_detail {
 // ":", SaveFileName, ".SAV").
 void OpenSavePrompt() {}
 
-// Stand-in until the text window shows files: TextWindowShowFile (Name +
-// ".HLP", "Help for " + Name).
-void ShowWorldHelp() {}
+void ShowWorldHelp() {
+  const std::string name = TheWorld.Info.Name.Str();
+  TextWindowShowFile(name + ".HLP", "Help for " + name);
+}
 
 // Stand-in until the debug prompt exists: DebugPrompt ().
 void OpenDebugPrompt() {}

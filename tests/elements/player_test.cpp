@@ -11,6 +11,7 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/hints.h"
+#include "elements/object.h"
 #include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
@@ -137,9 +138,11 @@ TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {
     EXPECT_FALSE(TakeHint(hint)) << i;
   }
   NoClip = true;
+  ObjectInspectArmed = true;
   ResetHintFlags();
   for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(HintFlags[static_cast<std::size_t>(i)]) << i;
   EXPECT_FALSE(NoClip);
+  EXPECT_FALSE(ObjectInspectArmed);
 }
 
 TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
