@@ -72,9 +72,11 @@ class TmuxSession {
   ~TmuxSession() { RunCapture(tmux_ + "kill-server"); }
   bool Start(const std::string& command, int columns, int rows) {
     int status = 0;
+    // No delay of its own after Esc: the program's short one is what counts.
     RunCapture(tmux_ + "-f /dev/null new-session -d -s t -x " + std::to_string(columns) + " -y " +
                    std::to_string(rows) + " \"" + command + "\"",
                &status);
+    RunCapture(tmux_ + "set-option -g escape-time 0");
     return status == 0;
   }
   std::string Capture() { return RunCapture(tmux_ + "capture-pane -p -t t"); }
@@ -154,6 +156,33 @@ TEST(TerminalE2eTest, ShowsTheScreenAndRestoresTheTerminalOnCtrlC) {
   const std::string after = tmux.Capture();
   EXPECT_NE(after.find("YRK-EXIT=0"), std::string::npos) << after;
   EXPECT_TRUE(CanonicalWithEcho(after)) << after;
+}
+
+// Keys typed at the terminal (not scripted) answer the questions and close
+// the licence window with Esc, and Esc does not wait long.
+TEST(TerminalE2eTest, TypedKeysDriveTheProgram) {
+  if (!CommandExists("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!ProgramHasFrontends()) GTEST_SKIP() << "the program does not take --frontend yet";
+  ScratchDir dir("yrk_terminal_keys");
+  const std::string program = std::string("'") + YRK_BINARY + "' --seed 7 --mute";
+  int status = 0;
+  RunCapture(std::string(kRunEnv) + "timeout 120 " + program + " --keys 'K C ESC' --frontend headless --dump-screen " +
+                 dir.File("dump.txt"),
+             &status);
+  ASSERT_EQ(status, 0);
+  std::ifstream dump_file(dir.File("dump.txt"));
+  std::stringstream dump;
+  dump << dump_file.rdbuf();
+  const std::u32string edge = BoardEdge(Lines(dump.str()));
+
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(std::string(kRunEnv) + program + " --frontend terminal 2>/dev/null; sleep 60", 90, 30));
+  ASSERT_TRUE(tmux.WaitForScreen()) << tmux.Capture();
+  tmux.Send("K");
+  tmux.Send("C");
+  tmux.Send("Escape");
+  EXPECT_TRUE(tmux.WaitUntil([&](const std::string& screen) { return BoardEdge(Lines(screen)) == edge; }))
+      << tmux.Capture();
 }
 
 // A crash restores the terminal too, and still ends the program by the

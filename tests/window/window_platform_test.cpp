@@ -149,6 +149,23 @@ TEST_F(WindowPlatformTest, F12SavesTheScreenInTheSaveFolder) {
   EXPECT_TRUE(std::filesystem::exists(dir_.File("yrk0001.png")));  // never overwrites
 }
 
+TEST_F(WindowPlatformTest, MouseMotionArrivesAsMickeysOnce) {
+  for (int i = 0; i < 2; ++i) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = 5;
+    event.motion.yrel = -3;
+    SDL_PushEvent(&event);
+  }
+  PointerReading reading = window_->ReadPointer();
+  EXPECT_TRUE(reading.Present);
+  EXPECT_EQ(reading.DxMickeys, 10);
+  EXPECT_EQ(reading.DyMickeys, -6);
+  reading = window_->ReadPointer();
+  EXPECT_EQ(reading.DxMickeys, 0);
+  EXPECT_EQ(reading.DyMickeys, 0);
+}
+
 TEST_F(WindowPlatformTest, ClosingTheWindowRequestsTheEnd) {
   EXPECT_FALSE(window_->CloseRequested());
   SDL_Event event{};

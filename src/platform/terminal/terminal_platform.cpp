@@ -71,6 +71,7 @@ bool TerminalPlatform::Start(std::string* error) {
     if (error != nullptr) *error = "the terminal type is unknown (TERM)";
     return false;
   }
+  set_escdelay(kEscDelayMs);  // again: the new screen may have taken ESCDELAY from the environment
   curses_active = true;
   started_ = true;
   static bool at_exit_registered = false;
