@@ -68,6 +68,7 @@ void FollowLink(TextWindow& window, int flags, SelectPass& pass) {
 
 void ShowNewLine(TextWindow& window, int flags, bool viewing_file) {
   TextWindowDraw(window, viewing_file);
+  // Not offered without links: accepting a link does nothing there.
   if ((flags & kTextWindowNoLinks) != 0 || !IsLink(window, window.LinePos)) return;
   // Shown in place of the title while a link is current.
   text_window_detail::DrawTitleRow((flags & kTextWindowSelectMode) != 0
@@ -100,6 +101,7 @@ void TextWindowSelect(TextWindow& window, int flags) {
     } else if (Controls.KeyCode == kKeyPageDown) {
       pass.new_pos = window.LinePos + kPageLines;
     }
+    // The bound was lineCount, which made an empty window's line 0; it stays 1.
     pass.new_pos = std::max(pass.new_pos, 1);
     pass.new_pos = std::min(pass.new_pos, std::max<int>(window.LineCount, 1));
     if (pass.new_pos != window.LinePos) {
@@ -110,6 +112,7 @@ void TextWindowSelect(TextWindow& window, int flags) {
     // A close request (window closed, end of a key script) ends the loop as Esc.
     if (platform.CloseRequested()) Controls.KeyCode = kKeyEscape;
     if (Controls.KeyCode == kKeyEscape || Accepting()) break;
+    // The loop used to poll without pause; an idle pass now sleeps.
     if (Controls.KeyCode == 0 && Controls.MoveDY == 0 && !Controls.JoystickStepped) {
       platform.WaitUntil(platform.NowUs() + kIdleWaitUs);
     }
