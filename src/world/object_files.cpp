@@ -128,12 +128,11 @@ bool LoadObjectScriptIn(const std::string& dir, std::string_view name, int stat_
   if (!ValidStat(stat_index)) return false;
   const std::string path = FindObjectFile(dir, name);
   if (path.empty()) return false;
-  const std::string bytes = ReadFileBytes(path);
   ReleaseScript(stat_index);
   char* buffer = LoadBuffer();
   if (path != remembered_path) {
     remembered_path = path;
-    remembered_len = AppendObjectLines(bytes, buffer, 0, 0);
+    remembered_len = AppendObjectLines(ReadFileBytes(path), buffer, 0, 0);
   }
   Stat& stat = TheWorld.Board.Stats[stat_index];
   GiveScript(stat, buffer, remembered_len);
