@@ -103,7 +103,7 @@ bool RunCommandChain(InterpreterState& st) {
       return !st.finished;
     }
     if (InFunction(st)) {
-      CountFunctionCommand(st);
+      if (!CountFunctionCommand(st)) return false;
     } else {
       ++st.command_count;
     }

@@ -69,13 +69,18 @@ std::int16_t FunctionHook(int stat_index, std::int16_t& cursor) {
 
 namespace interp {
 
-void CountFunctionCommand(InterpreterState& st) {
+bool CountFunctionCommand(InterpreterState& st) {
   ++function_commands;
-  if (function_commands > kFunctionCommandLimit && !function_limit_reported) {
+  if (function_commands <= kFunctionCommandLimit) return true;
+  if (!function_limit_reported) {
     function_limit_reported = true;
-    FunctionResult = NoValue;
     ScriptFault(st.stat_index, *st.cursor, "Function runs too long");
   }
+  // Ends as if by a bare #END.
+  FunctionResult = NoValue;
+  *st.cursor = -1;
+  CurrentChar = 0;
+  return false;
 }
 
 bool FunctionLimitReached() { return function_commands > kFunctionCommandLimit; }

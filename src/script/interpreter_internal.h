@@ -29,9 +29,9 @@ CommandProc FindCommand(std::string_view word, bool& board_command);
 namespace yrk::interp {
 
 // The function command bound (see interpreter_functions.h): counts one
-// command word run by a function; true once the bound is passed (every
-// running function then ends).
-void CountFunctionCommand(InterpreterState& st);
+// command word about to run in a function; false once the bound is passed
+// (the word is not run, and every running function then ends).
+bool CountFunctionCommand(InterpreterState& st);
 bool FunctionLimitReached();
 // Called when an outermost script call starts: a fresh function bound.
 void ResetFunctionBound();
