@@ -21,6 +21,7 @@
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
+#include "support/headless_run.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -527,3 +528,44 @@ TEST_F(EndGameTest, EscAndQRunTheQuestion) {
 
 }  // namespace
 }  // namespace yrk
+
+// The whole program, headless: the start-up file skips the questions, P
+// starts the game in the empty world, the first step unpauses it (a step
+// taken paused sets no aim), so a second step gives the shot its direction.
+TEST(PlayerRunTest, KeysOfTheRunningGameReachThePlayer) {
+  struct Case {
+    const char* keys;
+    int row, column;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"P RIGHT WAIT:30 RIGHT WAIT:30 SPACE WAIT:20", 24, 18, " You don't have any ammo! "},
+      {"P RIGHT WAIT:30 T WAIT:20", 24, 16, " You don't have any torches! "},
+  };
+  for (const Case& c : cases) {
+    const yrk::test::HeadlessRun run = yrk::test::RunHeadless(
+        {"--keys", c.keys, "--linger", "20"}, {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}});
+    ASSERT_TRUE(run.Screen) << run.Stderr;
+    EXPECT_EQ(run.Row(c.row, c.column, static_cast<int>(std::strlen(c.shown))), c.shown)
+        << c.keys << "\n" << run.DumpText.substr(0, 81 * 25);
+  }
+}
+
+// In the wait-for-input mode the message clock stands still between turns:
+// a hint stays on the message line long after it would have faded.
+TEST(PlayerRunTest, WaitForInputModeHoldsTheMessageLine) {
+  struct Case {
+    const char* cfg;
+    bool still_shown;
+  };
+  const Case cases[] = {
+      {"\nACCESSIBLE\nSKIPTOTITLE\n", false},
+      {"\nACCESSIBLE\nSKIPTOTITLE\nNEUROMOTORASSIST\n", true},
+  };
+  for (const Case& c : cases) {
+    const yrk::test::HeadlessRun run = yrk::test::RunHeadless(
+        {"--keys", "P RIGHT WAIT:30 T WAIT:500", "--linger", "20"}, {{"kelpoyrk.cfg", c.cfg}});
+    ASSERT_TRUE(run.Screen) << run.Stderr;
+    EXPECT_EQ(run.Row(24, 16, 29) == " You don't have any torches! ", c.still_shown) << c.cfg;
+  }
+}
