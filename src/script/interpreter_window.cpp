@@ -1,13 +1,29 @@
 #include "script/interpreter_window.h"
 
+#include <memory>
+
+#include "textwin/text_window.h"
+
 namespace yrk {
 namespace {
 
-// Stand-in until the text window can open, select and close: the lines are
-// not shown and no hyperlink is chosen.
-std::string ShowStandIn(std::string_view, const std::vector<std::string>&) { return {}; }
+// Clear, fill, open, select with hyperlinks returned, close, free.
+std::string ShowInTextWindow(std::string_view title, const std::vector<std::string>& lines) {
+  // The window record is large (its screen copy and line table): kept off
+  // the stack, since functions may nest script calls.
+  auto window = std::make_unique<TextWindow>();
+  TextWindowClear(*window);
+  window->Title = title;
+  for (const std::string& line : lines) TextWindowAppend(*window, line);
+  TextWindowOpen(*window);
+  TextWindowSelect(*window, kTextWindowSelectMode);
+  TextWindowClose(*window);
+  std::string label = window->Hyperlink.Str();
+  TextWindowFree(*window);
+  return label;
+}
 
-constexpr ScriptWindowOps kDefaultWindow{.show = ShowStandIn};
+constexpr ScriptWindowOps kDefaultWindow{.show = ShowInTextWindow};
 
 }  // namespace
 
