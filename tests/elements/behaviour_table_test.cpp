@@ -61,9 +61,15 @@ TEST(BehaviourTable, RowsWithoutANamedOperationKeepTheDefaults) {
     const auto id = static_cast<ElementId>(i);
     const ElementOperationNames& names = DefaultOperationNames(id);
     const ElementDef& def = ElementDefs[id];
-    if (names.draw.empty()) EXPECT_EQ(def.drawProc, DrawNone) << def.name.Str();
-    if (names.tick.empty()) EXPECT_EQ(def.tickProc, TickNone) << def.name.Str();
-    if (names.touch.empty()) EXPECT_EQ(def.touchProc, TouchNone) << def.name.Str();
+    if (names.draw.empty()) {
+      EXPECT_EQ(def.drawProc, DrawNone) << def.name.Str();
+    }
+    if (names.tick.empty()) {
+      EXPECT_EQ(def.tickProc, TickNone) << def.name.Str();
+    }
+    if (names.touch.empty()) {
+      EXPECT_EQ(def.touchProc, TouchNone) << def.name.Str();
+    }
   }
 }
 

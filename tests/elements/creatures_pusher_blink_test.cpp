@@ -144,7 +144,9 @@ TEST_F(PusherBlinkTest, RayPushesThePlayerAsideOrHurtsHimToDeath) {
     EXPECT_EQ(StatNo(0).X, c.want_x);
     EXPECT_EQ(StatNo(0).Y, c.want_y);
     EXPECT_EQ(TheWorld.Info.Health, c.want_health);
-    if (c.want_health > 0) EXPECT_EQ(At(3, 3).Element, c.dx != 0 ? BLINKEW : BLINKNS);
+    if (c.want_health > 0) {
+      EXPECT_EQ(At(3, 3).Element, c.dx != 0 ? BLINKEW : BLINKNS);
+    }
   }
 }
 
