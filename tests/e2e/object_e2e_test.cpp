@@ -1,0 +1,154 @@
+// An object's turn through the real message line, text window, input and
+// screen: a one-line text flashes, a longer text opens a window titled with
+// the object's name, and a hyperlink chosen with Enter continues the script
+// at its label in the same turn.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "script/flags.h"
+#include "script/interpreter_functions.h"
+#include "script/interpreter_window.h"
+#include "script/script_hooks.h"
+#include "support/board_fixture.h"
+#include "textwin/text_window.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/sidebar.h"
+
+namespace yrk {
+namespace {
+
+// Keys are handed out one per presented screen; every presented screen is kept.
+class RecordingKeys final : public Platform {
+ public:
+  void Present(const ScreenFrame& frame) override {
+    frames.push_back(frame);
+    key_ready = true;
+  }
+  std::uint64_t NowUs() override { return now_us; }
+  TimeOfDay WallClock() override { return {}; }
+  void WaitUntil(std::uint64_t deadline_us) override { now_us = std::max(now_us + 1, deadline_us); }
+  std::optional<KeyPress> PollKey() override {
+    now_us += 1000;
+    if (keys.empty() || !key_ready) return std::nullopt;
+    key_ready = false;
+    const KeyPress key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  std::uint8_t ShiftState() override { return 0; }
+  StickReading ReadStick() override { return {}; }
+  PointerReading ReadPointer() override { return {}; }
+  void SetKeyRepeat(int, int) override {}
+  void Speaker(std::uint32_t, std::uint64_t) override {}
+  void SetTickHandler(std::function<void()>) override {}
+  bool CloseRequested() override { return keys.empty() && now_us > 600000000; }
+  std::string Name() const override { return "recording keys"; }
+
+  std::deque<KeyPress> keys;
+  bool key_ready = false;
+  std::vector<ScreenFrame> frames;
+  std::uint64_t now_us = 0;
+};
+
+std::string RowText(const ScreenFrame& frame, int row) {
+  std::string text;
+  for (int x = 0; x < kScreenColumns; ++x) {
+    const std::uint8_t c = frame.Cells[static_cast<std::size_t>(row * kScreenColumns + x)].Char;
+    text.push_back(c == 0 ? ' ' : static_cast<char>(c));
+  }
+  return text;
+}
+
+bool AnyFrameShows(const std::vector<ScreenFrame>& frames, int row, const std::string& text) {
+  for (const ScreenFrame& frame : frames) {
+    if (RowText(frame, row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class ObjectE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentPlatform(&platform_);
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    ResetWorldSettings();
+    WorldSettings[kFlagLength] = 20;
+    ResetGameTexts();
+    TheWorld.Info = WorldInfo{};
+    TheWorld.Info.Flags.fill(' ');
+    ResetScriptHooks();
+    ResetScriptWindow();
+    InstallSidebarScriptHooks();
+    InstallInterpreterScriptHooks();
+    ControlsStartup();
+    Controls.UseJoystick = Controls.UseMouse = false;
+    TextWindowStartup();
+    // The object at (10, 5); the player at (20, 5).
+    testing::LoadBoardArt({"", "", "", "", "         O         @"},
+                          {{'O', {OBJECT, 0x0F}}, {'@', {PLAYER, 0x1F}}});
+  }
+  void TearDown() override {
+    ReleaseBoardScripts();
+    ResetScriptHooks();
+    SetCurrentPlatform(nullptr);
+  }
+
+  void GiveScript(std::string_view text) {
+    Stat& stat = TheWorld.Board.Stats[1];
+    char* block = new char[text.size()];
+    std::copy(text.begin(), text.end(), block);
+    stat.Script = block;
+    stat.ScriptLen = static_cast<std::int16_t>(text.size());
+    stat.ScriptPos = 0;
+  }
+
+  void Tick() { ElementDefs[OBJECT].tickProc(1); }
+
+  RecordingKeys platform_;
+};
+
+TEST_F(ObjectE2eTest, OneLineTextFlashesOnTheMessageLine) {
+  GiveScript("@Sage\rWelcome, traveller!\r#END\r");
+  Tick();
+  EXPECT_NE(RowText(ScreenCells(), 24).find(" Welcome, traveller! "), std::string::npos)
+      << RowText(ScreenCells(), 24);
+  EXPECT_TRUE(platform_.frames.empty() ||
+              !AnyFrameShows(platform_.frames, kTextWindowTop + 1, "Sage"));
+}
+
+TEST_F(ObjectE2eTest, TwoLineTextOpensAWindowTitledWithTheName) {
+  GiveScript("@Old Sage\rFirst line\rSecond line\r#END\r");
+  platform_.keys = {KeyPress{kKeyEnter, 0}};
+  Tick();
+  // Title row of the window, then the lines around the current row.
+  EXPECT_TRUE(AnyFrameShows(platform_.frames, kTextWindowTop + 1, "Old Sage"));
+  EXPECT_TRUE(AnyFrameShows(platform_.frames, kTextWindowCurrentRow, "First line"));
+  EXPECT_TRUE(AnyFrameShows(platform_.frames, kTextWindowCurrentRow + 1, "Second line"));
+  // Closed again: the board shows through.
+  EXPECT_EQ(RowText(ScreenCells(), kTextWindowTop + 1).find("Old Sage"), std::string::npos);
+}
+
+TEST_F(ObjectE2eTest, HyperlinkChosenWithEnterContinuesAtTheLabelInTheSameTurn) {
+  GiveScript(
+      "@Guide\rWhere to?\r!EAST;Go east\r!STAY;Stay\r#END\r"
+      ":EAST\r#SET WENT\rOff we go.\r#WALK E\r#END\r:STAY\r#SET STAYED\r");
+  platform_.keys = {KeyPress{kKeyDown, 0}, KeyPress{kKeyEnter, 0}};
+  Tick();
+  EXPECT_GE(FindFlag("WENT"), 0);
+  EXPECT_LT(FindFlag("STAYED"), 0);
+  EXPECT_NE(RowText(ScreenCells(), 24).find("Off we go."), std::string::npos);
+  // The walk set in the same turn moves the object at the end of that tick.
+  EXPECT_EQ(TheWorld.Board.Stats[1].X, 11);
+}
+
+}  // namespace
+}  // namespace yrk
