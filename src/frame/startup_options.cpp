@@ -48,7 +48,9 @@ void ApplyStartupWord(std::string_view word, StartupOptionSet& options, int& int
     options.KeyShapes = true;
   } else if (word == "SKIPTOTITLE") {
     options.SkipToTitle = true;
-  } else if (word.size() == 7 && word.substr(0, 6) == "SPEED " && word[6] >= '1' && word[6] <= '9') {
+  } else if (word.size() == 7 && word.substr(0, 6) == "SPEED " && word[6] >= '1' &&
+             word[6] <= '9') {
+    // Exactly "SPEED d": a longer word is no speed word.
     internal_speed = word[6] - '0' + 4;
   }
 }

@@ -89,6 +89,7 @@ bool AskMachineQuestions() {
 }  // namespace
 
 void RunStartupOptions() {
+  // Any letter case, as the original's file system matched names.
   const std::string path = FindCompanionFile("", "kelpoyrk", ".cfg");
   const StartupFileLines lines = path.empty() ? StartupFileLines{} : ReadStartupFile(path);
   if (!lines[0].empty()) StartupWorldName = lines[0];
