@@ -85,21 +85,9 @@ bool TerminalPlatform::Start(std::string* error) {
   intrflush(stdscr, FALSE);
   curs_set(0);
   SetUpColours();
-  if (!options_.Mute) OpenSpeakerQuietly();
+  if (!options_.Mute) speaker_.Open(NowUs());
   Draw();
   return true;
-}
-
-// The audio libraries may print complaints about missing devices on stderr,
-// which is this same terminal: they go to /dev/null while the device opens.
-void TerminalPlatform::OpenSpeakerQuietly() {
-  const int saved_stderr = dup(STDERR_FILENO);
-  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved_stderr >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-  speaker_.Open(NowUs());
-  if (saved_stderr >= 0 && null_fd >= 0) dup2(saved_stderr, STDERR_FILENO);
-  if (null_fd >= 0) close(null_fd);
-  if (saved_stderr >= 0) close(saved_stderr);
 }
 
 void TerminalPlatform::SetUpColours() {

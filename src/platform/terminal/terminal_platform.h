@@ -38,7 +38,6 @@ class TerminalPlatform final : public Platform {
  private:
   enum class ColourMode { kNone, kEight, kSixteen, kNearest256, kDefined };
 
-  void OpenSpeakerQuietly();
   void SetUpColours();
   void ApplyPalette(const std::array<RgbColour, 16>& palette);
   short PairOf(int fg, int bg) const;

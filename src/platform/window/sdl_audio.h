@@ -5,6 +5,8 @@
 // the audio callback renders its samples.
 // With no audio device the game runs silently; nothing is reported.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +27,33 @@ class SdlSpeaker {
   ~SdlSpeaker() { Close(); }
 
   // Opens the default output device; false (and silence) when there is none.
-  // now_us is the platform time now.
+  // now_us is the platform time now. The audio libraries may print
+  // complaints about missing devices on stderr (in the terminal front-end,
+  // the screen itself): they go to /dev/null while the device opens.
   bool Open(std::uint64_t now_us) {
+    const int saved_stderr = dup(STDERR_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_stderr >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+    const bool opened = OpenDevice(now_us);
+    if (saved_stderr >= 0 && null_fd >= 0) dup2(saved_stderr, STDERR_FILENO);
+    if (null_fd >= 0) close(null_fd);
+    if (saved_stderr >= 0) close(saved_stderr);
+    return opened;
+  }
+
+  void Close() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_initialised_ = false;
+  }
+
+  void Speaker(std::uint32_t freq_hz, std::uint64_t at_us) {
+    if (device_ != 0) synth_->Push(at_us, freq_hz);
+  }
+
+ private:
+  bool OpenDevice(std::uint64_t now_us) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audio_initialised_ = true;
     synth_ = std::make_unique<SquareSynth>(now_us + kLatencyUs);
@@ -44,18 +71,6 @@ class SdlSpeaker {
     return true;
   }
 
-  void Close() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audio_initialised_ = false;
-  }
-
-  void Speaker(std::uint32_t freq_hz, std::uint64_t at_us) {
-    if (device_ != 0) synth_->Push(at_us, freq_hz);
-  }
-
- private:
   static void Callback(void* userdata, Uint8* stream, int len) {
     static_cast<SdlSpeaker*>(userdata)->synth_->Render(
         reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / sizeof(std::int16_t));
