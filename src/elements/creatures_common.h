@@ -24,7 +24,13 @@ inline Tile TileAt(int x, int y) {
   return TheWorld.Board.Tiles[x][y];
 }
 inline ElementId ElementAt(int x, int y) { return TileAt(x, y).Element; }
-inline const ElementDef& DefAt(int x, int y) { return ElementDefs[ElementAt(x, y)]; }
+// The row of an element; an element number past the table (a damaged
+// board) gets an inert row: it blocks, is never pushed and never destroyed.
+inline const ElementDef& DefOf(ElementId element) {
+  static const ElementDef kUnknown{};
+  return element < kElementCount ? ElementDefs[element] : kUnknown;
+}
+inline const ElementDef& DefAt(int x, int y) { return DefOf(ElementAt(x, y)); }
 inline bool WalkableAt(int x, int y) { return DefAt(x, y).walkable; }
 
 // Only for cells known to be on the grid.

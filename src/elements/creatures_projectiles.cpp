@@ -52,7 +52,7 @@ void TickBullet(int stat_id) {
     const int tx = b.X + b.StepX;
     const int ty = b.Y + b.StepY;
     const ElementId e = ElementAt(tx, ty);
-    const ElementDef& def = ElementDefs[e];
+    const ElementDef& def = DefOf(e);
     if (def.walkable || e == WATER) {
       MoveStat(stat_id, tx, ty);
       return;

@@ -17,7 +17,7 @@ namespace {
 constexpr int kRingDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int kRingDy[8] = {1, 1, 1, 0, -1, -1, -1, 0};
 
-bool Movable(Tile tile) { return tile.Element == EMPTY || ElementDefs[tile.Element].pushable; }
+bool Movable(Tile tile) { return tile.Element == EMPTY || DefOf(tile.Element).pushable; }
 
 // Animation phase 0..3 of a tick counted in steps of cycle. A cycle of 0 or
 // below is taken as 1 so the division is always defined.
@@ -49,12 +49,12 @@ void RotateConveyor(int x, int y, int direction) {
     tiles[i] = TileAt(cx, cy);
     if (tiles[i].Element == EMPTY) {
       can_move = true;
-    } else if (!ElementDefs[tiles[i].Element].pushable) {
+    } else if (!DefOf(tiles[i].Element).pushable) {
       can_move = false;
     }
     // The original took a stat for granted wherever the element carries one;
     // a cell of such an element without a stat moves as a plain tile here.
-    stats[i] = ElementDefs[tiles[i].Element].cycle >= 0 ? StatAt(cx, cy) : -1;
+    stats[i] = DefOf(tiles[i].Element).cycle >= 0 ? StatAt(cx, cy) : -1;
   }
   for (int i = first; i != end; i += d) {
     const int cur_x = x + kRingDx[i];
@@ -65,7 +65,7 @@ void RotateConveyor(int x, int y, int direction) {
     if (!can_move) {
       if (tiles[i].Element == EMPTY) {
         can_move = true;
-      } else if (!ElementDefs[tiles[i].Element].pushable) {
+      } else if (!DefOf(tiles[i].Element).pushable) {
         can_move = false;
       }
       continue;

@@ -15,7 +15,7 @@ namespace {
 bool MayBePushed(ElementId element, int step_x, int step_y) {
   if (element == SLIDERNS) return step_x == 0;
   if (element == SLIDEREW) return step_y == 0;
-  return ElementDefs[element].pushable;
+  return DefOf(element).pushable;
 }
 
 // The transporter's carrying direction; (0, 0) when the cell has no stat.
@@ -100,7 +100,7 @@ bool DuplicateCell(int src_x, int src_y, int dst_x, int dst_y, int stat_index) {
   if (!OnGrid(sx, sy) || !OnPlayfield(tx, ty)) return false;
   if (ElementAt(tx, ty) == PLAYER) {
     // Duplicating an item onto the player hands it to him.
-    ElementDefs[ElementAt(sx, sy)].touchProc(sx, sy, 0, Controls.MoveDX, Controls.MoveDY);
+    DefAt(sx, sy).touchProc(sx, sy, 0, Controls.MoveDX, Controls.MoveDY);
     RedrawCell(sx, sy);
     return false;
   }

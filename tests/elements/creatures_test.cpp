@@ -223,3 +223,48 @@ TEST_F(CreatureTest, SpinningGunShootsByItsRateAndTurnsItsGlyph) {
 
 }  // namespace
 }  // namespace yrk
+
+namespace yrk {
+namespace {
+
+// Damaged boards: wild stored steps, cells holding element numbers past the
+// table, stats on the ring. Every behaviour must stay inside the board.
+TEST_F(CreatureTest, DamagedBoardsKeepEveryBehaviourInsideTheGrid) {
+  const ElementId kinds[] = {LION,   TIGER,       RUFFIAN, BEAR,      HEAD,       SEGMENT,
+                             SHARK,  SLIME,       SPINNINGGUN, PUSHER, BLINKWALL, BULLET,
+                             STAR,   DUPLICATOR,  TRANSPORTER, CLOCKWISE, COUNTER};
+  const std::int16_t steps[][2] = {{300, -7}, {-1, 0}, {0, 0}, {2, 2}, {-32768, 32767}};
+  for (const ElementId kind : kinds) {
+    for (const auto& step : steps) {
+      for (const int x : {0, 1, 60, 61}) {
+        LoadBoardArt({"", "", "", "", "", "", "", "", "", "          @"}, kLegend);
+        const int y = x == 0 || x == 61 ? 5 : 1;
+        At(x == 1 ? 2 : 59, y) = Tile{200, 0x07};
+        At(x, y + 1) = Tile{201, 0x07};
+        AddStat(x, y, kind, 0x0F, 1, DefaultStatTemplate());
+        const int id = Count();
+        ASSERT_GE(id, 1);
+        StatNo(id).StepX = step[0];
+        StatNo(id).StepY = step[1];
+        StatNo(id).P1 = 9;
+        StatNo(id).P2 = 137;
+        StatNo(id).P3 = 1;
+        StatNo(id).Follower = 250;
+        StatNo(id).Leader = -1;
+        for (int turn = 0; turn < 12 && Count() >= id; ++turn) {
+          CurrentStatTicked = static_cast<std::int16_t>(id);
+          ElementDefs[kind].tickProc(id);
+          std::uint8_t glyph = 0;
+          if (ElementDefs[kind].hasDrawProc) ElementDefs[kind].drawProc(x, y, glyph);
+        }
+        std::int16_t dx = step[0];
+        std::int16_t dy = step[1];
+        ElementDefs[kind].touchProc(x, y, 0, dx, dy);
+        ASSERT_GE(Count(), 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yrk
