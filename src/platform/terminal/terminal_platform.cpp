@@ -269,6 +269,7 @@ void TerminalPlatform::WaitUntil(std::uint64_t deadline_us) {
 std::optional<KeyPress> TerminalPlatform::PollKey() {
   ReadInput();
   DeliverScriptKeys();
+  if ((draw_pending_ && NowUs() >= last_draw_us_ + kFrameUs) || resized_) Draw();  // a held-back frame
   if (keys_.empty()) {
     last_shift_ = 0;
     return std::nullopt;

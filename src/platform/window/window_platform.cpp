@@ -203,6 +203,7 @@ std::optional<KeyPress> WindowPlatform::PollKey() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   DeliverDueKeys();
+  if (draw_pending_ && NowUs() >= last_draw_us_ + kFrameUs) Draw();  // a held-back frame
   if (keys_.empty()) return std::nullopt;
   const KeyPress key = keys_.front();
   keys_.pop_front();
