@@ -149,8 +149,9 @@ void CustomBindings(std::uint8_t k) {
   const int count = InputBindingCount < kMaxInputBindings ? InputBindingCount : kMaxInputBindings;
   for (int j = 1; j <= count; ++j) {
     const InputBinding& binding = InputBindings[static_cast<std::size_t>(j)];
-    if (binding.KeyBind.Empty() || UpperKey(static_cast<std::uint8_t>(binding.KeyBind.Chars[0])) != k)
-      continue;
+    // An unset binding holds a filler byte that no typed key may match.
+    if (binding.KeyBind.Empty() || binding.KeyBind.Chars[0] == kUnsetBinding) continue;
+    if (UpperKey(static_cast<std::uint8_t>(binding.KeyBind.Chars[0])) != k) continue;
     TurnTaken = true;
     SendTerminalLabel(":" + KeyNameLetters(binding.Label.View()));
   }

@@ -277,6 +277,15 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
     EXPECT_TRUE(TurnTaken) << "a custom binding takes a turn";
   }
 
+  // A binding whose key was never set matches no key, not even the filler byte.
+  InputBindings[2].Label = "jump";
+  InputBindingCount = 2;
+  TheWorld.Board.Stats[1].ScriptPos = -1;
+  Turn(0, 0, static_cast<std::uint8_t>(kUnsetBinding));
+  EXPECT_EQ(StatNo(1).ScriptPos, -1);
+  EXPECT_FALSE(TurnTaken);
+  StartupOptions.NeuromotorAssist = false;
+
   // A locked object does not take the label.
   TheWorld.Board.Stats[1].P2 = 1;
   TheWorld.Board.Stats[1].ScriptPos = -1;
