@@ -27,7 +27,7 @@ TEST(WindowE2eTest, WindowScreenshotEqualsHeadlessScreenshot) {
   int status = 0;
   const std::string window_out =
       RunCapture(std::string(kRunEnv) + "timeout 120 xvfb-run -a sh -c \"" + program + " --frontend window" +
-                     args + dir.File("window.png") + " & pid=\\$!; sleep 3; kill -TERM \\$pid; wait \\$pid\"",
+                     args + dir.File("window.png") + " & pid=\\$!; sleep 5; kill -TERM \\$pid; wait \\$pid\"",
                  &status);
   ASSERT_EQ(status, 0) << window_out;
   const std::string headless_out =
