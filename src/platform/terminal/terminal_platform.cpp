@@ -126,7 +126,9 @@ void TerminalPlatform::ApplyPalette(const std::array<RgbColour, 16>& palette) {
   const int colours = colour_mode_ == ColourMode::kEight ? 8 : 16;
   for (int fg = 0; fg < colours; ++fg) {
     for (int bg = 0; bg < colours; ++bg) {
-      init_pair(PairOf(fg, bg), static_cast<short>(colour_of_[static_cast<std::size_t>(fg)]),
+      const short pair = PairOf(fg, bg);
+      if (pair == 0) continue;
+      init_pair(pair, static_cast<short>(colour_of_[static_cast<std::size_t>(fg)]),
                 static_cast<short>(colour_of_[static_cast<std::size_t>(bg)]));
     }
   }
@@ -134,7 +136,13 @@ void TerminalPlatform::ApplyPalette(const std::array<RgbColour, 16>& palette) {
 }
 
 short TerminalPlatform::PairOf(int fg, int bg) const {
-  if (colour_mode_ == ColourMode::kEight) return static_cast<short>(1 + (fg & 7) * 8 + (bg & 7));
+  if (colour_mode_ == ColourMode::kEight) {
+    // 8-colour terminals often have just 64 pairs, pair 0 fixed to the
+    // default colours: grey on black takes pair 0, black on black its place.
+    const int index = (fg & 7) * 8 + (bg & 7);
+    if (index == 7 * 8) return 0;
+    return static_cast<short>(index == 0 ? 7 * 8 : index);
+  }
   return static_cast<short>(1 + fg * 16 + bg);
 }
 
