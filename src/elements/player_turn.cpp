@@ -13,6 +13,7 @@
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "sound/sound_lock.h"
+#include "sound/speaker_events.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int kHintDuration = 200;
 constexpr int kGameOverDuration = 250;
 constexpr std::uint16_t kStepClickHz = 110;
+constexpr std::uint64_t kStepClickUs = 2000;
 
 Stat& Player() { return TheWorld.Board.Stats[0]; }
 bool PlayerLocked() { return Player().P2 == 1; }
@@ -116,9 +118,13 @@ void Move() {
   const int y = Player().Y + Controls.MoveDY;
   if (!OnBoardOrRing(x, y)) return;
   const bool click = ClickAllowed();
-  if (click) SpeakerOn(kStepClickHz);
+  const std::uint64_t click_us = CurrentPlatform().NowUs();
+  if (click) sound_detail::SpeakerAt(kStepClickHz, click_us);
   const bool walkable = ElementDefs[TheWorld.Board.Tiles[x][y].Element].walkable;
-  if (click) SpeakerOff();
+  // The tone stopped a few microseconds after it started, one edge of the
+  // speaker: stamped events would render nothing that short, so the stop
+  // is stamped kStepClickUs after the start.
+  if (click) sound_detail::SpeakerAt(0, click_us + kStepClickUs);
   if (walkable) MoveStat(0, x, y);
 }
 
