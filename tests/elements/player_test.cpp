@@ -535,8 +535,6 @@ TEST_F(EndGameTest, EscAndQRunTheQuestion) {
   }
 }
 
-}  // namespace
-}  // namespace yrk
 
 // The whole program, headless: the start-up file skips the questions, P
 // starts the game in the empty world, the first step unpauses it (a step
@@ -552,7 +550,7 @@ TEST(PlayerRunTest, KeysOfTheRunningGameReachThePlayer) {
       {"P RIGHT WAIT:30 T WAIT:20", 24, 16, " You don't have any torches! "},
   };
   for (const Case& c : cases) {
-    const yrk::test::HeadlessRun run = yrk::test::RunHeadless(
+    const test::HeadlessRun run = test::RunHeadless(
         {"--keys", c.keys, "--linger", "20"}, {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}});
     ASSERT_TRUE(run.Screen) << run.Stderr;
     EXPECT_EQ(run.Row(c.row, c.column, static_cast<int>(std::strlen(c.shown))), c.shown)
@@ -572,9 +570,45 @@ TEST(PlayerRunTest, WaitForInputModeHoldsTheMessageLine) {
       {"\nACCESSIBLE\nSKIPTOTITLE\nNEUROMOTORASSIST\n", true},
   };
   for (const Case& c : cases) {
-    const yrk::test::HeadlessRun run = yrk::test::RunHeadless(
+    const test::HeadlessRun run = test::RunHeadless(
         {"--keys", "P RIGHT WAIT:30 T WAIT:500", "--linger", "20"}, {{"kelpoyrk.cfg", c.cfg}});
     ASSERT_TRUE(run.Screen) << run.Stderr;
     EXPECT_EQ(run.Row(24, 16, 29) == " You don't have any torches! ", c.still_shown) << c.cfg;
   }
 }
+
+// Sounding samples of a recorded mono 16-bit WAV file (its "data" chunk).
+int SoundingSamples(const std::string& wav) {
+  std::size_t pos = 12;
+  while (pos + 8 <= wav.size()) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(wav[i])); };
+    const std::uint32_t size = byte(pos + 4) | byte(pos + 5) << 8 | byte(pos + 6) << 16 | byte(pos + 7) << 24;
+    if (wav.compare(pos, 4, "data") == 0) {
+      int sounding = 0;
+      for (std::size_t i = pos + 8; i + 1 < wav.size() && i < pos + 8 + size; i += 2)
+        if (wav[i] != 0 || wav[i + 1] != 0) ++sounding;
+      return sounding;
+    }
+    pos += 8 + size;
+  }
+  return -1;
+}
+
+// A step of the running game clicks the speaker; the first step, taken by
+// the paused game, does not.
+TEST(PlayerRunTest, StepsClickTheSpeaker) {
+  int sounding[2] = {0, 0};
+  const char* keys[2] = {"P RIGHT WAIT:30 WAIT:30", "P RIGHT WAIT:30 RIGHT WAIT:30"};
+  for (int i = 0; i < 2; ++i) {
+    const test::HeadlessRun run =
+        test::RunHeadless({"--keys", keys[i], "--linger", "20", "--record-audio", "steps.wav"},
+                               {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}});
+    ASSERT_EQ(run.Files.count("steps.wav"), 1u) << run.Stderr;
+    sounding[i] = SoundingSamples(run.Files.at("steps.wav"));
+  }
+  EXPECT_GE(sounding[0], 0);
+  EXPECT_GT(sounding[1], sounding[0]);
+}
+
+}  // namespace
+}  // namespace yrk
