@@ -8,6 +8,7 @@
 #include "frame/frame_state.h"
 #include "store/runtime_error.h"
 #include "world/companion_files.h"
+#include "world/file_places.h"
 #include "world/model.h"
 #include "world/primitives.h"
 
@@ -90,8 +91,6 @@ bool ValidStat(int stat_index) {
 }
 
 }  // namespace
-
-std::string WorldDirectory() { return "."; }
 
 std::string FindObjectFile(const std::string& dir, std::string_view name) {
   return FindCompanionFile(dir, name.substr(0, kObjectNameLen), ".OBJ");

@@ -18,8 +18,8 @@ constexpr int kAppendEmptyLineStop = 6;         // appending ends at this many e
 // A script length is a signed 16-bit number.
 constexpr std::size_t kObjectScriptMaxLen = 32767;
 
-// Directory of the loaded world, where its companion files are looked up.
-// Stand-in: "." (the current directory) until the world file loader offers it.
+// Directory of the loaded world, where its companion files are looked up
+// (defined with the other file places in world/file_places.h).
 std::string WorldDirectory();
 
 // The path of name (cut to kObjectNameLen) + ".OBJ" in dir, letter case
