@@ -1,0 +1,152 @@
+// The title screen of the empty world, run through the whole program headless
+// and compared cell by cell with a golden dump. YRK_UPDATE_GOLDEN=1 rewrites
+// the dump instead (read the diff before committing it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/screen_dump.h"
+#include "support/headless_run.h"
+
+namespace yrk::test {
+namespace {
+
+const char* const kGoldenPath = YRK_GOLDEN_DIR "/title_empty.txt";
+
+// A start-up file whose lines 2 and 3 skip every start-up question and the
+// licence window.
+const std::vector<std::pair<std::string, std::string>> kSkipToTitle = {
+    {"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
+
+bool UpdatingGolden() {
+  const char* value = std::getenv("YRK_UPDATE_GOLDEN");
+  return value != nullptr && std::string(value) == "1";
+}
+
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Compares the run's screen with the golden dump cell by cell, naming the
+// first cells that differ.
+void ExpectGoldenScreen(const HeadlessRun& run, const char* what) {
+  ASSERT_TRUE(run.Screen) << what << ": " << run.Stderr;
+  if (UpdatingGolden()) {
+    std::ofstream(kGoldenPath, std::ios::binary) << run.DumpText;
+    return;
+  }
+  std::string error;
+  const auto golden = ParseScreenDump(ReadFile(kGoldenPath), &error);
+  ASSERT_TRUE(golden) << kGoldenPath << ": " << error << " (YRK_UPDATE_GOLDEN=1 writes it)";
+  int differences = 0;
+  for (int y = 0; y < kScreenRows; ++y) {
+    for (int x = 0; x < kScreenColumns; ++x) {
+      const Cell want = (*golden)[y * kScreenColumns + x];
+      const Cell got = run.At(x, y);
+      if (got == want) continue;
+      if (++differences <= 10) {
+        ADD_FAILURE() << what << ": cell (" << x << ", " << y << ") is " << int{got.Char} << "/"
+                      << std::hex << int{got.Attr} << ", golden " << std::dec << int{want.Char}
+                      << "/" << std::hex << int{want.Attr};
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << what;
+}
+
+struct Text {
+  int x, y;
+  const char* text;
+  std::uint8_t attr;
+};
+
+TEST(TitleScreenTest, EmptyWorldTitleMatchesTheGoldenDump) {
+  const HeadlessRun run = RunHeadless({"--seed", "1"}, kSkipToTitle);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ExpectGoldenScreen(run, "title of the empty world");
+  ASSERT_TRUE(run.Screen);
+
+  // The title table's sidebar, in the default theme.
+  const Text texts[] = {
+      {62, 5, "Pick a command:", 0x1C},  // light red on blue
+      {62, 7, " W ", 0x30},              // on cyan
+      {65, 7, " World:", 0x1E},
+      {69, 8, "Untitled", 0x1F},
+      {62, 11, " P ", 0x70},
+      {65, 11, " Play", 0x1F},
+      {65, 12, " Restore game", 0x1E},
+      {65, 13, " Quit", 0x1E},
+      {65, 16, " License Info", 0x1F},
+      {65, 17, " High Scores", 0x1E},
+      {62, 21, " S ", 0x70},
+      {66, 21, "Game speed:", 0x1E},
+      {66, 23, "F....:....S", 0x1E},
+  };
+  for (const Text& t : texts) {
+    const std::string text(t.text);
+    EXPECT_EQ(run.Row(t.y, t.x, static_cast<int>(text.size())), text) << t.x << "," << t.y;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      EXPECT_EQ(run.At(t.x + static_cast<int>(i), t.y).Attr, t.attr) << t.text << " at " << i;
+    }
+  }
+  // The slider's marker at the default speed 4: column 66 + 4 + 1.
+  EXPECT_EQ(run.At(71, 22), (Cell{0x1F, 0x1F}));
+}
+
+TEST(TitleScreenTest, StartUpQuestionsAnsweredByKeysReachTheSameTitle) {
+  // Without kelpoyrk.cfg: K(eyboard) and C(olour) answer the two questions;
+  // the licence window opened at the first entry closes with the run.
+  const HeadlessRun run = RunHeadless({"--seed", "1", "--keys", "K C"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ExpectGoldenScreen(run, "title after the start-up questions");
+}
+
+TEST(TitleScreenTest, QuitQuestionEndsTheProgramOnlyOnYes) {
+  struct Case {
+    const char* keys;
+    bool still_running;  // the P typed afterwards started a game
+  };
+  const Case cases[] = {
+      {"Q WAIT:20 Y WAIT:20 P WAIT:50", false},
+      {"Q WAIT:20 y WAIT:20 P WAIT:50", false},
+      {"ESC WAIT:20 Y WAIT:20 P WAIT:50", false},
+      {"Q WAIT:20 N WAIT:20 P WAIT:50", true},
+      {"Q WAIT:20 ESC WAIT:20 P WAIT:50", true},
+  };
+  for (const Case& c : cases) {
+    const HeadlessRun run = RunHeadless({"--keys", c.keys}, kSkipToTitle);
+    EXPECT_EQ(run.ExitStatus, 0) << c.keys << ": " << run.Stderr;
+    ASSERT_TRUE(run.Screen) << c.keys;
+    const bool playing = run.Row(7, 64, 8) == " Health:";
+    EXPECT_EQ(playing, c.still_running) << c.keys;
+    EXPECT_EQ(run.Row(5, 61, 19), c.still_running ? "   Pausing...      " : "                   ")
+        << c.keys << ": the question was taken off row 5";
+  }
+}
+
+TEST(TitleScreenTest, KeysThatOnlyRestartTheTitlePass) {
+  // E and N end the title pass, which starts again with nothing changed; a
+  // key outside the table is ignored. A is the licence window, closed by Esc.
+  for (const char* keys : {"E WAIT:20 N WAIT:20", "X WAIT:20", "A WAIT:50 ESC WAIT:50"}) {
+    const HeadlessRun run = RunHeadless({"--seed", "1", "--keys", keys}, kSkipToTitle);
+    EXPECT_EQ(run.ExitStatus, 0) << keys << ": " << run.Stderr;
+    ExpectGoldenScreen(run, keys);
+  }
+}
+
+TEST(TitleScreenTest, SpeedSliderMovesTheMarker) {
+  const HeadlessRun run = RunHeadless({"--keys", "S WAIT:10 RIGHT RIGHT WAIT:10 ENTER WAIT:20"},
+                                      kSkipToTitle);
+  ASSERT_TRUE(run.Screen) << run.Stderr;
+  EXPECT_EQ(run.At(73, 22), (Cell{0x1F, 0x1F})) << "speed 6: marker at 66 + 6 + 1";
+  EXPECT_EQ(run.At(71, 22).Char, ' ');
+}
+
+}  // namespace
+}  // namespace yrk::test
