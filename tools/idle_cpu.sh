@@ -16,7 +16,13 @@ fi
 program=$(realpath "$program")
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
-trap 'tmux -L yrk_idle kill-server 2>/dev/null; rm -rf "$work"' EXIT
+socket=
+cleanup() {
+  tmux -L yrk_idle kill-server 2>/dev/null
+  [[ -n $socket ]] && rm -f "$socket"
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export ASAN_OPTIONS=detect_leaks=0
 
 cpu_ticks() {  # utime + stime of a process, in clock ticks
@@ -59,6 +65,7 @@ fi
 if command -v tmux >/dev/null; then
   tmux -L yrk_idle -f /dev/null new-session -d -x 100 -y 30 \
     "sh -c 'echo \$\$ > $work/terminal.pid; exec $program --frontend terminal --mute --keys \"$keys\" 2>/dev/null'"
+  socket=$(tmux -L yrk_idle display-message -p '#{socket_path}' 2>/dev/null)
   if pid=$(wait_for_pid "$work/terminal.pid"); then measure terminal "$pid"; fi
 else
   echo "terminal: skipped (no tmux)"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -69,7 +70,11 @@ std::vector<std::string> Lines(const std::string& text);
 class TmuxSession {
  public:
   TmuxSession() : tmux_("tmux -L yrk_e2e_" + std::to_string(getpid()) + " ") {}
-  ~TmuxSession() { RunCapture(tmux_ + "kill-server"); }
+  ~TmuxSession() {
+    RunCapture(tmux_ + "kill-server");
+    std::error_code ec;
+    if (socket_.find("yrk_e2e_") != std::string::npos) std::filesystem::remove(socket_, ec);
+  }
   bool Start(const std::string& command, int columns, int rows) {
     int status = 0;
     // No delay of its own after Esc: the program's short one is what counts.
@@ -77,6 +82,8 @@ class TmuxSession {
                    std::to_string(rows) + " \"" + command + "\"",
                &status);
     RunCapture(tmux_ + "set-option -g escape-time 0");
+    socket_ = RunCapture(tmux_ + "display-message -p '#{socket_path}'");
+    while (!socket_.empty() && socket_.back() == '\n') socket_.pop_back();
     return status == 0;
   }
   std::string Capture() { return RunCapture(tmux_ + "capture-pane -p -t t"); }
@@ -116,6 +123,7 @@ class TmuxSession {
 
  private:
   std::string tmux_;
+  std::string socket_;  // removed with the server
 };
 
 // The terminal shows the board's edge as a headless run's screen dump does, and
