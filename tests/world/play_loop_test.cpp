@@ -62,6 +62,11 @@ void CountingTurn(int /*stat_id*/) {
   ++TheWorld.Board.Info.BoardTick;
   if (static_cast<int>(g_turns.size()) >= g_stop_after) PlayExitRequested = true;
 }
+std::vector<std::uint8_t> g_turn_keys;  // KeyCode on each of stat 0's turns
+void KeyNotingTurn(int stat_id) {
+  g_turn_keys.push_back(Controls.KeyCode);
+  CountingTurn(stat_id);
+}
 void RecordAct(int stat_id) { g_acts.emplace_back(stat_id, CurrentTick); }
 void EndLoop(int /*stat_id*/) { PlayExitRequested = true; }
 
@@ -123,6 +128,7 @@ class PlayLoopTest : public ::testing::Test {
     g_turns.clear();
     g_acts.clear();
     g_title_keys.clear();
+    g_turn_keys.clear();
     g_stop_after = 10;
   }
   void TearDown() override {
@@ -191,6 +197,21 @@ TEST_F(PlayLoopTest, SpeedZeroRunsTicksBackToBackWithoutWaiting) {
   ASSERT_EQ(g_turns.size(), 50u);
   EXPECT_EQ(platform().now_us, 0u) << "no time passes when nothing waits";
   EXPECT_EQ(platform().waits, 0);
+}
+
+TEST_F(PlayLoopTest, KeysTypedWhileTheLoopWaitsReachTheNextTicksInOrder) {
+  UseClock(true);
+  LoadBoardArt({"M"}, kLegend);
+  ElementDefs[MONITOR].tickProc = KeyNotingTurn;
+  TickSpeed = 4;
+  TypeAt(1, 'a');
+  TypeAt(2, 'b');
+  TypeAt(3, 'c');
+  g_stop_after = 5;
+  PlayLoop(false);
+  EXPECT_EQ(g_turn_keys, (std::vector<std::uint8_t>{'a', 'b', 'c', 0, 0}));
+  ASSERT_EQ(g_turns.size(), 5u);
+  EXPECT_EQ(g_turns[0].mark, 8) << "the keys did not start the first tick early";
 }
 
 TEST_F(PlayLoopTest, StatsActWhenTheirIndexAndTheTickAgreeModuloTheirCycle) {
