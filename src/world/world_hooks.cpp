@@ -4,8 +4,6 @@
 
 namespace yrk {
 
-void LoadWorldIni() {}
-void ClearLoadedWorldName() {}
 std::uint8_t PlayerTableColour() { return 0x1F; }  // white on blue
 
 }  // namespace yrk

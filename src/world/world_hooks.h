@@ -13,9 +13,9 @@ void LoadWorldSettings();
 void ApplyPalette(bool reset);
 // Makes every one-time hint show again (elements/hints.cpp).
 void ResetHintFlags();
-// Loads the world's parameter file. Stand-in: does nothing.
+// Loads the world's parameter file (world/world_file_hooks.cpp).
 void LoadWorldIni();
-// Forgets the name of the last world file loaded. Stand-in: does nothing.
+// Forgets the name of the last world file loaded (world/world_file.cpp).
 void ClearLoadedWorldName();
 // The PLAYER element's colour in the element table. Stand-in: 1Fh.
 std::uint8_t PlayerTableColour();

@@ -1,0 +1,130 @@
+// Writing to a temporary file and renaming it over the old one.
+#include "world/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace yrk {
+
+namespace {
+
+AtomicFault fault = AtomicFault::kNone;
+std::size_t fault_after_bytes = 0;
+unsigned temp_serial = 0;
+
+constexpr int kTempAttempts = 100;
+
+std::string DirectoryPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string TempName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++temp_serial) + ".tmp";
+}
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t len) {
+  while (len > 0) {
+    const ssize_t n = ::write(fd, bytes, len);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += n;
+    len -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a directory that cannot be synced does
+// not undo a completed replacement.
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void SetAtomicFault(AtomicFault which, std::size_t fail_after_bytes) {
+  fault = which;
+  fault_after_bytes = fail_after_bytes;
+}
+
+bool AtomicFileOpen(AtomicFile& file, const std::string& path) {
+  file = AtomicFile{};
+  if (path.empty() || path.back() == '/') return false;
+  if (fault == AtomicFault::kFailOpen) return false;
+  file.Path = path;
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    file.TempPath = TempName(path);
+    // 0666 less the umask, as for any new file.
+    file.Fd = ::open(file.TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file.Fd >= 0) return true;
+    if (errno != EEXIST) break;
+  }
+  file.TempPath.clear();
+  return false;
+}
+
+bool AtomicFileWrite(AtomicFile& file, const std::uint8_t* bytes, std::size_t len) {
+  if (file.Fd < 0 || file.Failed) return false;
+  if (fault == AtomicFault::kFailWrite && file.Written + len > fault_after_bytes) {
+    // Whatever fits before the fault point is written, as a full disk would.
+    const std::size_t part = fault_after_bytes > file.Written ? fault_after_bytes - file.Written : 0;
+    WriteAll(file.Fd, bytes, part);
+    file.Written += part;
+    file.Failed = true;
+    return false;
+  }
+  if (!WriteAll(file.Fd, bytes, len)) {
+    file.Failed = true;
+    return false;
+  }
+  file.Written += len;
+  return true;
+}
+
+bool AtomicFileCommit(AtomicFile& file) {
+  if (file.Fd < 0) return false;
+  bool sound = !file.Failed;
+  if (sound && (fault == AtomicFault::kFailSync || ::fsync(file.Fd) != 0)) sound = false;
+  if (::close(file.Fd) != 0) sound = false;
+  file.Fd = -1;
+  if (sound && (fault == AtomicFault::kFailRename ||
+                ::rename(file.TempPath.c_str(), file.Path.c_str()) != 0)) {
+    sound = false;
+  }
+  if (!sound) {
+    ::unlink(file.TempPath.c_str());
+    file.TempPath.clear();
+    return false;
+  }
+  SyncDirectory(DirectoryPart(file.Path));
+  file.TempPath.clear();
+  return true;
+}
+
+void AtomicFileAbort(AtomicFile& file) {
+  if (file.Fd >= 0) ::close(file.Fd);
+  file.Fd = -1;
+  if (!file.TempPath.empty()) ::unlink(file.TempPath.c_str());
+  file.TempPath.clear();
+}
+
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* bytes, std::size_t len) {
+  AtomicFile file;
+  if (!AtomicFileOpen(file, path)) return false;
+  AtomicFileWrite(file, bytes, len);
+  return AtomicFileCommit(file);
+}
+
+}  // namespace yrk

@@ -1,0 +1,88 @@
+// Saving the world in memory, and the save prompt.
+#include <algorithm>
+#include <string>
+
+#include "frame/frame_state.h"
+#include "input/input.h"
+#include "store/store.h"
+#include "video/video.h"
+#include "world/atomic_file.h"
+#include "world/board_pack.h"
+#include "world/file_places.h"
+#include "world/layout.h"
+#include "world/model.h"
+#include "world/sidebar.h"
+#include "world/world_file.h"
+
+namespace yrk {
+
+namespace {
+
+constexpr std::uint8_t kEscKey = 27;
+
+// A bare name goes where written files go; a name with a directory is a path.
+std::string SavePath(std::string_view name, std::string_view extension) {
+  if (name.empty()) return "";
+  const std::string file = std::string(name) + std::string(extension);
+  if (file.find('/') != std::string::npos) return file;
+  return WritableFilePath(file);
+}
+
+bool WriteBoards(AtomicFile& file, int last) {
+  for (int i = 0; i <= last; ++i) {
+    const std::uint16_t len = TheWorld.BoardLen[i];
+    std::uint8_t word[2];
+    PutInt16(word, static_cast<std::int16_t>(len));
+    if (!AtomicFileWrite(file, word, sizeof word)) return false;
+    if (EnsureIoBuffer(len) == 2) return false;
+    BlockRead(TheWorld.BoardSlots[i], IoBuffer, len);
+    if (!AtomicFileWrite(file, IoBuffer, len)) return false;
+  }
+  return true;
+}
+
+// The header and every board slot; the old file is replaced only when all
+// of it is written (the original wrote over it in place and deleted the
+// partial file on an error, losing the old one).
+bool WriteWorldFile(const std::string& path) {
+  AtomicFile file;
+  if (!AtomicFileOpen(file, path)) return false;
+  const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
+  std::uint8_t header[kWorldHeaderSize] = {};
+  PutInt16(header, kWorldTypeCurrent);
+  PutInt16(header + 2, static_cast<std::int16_t>(last));
+  StoreWorldInfo(TheWorld.Info, header + 4);
+  if (!AtomicFileWrite(file, header, sizeof header) || !WriteBoards(file, last)) {
+    AtomicFileAbort(file);
+    return false;
+  }
+  return AtomicFileCommit(file);
+}
+
+}  // namespace
+
+bool SaveWorld(std::string_view name, std::string_view extension) {
+  PackBoard();
+  ScreenWrite(63, 5, SidebarColour(ThemeText1(), ThemeSidebarBg()), "Saving...");
+  const std::string path = SavePath(name, extension);
+  const bool saved = !path.empty() && WriteWorldFile(path);
+  UnpackBoard(TheWorld.Info.CurrentBoard);
+  SidebarBlankRow(5);
+  SidebarDrawBindings();
+  return saved;
+}
+
+void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::string_view extension) {
+  PString<kLineEditCapacity> answer = default_name.View().substr(0, kSaveNameLen);
+  SidebarAskText(prompt, extension, answer, kLineEditFileName);
+  if (Controls.KeyCode == kEscKey || answer.Empty()) return;
+  default_name = answer.View();
+  if (extension == ".YRK") {
+    TheWorld.Info.Name = answer.View();
+  } else {
+    QuickSaveName = answer.View();
+  }
+  SaveWorld(answer.View(), extension);
+}
+
+}  // namespace yrk
