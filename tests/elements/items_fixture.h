@@ -1,0 +1,160 @@
+#pragma once
+// Shared set-up of the item and terrain tests: a headless platform, default
+// settings, texts and names, a block store for several boards, and the
+// player's turn driven with a step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "elements/hints.h"
+#include "elements/player.h"
+#include "frame/frame_state.h"
+#include "frame/startup_options.h"
+#include "input/input.h"
+#include "platform/headless/headless_platform.h"
+#include "script/world_params.h"
+#include "sound/sound.h"
+#include "store/store.h"
+#include "support/board_fixture.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+#include "world/random.h"
+#include "world/sidebar.h"
+
+namespace yrk::testing {
+
+// Legend shared by the item tests.
+//   @ player      # solid wall    = breakable wall   o boulder
+//   a ammo        t torch         g gem              e energizer
+//   k blue key    K blue door     r red key          R red door
+//   b black key   B black door    s scroll           p passage (colour 1Fh)
+//   ~ water       f forest        . fake wall        i invisible wall
+//   * bomb        O object        L line             l lion
+inline const ArtLegend kItemLegend = {
+    {'@', {PLAYER, 0x1F}},    {'#', {SOLID, 0x0E}},   {'=', {BREAKABLE, 0x0E}},
+    {'o', {BOULDER, 0x07}},   {'a', {AMMO, 0x03}},    {'t', {TORCH, 0x06}},
+    {'g', {GEM, 0x0D}},       {'e', {ENERGIZER, 0x05}}, {'k', {KEY, 0x09}},
+    {'K', {DOOR, 0x1F}},      {'r', {KEY, 0x0C}},     {'R', {DOOR, 0x4F}},
+    {'b', {KEY, 0x08}},       {'B', {DOOR, 0x0F}},    {'s', {SCROLL, 0x0F}},
+    {'p', {PASSAGE, 0x1F}},   {'~', {WATER, 0x9F}},   {'f', {FOREST, 0x20}},
+    {'.', {FAKE, 0x0E}},      {'i', {INVISIBLE, 0x0E}}, {'*', {BOMB, 0x0B}},
+    {'O', {OBJECT, 0x0F}},    {'L', {LINE, 0x0F}},    {'l', {LION, 0x0C}},
+};
+
+class ItemsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
+    SetCurrentPlatform(platform_.get());
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    ScreenCells().Cells.fill(Cell{'.', 0x99});
+    ResetWorldSettings();
+    ResetGameTexts();
+    ResetWorldParameters();
+    ControlsStartup();
+    TheWorld.Info = WorldInfo{};
+    SoundQueue.SoundOn = false;  // no step click
+    SoundQueue.SoundLocked = false;
+    SoundSilence();
+    PlayerPathMap.assign(kPlayerPathMapSize, 0);
+    StartupOptions = StartupOptionSet{};
+    GamePaused = false;
+    PlayerElement = PLAYER;
+    CurrentTick = 1;
+    CurrentStatTicked = 0;
+    ResetHintFlags();
+    InstallSidebarScriptHooks();
+    RandomSeed(2024);
+
+    SetBlockStoreConfig({});
+    BlockStoreInit(true, true);
+    TheWorld.BoardSlots = {};
+    TheWorld.BoardLen = {};
+    TheWorld.BoardCount = 0;
+    TheWorld.Info.CurrentBoard = 0;
+    IoBufferSize = kIoBufferStartSize;
+    AllocateIoBuffer();
+  }
+
+  void TearDown() override {
+    ForgetScripts();
+    FreeBoardSlots();
+    BlockStoreShutdown();
+    ReleaseIoBuffer();
+    SoundSilence();
+    SetCurrentPlatform(nullptr);
+  }
+
+  // The live board from art (board 0 of a one-board world).
+  static void Load(const std::vector<std::string_view>& art) {
+    LoadBoardArt(art, kItemLegend);
+    TheWorld.Board.Info.BoardTick = 1;
+  }
+
+  // Boards 0..n-1 from the arts, stored; board 0 is left live.
+  static void Boards(const std::vector<std::vector<std::string_view>>& arts) {
+    TheWorld.BoardCount = static_cast<std::int16_t>(arts.size() - 1);
+    for (std::size_t n = arts.size(); n-- > 0;) {
+      TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(n);
+      Load(arts[n]);
+      TheWorld.Board.Name = ("Board " + std::to_string(n)).c_str();
+      if (n > 0) PackBoard();
+    }
+  }
+
+  // This turn's input, then the player's tick.
+  static void Turn(std::int16_t dx, std::int16_t dy, std::uint8_t key = 0) {
+    Controls.MoveDX = dx;
+    Controls.MoveDY = dy;
+    Controls.KeyCode = key;
+    Controls.ShiftFire = false;
+    TickPlayer(0);
+  }
+
+  // Runs the tick procedure of the element in the stat's cell, as the play loop does.
+  static void Tick(int i) {
+    CurrentStatTicked = static_cast<std::int16_t>(i);
+    const Stat& s = StatNo(i);
+    ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
+  }
+
+  // Gives stat i a script block of the board's own (released by the board).
+  static void GiveScript(int i, std::string_view text) {
+    char* script = new char[text.size()];
+    std::memcpy(script, text.data(), text.size());
+    Stat& stat = StatNo(i);
+    stat.Script = script;
+    stat.ScriptLen = static_cast<std::int16_t>(text.size());
+    stat.ScriptPos = 0;
+  }
+
+  static void ForgetScripts() { ReleaseBoardScripts(); }
+
+  static std::string Message() { return TheWorld.Board.Info.Message.Str(); }
+  static void ClearMessage() {
+    FlashTicks() = 0;
+    TheWorld.Board.Info.Message = "";
+  }
+  static std::string QueuedPattern() { return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : ""; }
+  static std::string PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
+  static void QuietQueue() { SoundSilence(); }
+
+  static Tile& At(int x, int y) { return TheWorld.Board.Tiles[x][y]; }
+  static Stat& StatNo(int i) { return TheWorld.Board.Stats[static_cast<std::size_t>(i)]; }
+  static Cell Shown(int x, int y) { return ScreenCells().Cells[(y - 1) * kScreenColumns + (x - 1)]; }
+  static Cell ScreenAt(int column, int row) { return ScreenCells().Cells[row * kScreenColumns + column]; }
+
+  std::unique_ptr<HeadlessPlatform> platform_;
+};
+
+}  // namespace yrk::testing
