@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,6 +140,16 @@ class ItemsTest : public ::testing::Test {
   }
 
   static void ForgetScripts() { ReleaseBoardScripts(); }
+
+  // Rows joined with a newline after each, to compare with board art.
+  static std::string Rows(std::initializer_list<std::string_view> rows) {
+    std::string out;
+    for (const auto row : rows) {
+      out += row;
+      out += '\n';
+    }
+    return out;
+  }
 
   static std::string Message() { return TheWorld.Board.Info.Message.Str(); }
   static void ClearMessage() {
