@@ -1,10 +1,11 @@
 #include "world/title_stand_ins.h"
 
+#include "world/world_file.h"
+
 namespace yrk {
 
-// TODO(world files): LoadWorld (world/world_file.h).
-bool LoadWorldFromLoop(std::string_view /*name*/, std::string_view /*extension*/) {
-  return false;
+bool LoadWorldFromLoop(std::string_view name, std::string_view extension) {
+  return LoadWorld(name, extension);
 }
 
 // TODO(chooser): WorldChooser (extension).

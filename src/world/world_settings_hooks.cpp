@@ -8,7 +8,7 @@
 #include "video/video.h"
 #include "world/companion_files.h"
 #include "world/model.h"
-#include "world/object_files.h"
+#include "world/file_places.h"
 #include "world/play_state.h"
 
 namespace yrk {

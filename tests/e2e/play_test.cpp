@@ -3,9 +3,20 @@
 // wall, and the way back to the title screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "elements/element_table.h"
+#include "store/store.h"
 #include "support/headless_run.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/world_file.h"
 
 namespace yrk::test {
 namespace {
@@ -96,6 +107,56 @@ TEST(PlayTest, AfterAGameTheTitleShowsBoardZeroAndQuitEndsWithStatusZero) {
   EXPECT_FALSE(OnPlaySidebar(run)) << "the program ended before the last P";
   EXPECT_EQ(BoardCell(run, 29, 12), (Cell{' ', 0x07})) << "the monitor stands where the player left";
   EXPECT_EQ(BoardCell(run, 30, 12), kFloor);
+}
+
+// The bytes of the empty world under another name with a gem left of the
+// player, saved by the engine.
+std::string GemWorldFile(const std::string& name) {
+  namespace fs = std::filesystem;
+  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+  SetBlockStoreConfig({});
+  BlockStoreInit(true, true);
+  TheWorld.BoardSlots = {};
+  TheWorld.BoardLen = {};
+  IoBufferSize = kIoBufferStartSize;
+  AllocateIoBuffer();
+  NewWorld();
+  TheWorld.Info.Name = name;
+  TheWorld.Board.Tiles[29][12] = Tile{GEM, ElementDefs[GEM].colour};
+  const fs::path dir = fs::temp_directory_path() / ("yrk_play_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  EXPECT_TRUE(SaveWorld((dir / name).string(), ".YRK"));
+  std::ifstream in(dir / (name + ".YRK"), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  fs::remove_all(dir);
+  FreeBoardSlots();
+  ReleaseIoBuffer();
+  BlockStoreShutdown();
+  return bytes.str();
+}
+
+TEST(PlayTest, WorldNamedAtStartIsLoadedAndPlayReloadsItOnceItWasPlayed) {
+  auto files = kSkipToTitle;
+  files.emplace_back("CASTLE.YRK", GemWorldFile("CASTLE"));
+
+  const HeadlessRun title = RunHeadless({"CASTLE"}, files);
+  EXPECT_EQ(title.ExitStatus, 0) << title.Stderr;
+  ASSERT_TRUE(title.Screen);
+  EXPECT_EQ(title.Row(8, 69, 8), "CASTLE  ") << "the name from the command line, without .YRK";
+  EXPECT_EQ(title.At(69, 8).Attr, 0x1F);
+
+  // Played once (the step left takes the gem and unpauses), ended, then P
+  // again: the world is read from its file, so the gem is back.
+  const HeadlessRun again = RunHeadless(
+      {"CASTLE", "--keys", "P WAIT:50 LEFT WAIT:30 ESC WAIT:20 Y WAIT:50 P WAIT:50"}, files);
+  ASSERT_TRUE(again.Screen) << again.Stderr;
+  EXPECT_TRUE(OnPlaySidebar(again));
+  EXPECT_EQ(PauseRow(again), "Pausing...");
+  EXPECT_EQ(BoardCell(again, 29, 12).Char, ElementDefs[GEM].glyph) << "the gem is back";
+  EXPECT_EQ(again.Row(10, 64, 10), "   Gems:0 ");
+  const Cell start = BoardCell(again, 30, 12);
+  EXPECT_TRUE(start == kPlayer || start == kFloor);
 }
 
 }  // namespace
