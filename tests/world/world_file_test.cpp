@@ -1,0 +1,318 @@
+// Loading and saving whole worlds: round trips, the header forms and their
+// refusals, saved games, where files go, and the save prompt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/frame_state.h"
+#include "world/world_file_fixture.h"
+
+namespace yrk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<Bytes> AllSlots() {
+  std::vector<Bytes> slots;
+  for (int i = 0; i <= TheWorld.BoardCount; ++i) slots.push_back(SlotBytes(i));
+  return slots;
+}
+
+int FirstObject() {
+  for (int i = 1; i <= TheWorld.Board.StatCount; ++i) {
+    const Stat& stat = TheWorld.Board.Stats[i];
+    if (TheWorld.Board.Tiles[stat.X][stat.Y].Element == OBJECT) return i;
+  }
+  return -1;
+}
+
+TEST_F(WorldFileTest, SavedWorldLoadsBackTheSameBytesOfEveryBoardAndTheWorldInfo) {
+  BuildWorld(2);
+  SwitchBoard(1);
+  // Bytes behind a string's length are part of the stored record too.
+  TheWorld.Info.Name.Chars[18] = 'Z';
+  TheWorld.Board.Name.Chars[40] = 'Q';
+  ASSERT_TRUE(SaveWorld(Path("CASTLE"), ".YRK"));
+  const std::vector<Bytes> slots = AllSlots();
+  const Bytes info = WorldInfoBytes();
+
+  const Bytes file = ReadBytes(Path("CASTLE.YRK"));
+  ASSERT_GE(file.size(), kWorldHeaderSize);
+  EXPECT_EQ(GetInt16(file.data()), -1);
+  EXPECT_EQ(GetInt16(file.data() + 2), 2);
+  EXPECT_EQ(Bytes(file.begin() + 4, file.begin() + 444), info);
+  EXPECT_EQ(Bytes(file.begin() + 444, file.begin() + 512), Bytes(68, 0));
+  std::size_t expected_size = kWorldHeaderSize;
+  for (const Bytes& slot : slots) expected_size += 2 + slot.size();
+  EXPECT_EQ(file.size(), expected_size);
+
+  FreshWorld();
+  ASSERT_TRUE(LoadWorld(Path("CASTLE"), ".YRK"));
+  EXPECT_EQ(AllSlots(), slots);
+  EXPECT_EQ(WorldInfoBytes(), info);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Board 1");
+  for (int i = 0; i <= 2; ++i) EXPECT_EQ(TheWorld.BoardNames[i].View(), "Board " + std::to_string(i));
+  EXPECT_EQ(LoadedWorldName().View(), Path("CASTLE"));
+  EXPECT_EQ(WorldDirectory(), dir_);
+  EXPECT_EQ(ScreenText(62, 5, 12), std::string(12, ' ')) << "the loading note is wiped";
+
+  // Board 1 has one object: board 0's two objects share one script block.
+  SwitchBoard(0);
+  const int owner = FirstObject();
+  ASSERT_GT(owner, 0);
+  EXPECT_EQ(TheWorld.Board.Stats[owner + 1].Script, TheWorld.Board.Stats[owner].Script);
+  EXPECT_EQ(std::string(TheWorld.Board.Stats[owner].Script, static_cast<std::size_t>(TheWorld.Board.Stats[owner].ScriptLen)),
+            "@guard\r:touch\r#send all:go\r#end\r");
+}
+
+TEST_F(WorldFileTest, AllZeroPaletteComesBackAsTheDefaultColours) {
+  BuildWorld(0);
+  TheWorld.Info.Palette.fill(PaletteEntry{});
+  ASSERT_TRUE(SaveWorld(Path("PLAIN"), ".YRK"));
+  FreshWorld();
+  ASSERT_TRUE(LoadWorld(Path("PLAIN"), ".YRK"));
+  const PaletteEntry blue = TheWorld.Info.Palette[1];
+  const PaletteEntry brown = TheWorld.Info.Palette[6];
+  EXPECT_EQ((std::vector<int>{blue.R, blue.G, blue.B}), (std::vector<int>{0, 0, 42}));
+  EXPECT_EQ((std::vector<int>{brown.R, brown.G, brown.B}), (std::vector<int>{42, 21, 0}));
+}
+
+TEST_F(WorldFileTest, OlderHeaderWithoutWorldTypeTakesTheBoardCountFromTheFirstWord) {
+  BuildWorld(3);
+  ASSERT_TRUE(SaveWorld(Path("OLD"), ".YRK"));
+  const std::vector<Bytes> slots = AllSlots();
+  const Bytes info = WorldInfoBytes();
+  Bytes file = ReadBytes(Path("OLD.YRK"));
+  // Old form: BoardCount at 0, WorldInfo at 2, boards still at 512.
+  Bytes old(file.size(), 0);
+  PutInt16(old.data(), 3);
+  std::copy(file.begin() + 4, file.begin() + 444, old.begin() + 2);
+  std::copy(file.begin() + 512, file.end(), old.begin() + 512);
+  WriteBytes(Path("OLD.YRK"), old);
+
+  FreshWorld();
+  ASSERT_TRUE(LoadWorld(Path("OLD"), ".YRK"));
+  EXPECT_EQ(TheWorld.BoardCount, 3);
+  EXPECT_EQ(AllSlots(), slots);
+  EXPECT_EQ(WorldInfoBytes(), info);
+}
+
+TEST_F(WorldFileTest, RefusedHeadersShowTheirNoteAndLeaveTheEmptyWorld) {
+  struct Case {
+    const char* what;
+    std::int16_t first, second;
+    int column, row;
+    const char* text;
+    const char* second_line;  // on the row below, or null
+  };
+  const Case cases[] = {
+      {"world type -2", -2, 0, 63, 5, "You need a newer", " version of YRK!"},
+      {"world type -32768", -32768, 3, 63, 5, "You need a newer", " version of YRK!"},
+      {"252 boards", -1, 251, 62, 5, "Too many boards!", nullptr},
+      {"negative board count", -1, -1, 62, 5, "Too many boards!", nullptr},
+      {"252 boards, old header", 251, 0, 62, 5, "Too many boards!", nullptr},
+  };
+  BuildWorld(1);
+  ASSERT_TRUE(SaveWorld(Path("GOOD"), ".YRK"));
+  const Bytes good = ReadBytes(Path("GOOD.YRK"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildWorld(1);
+    ScreenCells().Cells.fill(Cell{});
+    Bytes file = good;
+    PutInt16(file.data(), c.first);
+    PutInt16(file.data() + 2, c.second);
+    WriteBytes(Path("BAD.YRK"), file);
+    EXPECT_FALSE(LoadWorld(Path("BAD"), ".YRK"));
+    ExpectEmptyWorld();
+    EXPECT_EQ(ScreenText(c.column, c.row, 16), c.text);
+    EXPECT_EQ(ScreenAttr(c.column, c.row), 0x1E);
+    if (c.second_line != nullptr) EXPECT_EQ(ScreenText(c.column, c.row + 1, 16), c.second_line);
+  }
+}
+
+TEST_F(WorldFileTest, WorldOf251BoardsLoads) {
+  BuildWorld(kMaxBoards - 1);
+  ASSERT_TRUE(SaveWorld(Path("BIG"), ".YRK"));
+  const std::vector<Bytes> slots = AllSlots();
+  FreshWorld();
+  ASSERT_TRUE(LoadWorld(Path("BIG"), ".YRK"));
+  EXPECT_EQ(TheWorld.BoardCount, 250);
+  EXPECT_EQ(TheWorld.BoardNames[250].View(), "Board 250");
+  EXPECT_EQ(AllSlots(), slots);
+}
+
+TEST_F(WorldFileTest, MissingOrUnreadableFileLeavesTheWorldAsItWas) {
+  BuildWorld(1);
+  SwitchBoard(1);
+  fs::create_directory(Path("FOLDER.YRK"));
+  for (const std::string name : {Path("NOPE"), Path("FOLDER"), std::string("")}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(LoadWorld(name, ".YRK"));
+    EXPECT_EQ(TheWorld.Info.Name.View(), "Castle");
+    EXPECT_EQ(TheWorld.BoardCount, 1);
+    EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
+    EXPECT_EQ(TheWorld.Board.Name.View(), "Board 1");
+  }
+  EXPECT_EQ(ScreenText(62, 5, 12), std::string(12, '\0')) << "nothing was written";
+}
+
+TEST_F(WorldFileTest, SavedGameRestoresTheRecordedBoardWithThePlayerWhereHeStood) {
+  BuildWorld(2);
+  SwitchBoard(2);
+  Board& board = TheWorld.Board;
+  Stat& player = board.Stats[0];
+  board.Tiles[player.X][player.Y] = Tile{EMPTY, 0};
+  player.X = 20;
+  player.Y = 9;
+  board.Tiles[20][9] = Tile{PLAYER, 0x1F};
+  TheWorld.Info.IsSave = 1;
+  TheWorld.Info.Health = 42;
+  ASSERT_TRUE(SaveWorld("game", ".SAV"));
+  EXPECT_TRUE(fs::exists(Path("game.SAV"))) << "a bare name goes to the world's directory";
+
+  FreshWorld();
+  // Found next to the world, letter case ignored.
+  ASSERT_TRUE(LoadWorld("GAME", ".SAV"));
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 2);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Board 2");
+  EXPECT_EQ(TheWorld.Board.Stats[0].X, 20);
+  EXPECT_EQ(TheWorld.Board.Stats[0].Y, 9);
+  EXPECT_EQ(TheWorld.Board.Tiles[20][9], (Tile{PLAYER, 0x1F}));
+  EXPECT_EQ(TheWorld.Info.Health, 42);
+  EXPECT_EQ(TheWorld.Info.IsSave, 1);
+}
+
+TEST_F(WorldFileTest, StartBoardOfTheWorldsCustomisationAppliesToWorldFilesOnly) {
+  // The world lives in its own directory with its .CFG: loading it from
+  // elsewhere must still find the .CFG next to it.
+  const std::string world_dir = Path("worlds");
+  fs::create_directory(world_dir);
+  WriteBytes(world_dir + "/castle.cfg", Bytes{'O', 'T', 'H', 'E', 'R', '.', 'S', 'T', 'A', 'R', 'T', 'B', 'O',
+                                              'A', 'R', 'D', '=', '2', '\n'});
+  BuildWorld(2);
+  ASSERT_TRUE(SaveWorld(world_dir + "/CASTLE", ".YRK"));
+  TheWorld.Info.IsSave = 1;
+  SwitchBoard(1);
+  ASSERT_TRUE(SaveWorld(world_dir + "/CASTLE", ".SAV"));
+
+  SetWorldDirectory(dir_);
+  FreshWorld();
+  ASSERT_TRUE(LoadWorld(world_dir + "/CASTLE", ".YRK"));
+  EXPECT_EQ(WorldDirectory(), world_dir);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 2) << "world file starts on OTHER.STARTBOARD";
+  ASSERT_TRUE(LoadWorld(world_dir + "/CASTLE", ".SAV"));
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 1) << "saved game keeps its board";
+}
+
+TEST_F(WorldFileTest, SaveGoesToTheUserDataDirectoryWhenTheWorldsCannotBeWritten) {
+  BuildWorld(1);
+  const std::string gone = Path("gone");
+  SetWorldDirectory(gone);
+  ASSERT_TRUE(SaveWorld("SLOT1", ".SAV"));
+  EXPECT_TRUE(fs::exists(data_home_ + "/yrk/SLOT1.SAV"));
+  EXPECT_FALSE(fs::exists(gone));
+
+  FreshWorld();
+  ASSERT_TRUE(LoadWorld("SLOT1", ".SAV")) << "loaders also look in the user data directory";
+  EXPECT_EQ(TheWorld.Info.Name.View(), "Castle");
+  EXPECT_EQ(WorldDirectory(), gone) << "the world's own files stay where they were";
+}
+
+TEST_F(WorldFileTest, SaveWithNowhereToWriteKeepsTheGameGoing) {
+  BuildWorld(1);
+  SwitchBoard(1);
+  SetWorldDirectory(Path("gone"));
+  ::setenv("XDG_DATA_HOME", "relative/path", 1);
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  ::unsetenv("HOME");
+  EXPECT_FALSE(SaveWorld("SLOT1", ".SAV"));
+  EXPECT_FALSE(SaveWorld("", ".SAV"));
+  if (!saved_home.empty()) ::setenv("HOME", saved_home.c_str(), 1);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Board 1") << "the board is live again";
+}
+
+TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
+  struct Case {
+    const char* keys;
+    const char* extension;
+    const char* file;         // written, or null for nothing
+    const char* default_name; // afterwards
+    const char* quick_name;   // QuickSaveName afterwards
+    const char* world_name;   // world Name afterwards
+  };
+  const Case cases[] = {
+      {"WAIT:10 g a m e 2 WAIT:10 ENTER", ".SAV", "GAME2.SAV", "GAME2", "GAME2", "Castle"},
+      {"WAIT:10 ENTER", ".SAV", "SAVED.SAV", "SAVED", "SAVED", "Castle"},
+      {"WAIT:10 t o w n WAIT:10 ENTER", ".YRK", "TOWN.YRK", "TOWN", "", "TOWN"},
+      {"WAIT:10 x y ESC", ".SAV", nullptr, "SAVED", "", "Castle"},
+      {"WAIT:10 BACKSPACE BACKSPACE BACKSPACE BACKSPACE BACKSPACE ENTER", ".SAV", nullptr, "SAVED", "", "Castle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    BuildWorld(0);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    PString<50> default_name("SAVED");
+    QuickSaveName = "";
+    UseKeys(c.keys);
+    SaveWorldPrompt("Save game:", default_name, c.extension);
+    EXPECT_EQ(default_name.View(), c.default_name);
+    EXPECT_EQ(QuickSaveName.View(), c.quick_name);
+    EXPECT_EQ(TheWorld.Info.Name.View(), c.world_name);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, c.file != nullptr ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+  }
+  QuickSaveName = "";
+}
+
+TEST(FilePlacesTest, DirectoryAndFileNameOfAPath) {
+  const struct {
+    const char* path;
+    const char* directory;
+    const char* file;
+  } cases[] = {
+      {"CAVE.YRK", ".", "CAVE.YRK"},
+      {"worlds/CAVE.YRK", "worlds", "CAVE.YRK"},
+      {"/CAVE.YRK", "/", "CAVE.YRK"},
+      {"/a/b/CAVE", "/a/b", "CAVE"},
+      {"", ".", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryOfPath(c.path), c.directory) << c.path;
+    EXPECT_EQ(FileNameOfPath(c.path), c.file) << c.path;
+  }
+}
+
+TEST(FilePlacesTest, UserDataDirectoryFollowsXdgDataHomeThenHome) {
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  const struct {
+    const char* xdg;   // null: unset
+    const char* home;  // null: unset
+    const char* expected;
+  } cases[] = {
+      {"/x/share", "/home/u", "/x/share/yrk"},
+      {nullptr, "/home/u", "/home/u/.local/share/yrk"},
+      {"relative", "/home/u", "/home/u/.local/share/yrk"},
+      {"", "/home/u", "/home/u/.local/share/yrk"},
+      {nullptr, nullptr, ""},
+      {nullptr, "relative", ""},
+  };
+  for (const auto& c : cases) {
+    c.xdg != nullptr ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+    c.home != nullptr ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+    EXPECT_EQ(UserDataDirectory(), c.expected) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+  }
+  ::unsetenv("XDG_DATA_HOME");
+  if (!saved_home.empty()) ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace yrk::testing
