@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -53,7 +54,7 @@ inline const ArtLegend kItemLegend = {
 };
 
 class ItemsTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
     SetCurrentPlatform(platform_.get());
@@ -102,13 +103,16 @@ class ItemsTest : public ::testing::Test {
     TheWorld.Board.Info.BoardTick = 1;
   }
 
-  // Boards 0..n-1 from the arts, stored; board 0 is left live.
-  static void Boards(const std::vector<std::vector<std::string_view>>& arts) {
+  // Boards 0..n-1 from the arts, each finished by dress (n) when given,
+  // stored; board 0 is left live.
+  static void Boards(const std::vector<std::vector<std::string_view>>& arts,
+                     const std::function<void(int)>& dress = nullptr) {
     TheWorld.BoardCount = static_cast<std::int16_t>(arts.size() - 1);
     for (std::size_t n = arts.size(); n-- > 0;) {
       TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(n);
       Load(arts[n]);
       TheWorld.Board.Name = ("Board " + std::to_string(n)).c_str();
+      if (dress) dress(static_cast<int>(n));
       if (n > 0) PackBoard();
     }
   }
