@@ -5,14 +5,16 @@
 
 #include "elements/game_texts.h"
 #include "elements/player_internal.h"
+#include "frame/frame_state.h"
 #include "textwin/text_window.h"
 #include "world/model.h"
+#include "world/world_file.h"
 
 namespace yrk::player_detail {
 
-// Stand-in until the save prompt exists: SaveWorldPrompt (KEYS.SAVE.LABEL +
-// ":", SaveFileName, ".SAV").
-void OpenSavePrompt() {}
+void OpenSavePrompt() {
+  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", SaveFileName, ".SAV");
+}
 
 void ShowWorldHelp() {
   const std::string name = TheWorld.Info.Name.Str();

@@ -180,15 +180,16 @@ TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
     int max_shots, ammo, dir_x;
     bool shift;
     std::int16_t step_x;
-    int bullets, ammo_after;
+    int turns, bullets, ammo_after;
     const char* message;
   };
   const Case cases[] = {
-      {"space fires the last direction", 255, 5, 1, false, 0, 1, 4, ""},
-      {"shift and a step aim anew", 255, 5, 0, true, 1, 1, 4, ""},
-      {"no direction yet: nothing", 255, 5, 0, false, 0, 0, 5, ""},
-      {"no shooting on this board", 0, 5, 1, false, 0, 0, 5, "Can't shoot in this place!"},
-      {"one shot at a time", 1, 5, 1, false, 0, 1, 4, ""},
+      {"space fires the last direction", 255, 5, 1, false, 0, 1, 1, 4, ""},
+      {"shift and a step aim anew", 255, 5, 0, true, 1, 1, 1, 4, ""},
+      {"no direction yet: nothing", 255, 5, 0, false, 0, 1, 0, 5, ""},
+      {"no shooting on this board", 0, 5, 1, false, 0, 1, 0, 5, "Can't shoot in this place!"},
+      {"one shot at a time", 1, 5, 1, false, 0, 2, 1, 4, ""},
+      {"two at a time", 2, 5, 1, false, 0, 2, 2, 3, ""},
   };
   for (const Case& c : cases) {
     Load({"@      "});
@@ -197,10 +198,10 @@ TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
     PlayerDirX = static_cast<std::int16_t>(c.dir_x);
     PlayerDirY = 0;
     ResetHintFlags();
-    Turn(c.step_x, 0, c.shift ? 0 : ' ', c.shift);
-    if (std::string(c.name) == "one shot at a time") {
-      ClearMessage();
-      Turn(0, 0, ' ');
+    for (int turn = 0; turn < c.turns; ++turn) {
+      // The bullet already flying is kept off the player's path: moved away.
+      if (turn > 0 && BulletCount() > 0) MoveStat(1, 5, 5);
+      Turn(c.step_x, 0, c.shift ? 0 : ' ', c.shift);
     }
     EXPECT_EQ(BulletCount(), c.bullets) << c.name;
     EXPECT_EQ(TheWorld.Info.Ammo, c.ammo_after) << c.name;
@@ -608,6 +609,16 @@ TEST(PlayerRunTest, StepsClickTheSpeaker) {
   }
   EXPECT_GE(sounding[0], 0);
   EXPECT_GT(sounding[1], sounding[0]);
+}
+
+// The save key asks for a name and saves the game under it.
+TEST(PlayerRunTest, SaveKeySavesTheGameUnderTheNameTyped) {
+  const test::HeadlessRun run =
+      test::RunHeadless({"--keys", "P RIGHT WAIT:30 s WAIT:20 \"GAME1\" ENTER WAIT:30", "--linger", "20"},
+                        {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}});
+  ASSERT_TRUE(run.Screen) << run.Stderr;
+  ASSERT_EQ(run.Files.count("GAME1.SAV"), 1u);
+  EXPECT_GT(run.Files.at("GAME1.SAV").size(), 512u);
 }
 
 }  // namespace
