@@ -1,0 +1,154 @@
+// #SHOVE, #DUPLICATE, #STEP and #PSET: other cells' contents and stats;
+// #SHOOT and #THROWSTAR.
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "elements/pushing.h"
+#include "script/board_commands_internal.h"
+#include "script/counters.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "world/draw.h"
+#include "world/primitives.h"
+
+namespace yrk::board_cmds {
+namespace {
+
+void Redraw(int x, int y) {
+  if (OnPlayfield(x, y)) DrawTile(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+}
+
+// The cell a direction names from the object, and the step read after it
+// (a direction, or FIND / TOWARD / AT seen from that cell). False when the
+// first direction could not be read.
+bool ReadCellAndStep(InterpreterState& st, int& cell_x, int& cell_y, std::int16_t& dx,
+                     std::int16_t& dy) {
+  std::int16_t ax = 0;
+  std::int16_t ay = 0;
+  if (!ReadDirection(st.stat_index, Cursor(st), ax, ay)) return false;
+  const std::string peeked = ScriptPeekWord(st.stat_index, Cursor(st));
+  const Stat& self = Self(st);
+  cell_x = self.X + ax;
+  cell_y = self.Y + ay;
+  ReadTargetStep(st.stat_index, Cursor(st), dx, dy, cell_x, cell_y, peeked);
+  return true;
+}
+
+// Moves the content of (x, y) onto (to_x, to_y) whatever stands there: a
+// stat walks unless another stat holds the cell; a tile is copied over.
+void ForceMove(int x, int y, int to_x, int to_y) {
+  const int mover = StatAt(x, y);
+  if (mover >= 0) {
+    if (StatAt(to_x, to_y) < 0) MoveStat(mover, to_x, to_y);
+  } else {
+    Board& board = TheWorld.Board;
+    board.Tiles[to_x][to_y] = board.Tiles[x][y];
+    board.Tiles[x][y].Element = EMPTY;  // the colour stays
+  }
+  Redraw(x, y);
+  Redraw(to_x, to_y);
+}
+
+}  // namespace
+
+void Shove(InterpreterState& st) {
+  int x = 0;
+  int y = 0;
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (!ReadCellAndStep(st, x, y, dx, dy)) return;
+  const int to_x = x + dx;
+  const int to_y = y + dy;
+  // The original also shoved ring cells (or cells beyond the board a BY or
+  // AT step reached), leaving a hole in the board's edge.
+  if (!OnPlayfield(x, y) || !OnPlayfield(to_x, to_y)) return;
+  Board& board = TheWorld.Board;
+  const ElementId element = board.Tiles[x][y].Element;
+  if ((dx == 0 && dy == 0) || element == EMPTY) return;
+  PushCell(x, y, dx, dy);
+  if (board.Tiles[x][y].Element != element || board.Tiles[to_x][to_y].Element == PLAYER) return;
+  PushCell(to_x, to_y, dx, dy);
+  ForceMove(x, y, to_x, to_y);
+}
+
+void Duplicate(InterpreterState& st) {
+  std::int16_t sx = 0;
+  std::int16_t sy = 0;
+  std::int16_t tx = 0;
+  std::int16_t ty = 0;
+  if (!ReadDirection(st.stat_index, Cursor(st), sx, sy)) return;
+  if (!ReadDirection(st.stat_index, Cursor(st), tx, ty)) return;
+  const Stat& self = Self(st);
+  const int x = self.X + tx;
+  const int y = self.Y + ty;
+  if (DuplicateCell(sx, sy, tx, ty, st.stat_index)) Redraw(x, y);
+}
+
+void Step(InterpreterState& st) {
+  int x = 0;
+  int y = 0;
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (!ReadCellAndStep(st, x, y, dx, dy)) return;
+  if (!OnBoardGrid(x, y)) return;
+  const int target = StatAt(x, y);
+  if (target < 0) return;
+  Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(target)];
+  stat.StepX = dx;
+  stat.StepY = dy;
+}
+
+void Pset(InterpreterState& st) {
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  const Stat& self = Self(st);
+  const int x = self.X + dx;
+  const int y = self.Y + dy;
+  const int target = OnBoardGrid(x, y) ? StatAt(x, y) : -1;
+  if (target < 0) return;
+  ScriptReadWord(st.stat_index, Cursor(st));
+  const std::string field = CurrentWord.Str();
+  const int value = ReadValue(st);  // a missing value is written as NoValue
+  const auto low_byte = static_cast<std::uint8_t>(value & 0xFF);
+  Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(target)];
+  if (field == "P1") {
+    stat.P1 = low_byte;
+  } else if (field == "P2") {
+    stat.P2 = low_byte;
+  } else if (field == "P3") {
+    stat.P3 = low_byte;
+  } else if (field == "CYCLE") {
+    stat.Cycle = static_cast<std::int16_t>(value);
+  } else if (field == "ARRAY") {
+    stat.ScriptFlags = static_cast<std::uint8_t>((stat.ScriptFlags & 0x80) + value);
+  } else if (const ByteCounterRef byte = FindByteCounter(target, field)) {
+    // Written directly: none of the side effects of #SET.
+    byte.Write(value);
+  } else if (std::int16_t* word = FindWordCounter(target, field)) {
+    *word = static_cast<std::int16_t>(value);
+  }
+}
+
+void Shoot(InterpreterState& st) {
+  st.stop = true;
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  const Stat& self = Self(st);
+  if (ShootProjectile(BULLET, self.X, self.Y, dx, dy, ElementDefs[BULLET].param3)) {
+    ScriptHooks.play_notation(2, GameText(GameTextId::ObjectShootSnd));
+  }
+}
+
+void ThrowStar(InterpreterState& st) {
+  st.stop = true;
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  const Stat& self = Self(st);
+  ShootProjectile(STAR, self.X, self.Y, dx, dy, 1);
+}
+
+}  // namespace yrk::board_cmds

@@ -1,0 +1,101 @@
+#include "script/export.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "elements/element_table.h"
+#include "frame/frame_state.h"
+#include "world/file_places.h"
+#include "world/primitives.h"
+
+namespace yrk {
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+
+std::string Offsets(std::string_view command, int dx, int dy) {
+  return std::string(command) + " BY " + std::to_string(dx) + " " + std::to_string(dy) + " ";
+}
+
+// An attribute below 16 is written with a black background word after it.
+std::string ColourText(std::uint8_t colour) {
+  return colour < 16 ? std::to_string(colour) + " 0" : std::to_string(colour);
+}
+
+bool OnBoardGrid(int x, int y) {
+  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
+}
+
+}  // namespace
+
+std::string ExportTileText(Tile tile, std::uint8_t glyph, int dx, int dy) {
+  if (tile.Element >= kElementCount) return {};
+  if (tile.Element != OBJECT) {
+    return Offsets("#PUT", dx, dy) + ColourText(tile.Colour) + " " +
+           ElementDefs[tile.Element].name.Str() + kCarriageReturn;
+  }
+  return Offsets("#PUT", dx, dy) + "0 OBJECT" + kCarriageReturn + Offsets("#PSET", dx, dy) +
+         "P1 " + std::to_string(glyph) + kCarriageReturn + Offsets("#COLOR", dx, dy) +
+         ColourText(tile.Colour) + kCarriageReturn;
+}
+
+bool ExportTile(int x, int y, int dx, int dy) {
+  const int cell_x = x + dx;
+  const int cell_y = y + dy;
+  // The original read whatever memory the values pointed at.
+  if (!OnBoardGrid(cell_x, cell_y)) return false;
+  const Tile tile = TheWorld.Board.Tiles[cell_x][cell_y];
+  // An OBJECT tile without a stat shows the element table's glyph.
+  std::uint8_t glyph = tile.Element < kElementCount ? ElementDefs[tile.Element].glyph : 0;
+  const int stat = StatAt(cell_x, cell_y);
+  if (stat >= 0) glyph = TheWorld.Board.Stats[static_cast<std::size_t>(stat)].P1;
+  const std::string text = ExportTileText(tile, glyph, dx, dy);
+  // The original wrote past the buffer's end once it was full; here a record
+  // that does not fit whole (with the end marks) is refused.
+  if (text.empty() || ExportWritePos > ExportBuffer.size() ||
+      ExportBuffer.size() - ExportWritePos < text.size() + kExportEndMarks) {
+    return false;
+  }
+  for (char c : text) ExportBuffer[ExportWritePos++] = static_cast<std::uint8_t>(c);
+  ++ExportCount;
+  return true;
+}
+
+bool WriteExport(const std::string& file_path) {
+  const std::size_t end = std::min(ExportWritePos, ExportBuffer.size());
+  for (std::size_t i = 0; i < kExportEndMarks && end + i < ExportBuffer.size(); ++i) {
+    ExportBuffer[end + i] = kCarriageReturn;
+  }
+  ExportWritePos = 0;
+  if (file_path.empty()) return false;
+  // Appending needs an existing file: a world writes OUTPUT.TXT only where
+  // one has been put for it.
+  std::FILE* file = std::fopen(file_path.c_str(), "r+b");
+  if (file == nullptr) return false;
+  std::fseek(file, 0, SEEK_END);
+  std::string line;
+  int empty_run = 0;
+  for (std::size_t i = 0; i < ExportBuffer.size(); ++i) {
+    const char c = static_cast<char>(ExportBuffer[i]);
+    if (c != kCarriageReturn) {
+      line.push_back(c);
+      continue;
+    }
+    if (line.empty()) {
+      if (++empty_run >= 2) break;
+      continue;
+    }
+    empty_run = 0;
+    line += "\r\n";
+    std::fwrite(line.data(), 1, line.size(), file);
+    line.clear();
+  }
+  ExportCount = 0;
+  std::fclose(file);
+  return true;
+}
+
+std::string ExportFilePath() { return FindWorldCompanion("OUTPUT", ".TXT"); }
+
+}  // namespace yrk
