@@ -69,6 +69,11 @@ void KeyNotingTurn(int stat_id) {
 }
 void RecordAct(int stat_id) { g_acts.emplace_back(stat_id, CurrentTick); }
 void EndLoop(int /*stat_id*/) { PlayExitRequested = true; }
+int g_games = 0;  // games that got past the pause
+void EndGame(int stat_id) {
+  ++g_games;
+  EndLoop(stat_id);
+}
 
 // The monitor's own tick, noting the key of every pass it ends.
 void NotingMonitor(int /*stat_id*/) {
@@ -129,6 +134,7 @@ class PlayLoopTest : public ::testing::Test {
     g_acts.clear();
     g_title_keys.clear();
     g_turn_keys.clear();
+    g_games = 0;
     g_stop_after = 10;
   }
   void TearDown() override {
@@ -451,6 +457,38 @@ TEST_F(TitleLoopTest, PlayStartsPausedAndEndsBackOnTheTitle) {
   EXPECT_EQ(PlayerElement, MONITOR) << "back on the title screen";
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
   EXPECT_EQ(TheWorld.Board.Tiles[29][12].Element, MONITOR) << "stat 0 moved one cell left in play";
+}
+
+TEST_F(TitleLoopTest, PlayOnAPlayedWorldNeedsItsFileUnlessInDebugMode) {
+  struct Case {
+    bool played;
+    bool debug;
+    int games;
+    const char* what;
+  };
+  const Case cases[] = {
+      {false, false, 1, "a fresh world is played as it is"},
+      {true, false, 0, "a played world is read again; without its file there is no game"},
+      {true, true, 1, "in debug mode the world in memory goes on"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TheWorld.Info.IsSave = c.played ? 1 : 0;
+    DebugFlagCache = c.debug;
+    ElementDefs[PLAYER].tickProc = EndGame;
+    RunTitle({'p', kCodeLeft, 'q', 'y'});
+    EXPECT_EQ(g_games, c.games) << c.what;
+    EXPECT_EQ(g_title_keys, (std::vector<std::uint8_t>{'P', 'Q'})) << c.what;
+  }
+}
+
+TEST_F(TitleLoopTest, StartUpWorldThatCannotBeLoadedLeavesTheEmptyWorld) {
+  StartupWorldName = "NOSUCHWORLD";
+  TheWorld.Info.Ammo = 5;
+  RunTitle({});
+  EXPECT_EQ(TheWorld.Info.Ammo, 0) << "NewWorld ran";
+  EXPECT_EQ(ScreenText(69, 8, 8), "Untitled");
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
 }
 
 TEST(WorldSettingsHooksTest, ApplyPaletteFillsAnEmptyOrResetPalette) {
