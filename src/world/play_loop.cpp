@@ -193,6 +193,11 @@ void PausedPass() {
 void TickOneStat() {
   Board& board = LiveBoard();
   const int index = CurrentStatTicked;
+  // Indices outside the stat table (a count gone wrong) are stepped over.
+  if (index < 0 || index >= kMaxStats) {
+    CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : board.StatCount + 1);
+    return;
+  }
   const Stat& stat = board.Stats[index];
   if (stat.Cycle != 0 && index % stat.Cycle == CurrentTick % stat.Cycle) {
     if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
