@@ -103,9 +103,12 @@ void TouchScroll(int x, int y, int, std::int16_t&, std::int16_t&) {
   }
   Stat& stat = cells::StatRef(scroll);
   stat.ScriptPos = 0;
+  const std::int16_t board = TheWorld.Info.CurrentBoard;
   RunScript(scroll, stat.ScriptPos, GameText(GameTextId::DefaultScrollName));
-  // Only a stat other than the player is removed: the script may have let
-  // the player step into the scroll's cell.
+  // Only a stat other than the player, and only on the scroll's own board:
+  // the script may have let the player into the cell or changed the board,
+  // where the original removed whatever stat stood at (x, y).
+  if (TheWorld.Info.CurrentBoard != board) return;
   const int left = StatAt(x, y);
   if (left > 0) RemoveStat(left);
 }
