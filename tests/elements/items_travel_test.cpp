@@ -127,6 +127,19 @@ TEST_F(ItemsTest, EachEdgeLeadsThroughItsOwnExitToTheOppositeSide) {
   }
 }
 
+TEST_F(ItemsTest, ThePlayerOfTheExitBoardStandingAtTheArrivalIsTakenAsHe) {
+  Boards({{"", "", std::string(59, ' ') + "@"}, {"", "", "@ O"}}, [](int n) {
+    if (n == 0) TheWorld.Board.Info.Exits[3] = 1;
+    if (n == 1) AddListener();
+  });
+  Turn(1, 0);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
+  EXPECT_EQ(StatNo(0).X, 1);
+  EXPECT_EQ(StatNo(0).Y, 3);
+  EXPECT_EQ(At(1, 3).Element, PLAYER);
+  EXPECT_EQ(ListenerPos(), kAtEnter);
+}
+
 TEST_F(ItemsTest, AnEdgeWithoutAUsableExitHoldsThePlayer) {
   // Exit 0 means none; exit 7 names a board the world does not have.
   for (const int exit : {0, 7}) {
