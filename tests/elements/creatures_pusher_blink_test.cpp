@@ -106,6 +106,18 @@ TEST_F(PusherBlinkTest, RayDestroysWhatIsDestructibleAndStopsAtTheRest) {
   EXPECT_EQ(Count(), 1);
   EXPECT_EQ(StatNo(StatAt(1, 1)).P3, 1);  // the countdown reached the wall, not another stat
 
+  // The lion listed before the wall dies in the ray: the wall, now stat 1,
+  // still gets its countdown.
+  LoadBoardArt({" L", "", " W", "", "@"}, kLegend);
+  ASSERT_EQ(StatAt(2, 3), 2);
+  StatNo(2).StepY = -1;
+  StatNo(2).P2 = 3;
+  StatNo(2).P3 = 1;
+  Tick(2);
+  EXPECT_EQ(Art(kLegend, 2, 3), Rows({" |", " |", " W"}));
+  ASSERT_EQ(StatAt(2, 3), 1);
+  EXPECT_EQ(StatNo(1).P3, 7);
+
   // A ray of another colour is not withdrawn: the wall fires into it and stops.
   LoadBoardArt({"W-- ", "", "", "@"}, kLegend);
   At(2, 1).Colour = 0x0A;
