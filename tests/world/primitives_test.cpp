@@ -336,7 +336,8 @@ struct ColourCase {
 };
 
 TEST_F(PrimitivesTest, PutTileColourRule) {
-  testing::ResetBoardForArt();  // default element table
+  InitElementDefs();
+  testing::ResetBoardForArt();
   const ColourCase cases[] = {
       {0x00, DOOR, 0x0E, 0x6E, "a door shows the requested colour as its background"},
       {0x40, DOOR, 0x00, 0x4F, "without one, the old background (low 3 bits)"},
