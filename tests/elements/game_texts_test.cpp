@@ -62,7 +62,7 @@ TEST(GameTexts, LinesOverrideEntries) {
   EXPECT_EQ(GameText(Id::ErrorMsg), "ERR:");
   EXPECT_EQ(GameText(Id::DoorMsgFail2), "no closing quote");
   EXPECT_EQ(ColourMessage(Id::KeyMsgTouch1, 4, Id::KeyMsgTouch2), "Got the Red key.");
-  EXPECT_EQ(ColourMessage(Id::DoorMsgTouch1, 1, Id::DoorMsgTouch2), "TheBlue door is now open.");
+  EXPECT_EQ(ColourMessage(Id::DoorMsgTouch1, 1, Id::DoorMsgTouch2), "The Blue door is now open.");
   EXPECT_TRUE(GameTextBindMatches(Id::KeysTorchBind, 'L'));
   EXPECT_TRUE(GameTextBindMatches(Id::KeysTorchBind, 'l'));
   EXPECT_FALSE(GameTextBindMatches(Id::KeysTorchBind, 'T'));

@@ -100,13 +100,14 @@ void BlankBeforeColourNames() {
       "DOOR.MSG.FAIL1=\"The \"\n");
 }
 
-TEST_F(ItemsTest, TheDefaultTextsJoinTheColourNameWithoutABlank) {
+// The default first parts end with a blank, so the colour name reads apart.
+TEST_F(ItemsTest, TheDefaultTextsSetTheColourNameApart) {
   Load({"@kR"});
   Turn(1, 0);
-  EXPECT_EQ(Message(), "You now have theBlue key.");
+  EXPECT_EQ(Message(), "You now have the Blue key.");
   ClearMessage();
   Turn(1, 0);
-  EXPECT_EQ(Message(), "TheRed door is locked!");
+  EXPECT_EQ(Message(), "The Red door is locked!");
 }
 
 TEST_F(ItemsTest, AKeyIsTakenOnceAndShownInTheSidebarKeyRow) {
