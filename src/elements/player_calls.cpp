@@ -7,6 +7,7 @@
 #include "elements/player_internal.h"
 #include "frame/frame_state.h"
 #include "textwin/text_window.h"
+#include "world/debug_prompt.h"
 #include "world/model.h"
 #include "world/world_file.h"
 
@@ -21,7 +22,6 @@ void ShowWorldHelp() {
   TextWindowShowFile(name + ".HLP", "Help for " + name);
 }
 
-// Stand-in until the debug prompt exists: DebugPrompt ().
-void OpenDebugPrompt() {}
+void OpenDebugPrompt() { DebugPrompt(); }
 
 }  // namespace yrk::player_detail

@@ -1,5 +1,6 @@
 #include "script/script_hooks.h"
 
+#include "script/inspector.h"
 #include "script/reader.h"
 #include "sound/sound.h"
 #include "world/random.h"
@@ -12,7 +13,6 @@ void NoFlash(int, std::string_view) {}
 void PlayNotation(int priority, std::string_view notation) {
   SoundPlayPattern(static_cast<std::int16_t>(priority), NotationToPattern(notation));
 }
-void NoInspector(int, std::int16_t, std::string_view) {}
 bool NoDebugFlag() { return false; }
 void Nothing() {}
 
@@ -21,12 +21,13 @@ std::int16_t FunctionStandIn(int stat_index, std::int16_t& cursor) {
   return -1;
 }
 
-// The engine's operations where linking them costs nothing more, small
+// The engine's operations where linking them costs nothing more (the object
+// inspector among them, for faults in debug mode and the INSPECT touch), small
 // stand-ins elsewhere; the frame installs the message line, sidebar and redraw.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
     .play_notation = PlayNotation,
-    .open_inspector = NoInspector,
+    .open_inspector = ObjectInspector,
     .debug_flag_cached = NoDebugFlag,
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,

@@ -1,5 +1,8 @@
 #include "world/title_stand_ins.h"
 
+#include "world/debug_prompt.h"
+#include "world/high_scores.h"
+#include "world/world_chooser.h"
 #include "world/world_file.h"
 
 namespace yrk {
@@ -8,16 +11,15 @@ bool LoadWorldFromLoop(std::string_view name, std::string_view extension) {
   return LoadWorld(name, extension);
 }
 
-// TODO(chooser): WorldChooser (extension).
-bool ChooseWorldFromTitle(std::string_view /*extension*/) { return false; }
+bool ChooseWorldFromTitle(std::string_view extension) { return WorldChooser(extension); }
 
-// TODO(high scores): LoadHighScores(); ShowHighScores();
-void ShowHighScoresFromTitle() {}
+void ShowHighScoresFromTitle() {
+  LoadHighScores();
+  ShowHighScores();
+}
 
-// TODO(high scores): HighScoreAdd (score).
-void OfferHighScoreFromLoop(std::int16_t /*score*/) {}
+void OfferHighScoreFromLoop(std::int16_t score) { HighScoreAdd(score); }
 
-// TODO(debug prompt): DebugPrompt().
-void DebugPromptFromLoop() {}
+void DebugPromptFromLoop() { DebugPrompt(); }
 
 }  // namespace yrk

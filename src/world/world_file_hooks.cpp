@@ -3,6 +3,7 @@
 #include "script/world_params.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
+#include "world/high_scores.h"
 #include "world/model.h"
 #include "world/world_file_internal.h"
 #include "world/world_hooks.h"
@@ -13,7 +14,6 @@ void LoadWorldIni() {
   LoadWorldParameters(FindCompanionFile(WorldDirectory(), TheWorld.Info.Name.View(), ".INI"));
 }
 
-// Stand-in until the high scores exist: LoadHighScores ().
-void LoadWorldHighScores() {}
+void LoadWorldHighScores() { LoadHighScores(); }
 
 }  // namespace yrk

@@ -1,0 +1,75 @@
+#include "world/world_chooser.h"
+
+#include <string>
+
+#include "sound/sound.h"
+#include "textwin/chooser.h"
+#include "world/board_pack.h"
+#include "world/companion_files.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/world_file.h"
+
+namespace yrk {
+
+std::int16_t WorldsChooserPosition = 0;
+std::int16_t SavesChooserPosition = 0;
+
+namespace {
+
+constexpr std::uint8_t kBlockGlyph = 219;
+constexpr std::uint8_t kRedBlock = 0x44;
+constexpr std::uint16_t kErrorWaitMs = 2000;
+
+// The chooser gives the name as listed, its extension cut off in whatever
+// letter case the file has; the file itself is found ignoring that case.
+bool LoadChosenFile(const std::string& name, std::string_view extension) {
+  std::string path = FindCompanionFile("", name, extension);
+  if (path.size() < extension.size()) return LoadWorld(name, extension);
+  if (path.starts_with("./")) path.erase(0, 2);
+  const std::string found_extension = path.substr(path.size() - extension.size());
+  path.resize(path.size() - extension.size());
+  return LoadWorld(path, found_extension);
+}
+
+// The empty world in place of whatever LoadWorld left.
+void EmptyWorld() {
+  FreeBoardSlots();
+  TheWorld.BoardCount = 0;
+  NewWorld();
+}
+
+}  // namespace
+
+bool WorldChooser(std::string_view extension) {
+  // The chooser's listing gets the staging buffer's room while it runs.
+  ReleaseIoBuffer();
+  std::string name;
+  if (extension == ".YRK") {
+    ChooseFile(name, "YRK Worlds", extension, WorldsChooserPosition, ResetChooserPositions);
+  } else {
+    ChooseFile(name, "Saved Games", extension, SavesChooserPosition, ResetChooserPositions);
+  }
+  AllocateIoBuffer();
+  if (name.empty()) return false;
+
+  const bool loaded = LoadChosenFile(name, extension);
+  if (!loaded) {
+    EmptyWorld();
+    ErrorSound();
+  }
+  TransitionFill(kBlockGlyph, kRedBlock);
+  return loaded;
+}
+
+void ResetChooserPositions() {
+  WorldsChooserPosition = 1;
+  SavesChooserPosition = 1;
+}
+
+void ErrorSound() {
+  SoundPlayPattern(1, NotationToPattern("s004x114x9"));
+  DelayMs(kErrorWaitMs);
+}
+
+}  // namespace yrk

@@ -1,0 +1,26 @@
+#pragma once
+// Choosing a world file or a saved game from the current directory and
+// loading it: the glue between the file chooser and the world loader.
+#include <cstdint>
+#include <string_view>
+
+namespace yrk {
+
+// The chooser's remembered lines, one for worlds and one for saved games;
+// both 0 at program start.
+extern std::int16_t WorldsChooserPosition;
+extern std::int16_t SavesChooserPosition;
+
+// Lists the files of extension (".YRK": worlds, anything else: saved
+// games) and loads the chosen one. False when the user left the chooser
+// (nothing changes) or the file did not load (the empty world is left and
+// the error sounds).
+bool WorldChooser(std::string_view extension);
+
+// Both remembered positions = 1 (after a file was chosen in another directory).
+void ResetChooserPositions();
+
+// The sound of a file that cannot be loaded, then a two-second wait.
+void ErrorSound();
+
+}  // namespace yrk
