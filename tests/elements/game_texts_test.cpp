@@ -29,7 +29,7 @@ TEST(GameTexts, TableHasEveryKeyOnceWithDefaults) {
   };
   const Case cases[] = {
       {Id::BombMsgTouch, "BOMB.MSG.TOUCH", "Bomb activated!"},
-      {Id::KeyMsgTouch1, "KEY.MSG.TOUCH1", "You now have the"},
+      {Id::KeyMsgTouch1, "KEY.MSG.TOUCH1", "You now have the "},
       {Id::GameOverMsg, "GAMEOVER.MSG", " Game over  -  Press ESCAPE"},
       {Id::ErrorMsg, "ERROR.MSG", "ERR:"},
       {Id::KeysSoundLabelOff, "KEYS.SOUND.LABEL.OFF", "Be noisy"},
@@ -121,7 +121,7 @@ TEST(GameTexts, LoadsFromFileAndToleratesMissingFile) {
   LoadGameTexts(path.string());
   EXPECT_EQ(GameText(Id::WaterMsgTouch), "Your way is blocked by water.");
   LoadGameTexts("");
-  EXPECT_EQ(GameText(Id::KeyMsgTouch1), "You now have the");
+  EXPECT_EQ(GameText(Id::KeyMsgTouch1), "You now have the ");
 }
 
 }  // namespace
