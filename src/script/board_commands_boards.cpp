@@ -58,7 +58,7 @@ namespace board_cmds {
 void Edge(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   if (dx * dx + dy * dy != 1) {
     ScriptFault(st.stat_index, Cursor(st), "Bad board direction");
     return;

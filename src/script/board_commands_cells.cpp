@@ -20,19 +20,17 @@ void Redraw(int x, int y) {
 }
 
 // The cell a direction names from the object, and the step read after it
-// (a direction, or FIND / TOWARD / AT seen from that cell). False when the
-// first direction could not be read.
-bool ReadCellAndStep(InterpreterState& st, int& cell_x, int& cell_y, std::int16_t& dx,
+// (a direction, or FIND / TOWARD / AT seen from that cell).
+void ReadCellAndStep(InterpreterState& st, int& cell_x, int& cell_y, std::int16_t& dx,
                      std::int16_t& dy) {
   std::int16_t ax = 0;
   std::int16_t ay = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), ax, ay)) return false;
+  ReadDirection(st.stat_index, Cursor(st), ax, ay);
   const std::string peeked = ScriptPeekWord(st.stat_index, Cursor(st));
   const Stat& self = Self(st);
   cell_x = self.X + ax;
   cell_y = self.Y + ay;
   ReadTargetStep(st.stat_index, Cursor(st), dx, dy, cell_x, cell_y, peeked);
-  return true;
 }
 
 // Moves the content of (x, y) onto (to_x, to_y) whatever stands there: a
@@ -57,7 +55,7 @@ void Shove(InterpreterState& st) {
   int y = 0;
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadCellAndStep(st, x, y, dx, dy)) return;
+  ReadCellAndStep(st, x, y, dx, dy);
   const int to_x = x + dx;
   const int to_y = y + dy;
   // The original also shoved ring cells (or cells beyond the board a BY or
@@ -77,8 +75,8 @@ void Duplicate(InterpreterState& st) {
   std::int16_t sy = 0;
   std::int16_t tx = 0;
   std::int16_t ty = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), sx, sy)) return;
-  if (!ReadDirection(st.stat_index, Cursor(st), tx, ty)) return;
+  ReadDirection(st.stat_index, Cursor(st), sx, sy);
+  ReadDirection(st.stat_index, Cursor(st), tx, ty);
   const Stat& self = Self(st);
   const int x = self.X + tx;
   const int y = self.Y + ty;
@@ -90,7 +88,7 @@ void Step(InterpreterState& st) {
   int y = 0;
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadCellAndStep(st, x, y, dx, dy)) return;
+  ReadCellAndStep(st, x, y, dx, dy);
   if (!OnBoardGrid(x, y)) return;
   const int target = StatAt(x, y);
   if (target < 0) return;
@@ -102,7 +100,7 @@ void Step(InterpreterState& st) {
 void Pset(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
@@ -135,7 +133,7 @@ void Shoot(InterpreterState& st) {
   st.stop = true;
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const Stat& self = Self(st);
   if (ShootProjectile(BULLET, self.X, self.Y, dx, dy, ElementDefs[BULLET].param3)) {
     ScriptHooks.play_notation(2, GameText(GameTextId::ObjectShootSnd));
@@ -146,7 +144,7 @@ void ThrowStar(InterpreterState& st) {
   st.stop = true;
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const Stat& self = Self(st);
   ShootProjectile(STAR, self.X, self.Y, dx, dy, 1);
 }

@@ -12,7 +12,7 @@ namespace yrk::board_cmds {
 void Load(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   ScriptReadWord(st.stat_index, Cursor(st));
   const Stat& self = Self(st);
   const int x = self.X + dx;

@@ -1,7 +1,9 @@
 #pragma once
 // Shared between the board command files: one procedure per command (run
 // after its command word, reading its arguments at the cursor) and the board
-// reference reader.
+// reference reader. A direction that cannot be read has faulted (which stops
+// the script) and counts as the step (0, 0); the command goes on with it, as
+// every reader call after a fault finds the script's end.
 #include <cstdint>
 
 #include "script/state.h"

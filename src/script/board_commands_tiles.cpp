@@ -32,8 +32,7 @@ void Redraw(int x, int y) {
 void Put(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  // The fault has stopped the script; reading on would only fault again.
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   TileKind kind;
   if (!ReadTileKind(st.stat_index, Cursor(st), kind)) {
     ScriptFault(st.stat_index, Cursor(st), "Bad #PUT");
@@ -80,7 +79,7 @@ void Change(InterpreterState& st) {
 void Color(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ReadDirection(st.stat_index, Cursor(st), dx, dy)) return;
+  ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const int fg = ReadValue(st);
   int bg = ReadValue(st);
   if (bg < 1 || bg > 15) bg = 0;
