@@ -114,11 +114,14 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
     if (st.repeat) cursor = st.last_pos;
     if (CurrentChar == 0) cursor = -1;
 
+    // After a #BOARD the index may lie above the new board's stats: the
+    // window then keeps its title, and a hyperlink reaches nobody.
+    const bool exists = StatExists(stat_index);
     if (lines.size() > 1) {
-      ReadTitle(stat_index, title);
+      if (exists) ReadTitle(stat_index, title);
       const std::string label = ScriptWindow.show(title, lines);
       lines.clear();
-      if (!label.empty() && SendLabel(stat_index, label, false)) continue;
+      if (exists && !label.empty() && SendLabel(stat_index, label, false)) continue;
     } else if (lines.size() == 1) {
       ScriptHooks.flash_message(kFlashDuration, lines.front());
     }

@@ -107,6 +107,7 @@ bool RunCommandChain(InterpreterState& st) {
     } else {
       ++st.command_count;
     }
+    ++ScriptCommandWordsRun;
     const std::string word = CurrentWord.Str();
     Dispatch(st, word);
     if (!st.continue_chain || st.world_replaced) break;

@@ -14,6 +14,7 @@ namespace yrk {
 
 std::int16_t FunctionResult = -1;
 std::uint32_t ScriptBoardSwitches = 0;
+std::uint64_t ScriptCommandWordsRun = 0;
 
 namespace {
 

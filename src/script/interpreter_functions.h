@@ -26,4 +26,7 @@ void InstallInterpreterScriptHooks();
 // board was replaced meanwhile.
 extern std::uint32_t ScriptBoardSwitches;
 
+// Command words run by every script call so far (for measurements).
+extern std::uint64_t ScriptCommandWordsRun;
+
 }  // namespace yrk

@@ -1,0 +1,100 @@
+// 150 objects running busy scripts, one board turn per iteration; the rate
+// is in command words per second.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "platform/frontends.h"
+#include "platform/platform.h"
+#include "script/interpreter_functions.h"
+#include "script/interpreter_window.h"
+#include "script/script_hooks.h"
+#include "script/world_params.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/primitives.h"
+
+namespace {
+
+using namespace yrk;
+
+constexpr int kObjects = 150;
+
+// Counters, flags, conditions and a jump: never waits, so every turn spends
+// the whole budget.
+constexpr const char* kCounterScript =
+    "@busy\r:L\r#GIVE SCORE 1\r#IF ANY GEM THEN TAKE SCORE 1\r#SET DOOR\r#CLEAR DOOR\r"
+    "#IF NOT BLOCKED N GIVE GEMS 1\r#TAKE GEMS 1\r#L\r";
+// Steps, conditions on the cells around, glyph changes and messages.
+constexpr const char* kMixedScript =
+    "@mover\r:L\r#IF BLOCKED N THEN CHAR 65\r?N\r#CHAR 66\r?S\r#SEND SELF:L\r";
+// Labels found by search in a long script, and jumps between them.
+const std::string kLabelScript = [] {
+  std::string text = "@labels\r#FAR\r";
+  for (int i = 0; i < 60; ++i) text += "'comment line " + std::to_string(i) + "\r";
+  text += ":FAR\r#GIVE SCORE 1\r#NEAR\r:NEAR\r#TAKE SCORE 1\r#FAR\r";
+  return text;
+}();
+
+void Prepare(const std::string& script) {
+  static std::unique_ptr<Platform> platform = [] {
+    auto made = MakeHeadlessPlatform(FrontendOptions{});
+    SetCurrentPlatform(made.get());
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    return made;
+  }();
+  ReleaseBoardScripts();
+  ResetWorldSettings();
+  ResetGameTexts();
+  ResetWorldParameters();
+  InitElementDefs();
+  ResetScriptHooks();
+  InstallInterpreterScriptHooks();
+  ScriptWindow.show = [](std::string_view, const std::vector<std::string>&) { return std::string(); };
+  TheWorld.Info = WorldInfo{};
+  TheWorld.Info.Flags.fill(' ');
+  ClearBoard();
+  Board& board = TheWorld.Board;
+  board.Tiles[30][20] = Tile{GEM, 0x0B};
+  for (int i = 0; i < kObjects; ++i) {
+    // Rows 2, 5, 8 ... every other column, with room to step north and south.
+    const int x = 1 + (i % 30) * 2;
+    const int y = 2 + (i / 30) * 3;
+    Stat templ;
+    templ.P1 = 2;
+    AddStat(x, y, OBJECT, 0x0F, 1, templ);
+    Stat& stat = board.Stats[static_cast<std::size_t>(board.StatCount)];
+    stat.Script = new char[script.size()];
+    std::memcpy(stat.Script, script.data(), script.size());
+    stat.ScriptLen = static_cast<std::int16_t>(script.size());
+    stat.ScriptPos = 0;
+  }
+}
+
+void RunTurns(benchmark::State& state, const std::string& script) {
+  Prepare(script);
+  const std::uint64_t words_before = ScriptCommandWordsRun;
+  for (auto _ : state) {
+    for (int i = 1; i <= TheWorld.Board.StatCount; ++i) ElementDefs[OBJECT].tickProc(i);
+    TheWorld.Info.Score = 0;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(ScriptCommandWordsRun - words_before));
+  state.counters["words_per_turn"] = benchmark::Counter(
+      static_cast<double>(ScriptCommandWordsRun - words_before) / static_cast<double>(state.iterations()));
+  ReleaseBoardScripts();
+}
+
+void BM_ObjectsCounters(benchmark::State& state) { RunTurns(state, kCounterScript); }
+void BM_ObjectsMixed(benchmark::State& state) { RunTurns(state, kMixedScript); }
+void BM_ObjectsLabels(benchmark::State& state) { RunTurns(state, kLabelScript); }
+
+BENCHMARK(BM_ObjectsCounters);
+BENCHMARK(BM_ObjectsMixed);
+BENCHMARK(BM_ObjectsLabels);
+
+}  // namespace
