@@ -117,7 +117,7 @@ bool LoadBoardSlot(int i, const std::vector<std::uint8_t>& bytes, std::size_t& p
   // would later be played half-read, so the whole file is refused instead.
   const bool sound = DecodeBoard(board, len);
   ReleaseBoardScripts();
-  if (!sound) return false;
+  if (!sound || len < kBoardNameBytes) return false;
   pos += len;
 
   BoardSlot& slot = TheWorld.BoardSlots[i];

@@ -1,0 +1,66 @@
+// Feeds arbitrary bytes to the world file loader as a file's content.
+// Whatever it accepts must be a world whose every board reads back soundly;
+// whatever it refuses must leave the empty world with only its one board
+// stored.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "store/runtime_error.h"
+#include "store/store.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/world_file_internal.h"
+
+namespace {
+
+bool overflow = false;
+void NoteOverflow(int) { overflow = true; }
+
+std::uint32_t empty_world_bytes = 0;
+
+void StartOnce() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  using namespace yrk;
+  SetRunTimeErrorHandler(NoteOverflow);
+  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+  InitElementDefs();
+  ResetGameTexts();
+  SetBlockStoreConfig({});
+  BlockStoreInit(true, true);
+  AllocateIoBuffer();
+  NewWorld();
+  empty_world_bytes = ExtendedUsedBytes();
+}
+
+void BackToTheEmptyWorld() {
+  using namespace yrk;
+  FreeBoardSlots();
+  TheWorld.BoardCount = 0;
+  NewWorld();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace yrk;
+  StartOnce();
+  overflow = false;
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  if (world_file_detail::LoadWorldBytes(bytes, "")) {
+    for (int b = 0; b <= TheWorld.BoardCount; ++b) {
+      if (!SwitchBoard(static_cast<std::int16_t>(b))) std::abort();
+    }
+    BackToTheEmptyWorld();
+  } else if (TheWorld.BoardCount != 0 || TheWorld.Board.StatCount != 0) {
+    std::abort();
+  }
+  if (overflow) return 0;  // a board too large to store again: a fatal error in the program
+  if (ExtendedUsedBytes() != empty_world_bytes) std::abort();
+  return 0;
+}
