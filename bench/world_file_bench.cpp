@@ -1,0 +1,112 @@
+// Loading and saving a world of 251 full boards: 1500 varied cells and 40
+// objects with scripts on each.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "store/store.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/file_places.h"
+#include "world/model.h"
+#include "world/world_file.h"
+
+namespace {
+
+using namespace yrk;
+
+constexpr int kLastBoard = kMaxBoards - 1;
+constexpr int kObjectsPerBoard = 40;
+
+void FillBoard(std::mt19937& random) {
+  ReleaseBoardScripts();
+  Board& board = TheWorld.Board;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      // Runs of a few cells, as drawn boards have.
+      const bool repeat = x > 1 && random() % 4 != 0;
+      board.Tiles[x][y] = repeat ? board.Tiles[x - 1][y]
+                                 : Tile{static_cast<std::uint8_t>(random() % 54), static_cast<std::uint8_t>(random())};
+    }
+  }
+  board.StatCount = kObjectsPerBoard;
+  for (int i = 0; i <= kObjectsPerBoard; ++i) {
+    Stat& stat = board.Stats[i];
+    stat = DefaultStatTemplate();
+    stat.X = static_cast<std::uint8_t>(1 + i);
+    stat.Y = static_cast<std::uint8_t>(1 + i % kBoardHeight);
+    stat.Cycle = 1;
+    if (i == 0) continue;
+    const std::string text = "@obj" + std::to_string(i) + "\r:touch\r#give score 10\r#send all:go\r#end\r";
+    stat.Script = new char[text.size()];
+    std::memcpy(stat.Script, text.data(), text.size());
+    stat.ScriptLen = static_cast<std::int16_t>(text.size());
+  }
+}
+
+struct BenchWorld {
+  std::string dir;
+  BenchWorld() {
+    char pattern[] = "/tmp/yrk_world_bench_XXXXXX";
+    dir = ::mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+    ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    SetWorldDirectory(dir);
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    InitElementDefs();
+    ResetGameTexts();
+    SetBlockStoreConfig({});
+    BlockStoreInit(true, true);
+    IoBufferSize = kIoBufferStartSize;
+    AllocateIoBuffer();
+    NewWorld();
+    std::mt19937 random(251);
+    for (int n = 0; n <= kLastBoard; ++n) {
+      if (n > 0) {
+        TheWorld.BoardCount = static_cast<std::int16_t>(n);
+        SwitchBoard(static_cast<std::int16_t>(n));
+      }
+      FillBoard(random);
+    }
+    TheWorld.Info.Name = "Bench";
+    SwitchBoard(0);
+  }
+  ~BenchWorld() {
+    FreeBoardSlots();
+    TheWorld.BoardCount = 0;
+    ReleaseIoBuffer();
+    BlockStoreShutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string Path() const { return dir + "/BENCH"; }
+};
+
+void BM_SaveWorld251Boards(benchmark::State& state) {
+  BenchWorld world;
+  for (auto _ : state) {
+    if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(world.Path() + ".YRK")));
+}
+BENCHMARK(BM_SaveWorld251Boards)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWorld251Boards(benchmark::State& state) {
+  BenchWorld world;
+  if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    if (!LoadWorld(world.Path(), ".YRK")) state.SkipWithError("load failed");
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(world.Path() + ".YRK")));
+}
+BENCHMARK(BM_LoadWorld251Boards)->Unit(benchmark::kMillisecond);
+
+}  // namespace
