@@ -1,10 +1,70 @@
-// #QUICKSAVE and #QUICKLOAD. Private stand-in until the world files land:
-// both only end the turn.
+// #QUICKSAVE and #QUICKLOAD: saved games made and restored by scripts. Both
+// end the object's turn; after a load the interpreter ends the whole call,
+// since the running stat belongs to a world that is gone.
+#include <string>
+#include <string_view>
+
+#include "elements/game_texts.h"
+#include "frame/frame_state.h"
 #include "script/board_commands_internal.h"
+#include "script/reader.h"
+#include "script/script_hooks.h"
+#include "world/board_pack.h"
+#include "world/play_state.h"
+#include "world/title_stand_ins.h"
+#include "world/world_file.h"
 
 namespace yrk::board_cmds {
+namespace {
 
-void QuickSave(InterpreterState& st) { st.stop = true; }
-void QuickLoad(InterpreterState& st) { st.stop = true; }
+constexpr std::string_view kSaveExtension = ".SAV";
+
+// A world name (read from the world file) may hold anything; as a file name
+// it must not lead out of the directory saves go to.
+bool SafeFileName(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+// The loaded game's recorded board becomes the one play returns to.
+void EnterLoadedGame() {
+  ReturnBoard = TheWorld.Info.CurrentBoard;
+  SwitchBoard(ReturnBoard);
+  ScriptHooks.draw_all_tiles();
+}
+
+}  // namespace
+
+void QuickSave(InterpreterState& st) {
+  st.stop = true;
+  ScriptReadWord(st.stat_index, Cursor(st));
+  const std::string word = CurrentWord.Str();
+  if (word.empty()) {
+    // The original took the world's name as it stood, so a name holding a
+    // path wrote the game outside the directory of saves.
+    const std::string_view world_name = TheWorld.Info.Name.View().substr(0, kSaveNameLen);
+    if (QuickSaveName.Empty() && SafeFileName(world_name)) QuickSaveName = world_name;
+    if (!QuickSaveName.Empty()) SaveWorld(QuickSaveName.View(), kSaveExtension);
+  } else if (word == "STANDARD") {
+    SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", SaveFileName,
+                    kSaveExtension);
+  } else if (word.size() <= kSaveNameLen) {
+    SaveWorld(word, kSaveExtension);
+  }
+}
+
+void QuickLoad(InterpreterState& st) {
+  st.stop = true;
+  st.world_replaced = true;
+  ScriptReadWord(st.stat_index, Cursor(st));
+  const std::string word = CurrentWord.Str();
+  if (!word.empty()) {
+    if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
+  } else if (!QuickSaveName.Empty()) {
+    if (LoadWorld(QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
+  } else if (ChooseWorldFromTitle(kSaveExtension)) {
+    EnterLoadedGame();
+  }
+}
 
 }  // namespace yrk::board_cmds
