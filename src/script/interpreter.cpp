@@ -111,8 +111,9 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
       --script_call_depth;
       return !st.replace;
     }
-    if (st.repeat) cursor = st.last_pos;
-    if (CurrentChar == 0) cursor = -1;
+    // Through st.cursor: a #BOARD points it at the new board's stat.
+    if (st.repeat) *st.cursor = st.last_pos;
+    if (CurrentChar == 0) *st.cursor = -1;
 
     // After a #BOARD the index may lie above the new board's stats: the
     // window then keeps its title, and a hyperlink reaches nobody.
