@@ -131,7 +131,9 @@ TEST_F(WorldFileTest, RefusedHeadersShowTheirNoteAndLeaveTheEmptyWorld) {
     ExpectEmptyWorld();
     EXPECT_EQ(ScreenText(c.column, c.row, 16), c.text);
     EXPECT_EQ(ScreenAttr(c.column, c.row), 0x1E);
-    if (c.second_line != nullptr) EXPECT_EQ(ScreenText(c.column, c.row + 1, 16), c.second_line);
+    if (c.second_line != nullptr) {
+      EXPECT_EQ(ScreenText(c.column, c.row + 1, 16), c.second_line);
+    }
   }
 }
 
@@ -150,7 +152,7 @@ TEST_F(WorldFileTest, MissingOrUnreadableFileLeavesTheWorldAsItWas) {
   BuildWorld(1);
   SwitchBoard(1);
   fs::create_directory(Path("FOLDER.YRK"));
-  for (const std::string name : {Path("NOPE"), Path("FOLDER"), std::string("")}) {
+  for (const std::string& name : {Path("NOPE"), Path("FOLDER"), std::string("")}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(LoadWorld(name, ".YRK"));
     EXPECT_EQ(TheWorld.Info.Name.View(), "Castle");
