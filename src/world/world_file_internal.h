@@ -8,8 +8,7 @@
 
 namespace yrk {
 
-// Loads the world's high-score list. Stand-in: nothing, until the high
-// scores offer LoadHighScores (world/world_file_hooks.cpp).
+// Loads the world's high-score list (world/world_file_hooks.cpp).
 void LoadWorldHighScores();
 
 namespace world_file_detail {
