@@ -91,7 +91,8 @@ void BoardCmd(InterpreterState& st) {
   ScriptHooks.draw_all_tiles();
   BoardEnter();
   const Stat& player = TheWorld.Board.Stats[0];
-  // MoveStat is given playfield cells only.
+  // MoveStat is given playfield cells only (the original passed any
+  // positive values on).
   if (x > 0 && y > 0 && OnPlayfield(x, y) && (player.X != x || player.Y != y)) MoveStat(0, x, y);
 
   // The call goes on with the stat of the same index on the new board.

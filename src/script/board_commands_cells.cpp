@@ -89,6 +89,7 @@ void Step(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
   ReadCellAndStep(st, x, y, dx, dy);
+  // Cells off the board (the original looked there too) hold no stat.
   if (!OnBoardGrid(x, y)) return;
   const int target = StatAt(x, y);
   if (target < 0) return;
@@ -104,6 +105,7 @@ void Pset(InterpreterState& st) {
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
+  // Cells off the board (the original looked there too) hold no stat.
   const int target = OnBoardGrid(x, y) ? StatAt(x, y) : -1;
   if (target < 0) return;
   ScriptReadWord(st.stat_index, Cursor(st));

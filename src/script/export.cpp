@@ -46,7 +46,8 @@ bool ExportTile(int x, int y, int dx, int dy) {
   // The original read whatever memory the values pointed at.
   if (!OnBoardGrid(cell_x, cell_y)) return false;
   const Tile tile = TheWorld.Board.Tiles[cell_x][cell_y];
-  // An OBJECT tile without a stat shows the element table's glyph.
+  // An OBJECT tile without a stat shows the element table's glyph (the
+  // original read the stat record at index -1).
   std::uint8_t glyph = tile.Element < kElementCount ? ElementDefs[tile.Element].glyph : 0;
   const int stat = StatAt(cell_x, cell_y);
   if (stat >= 0) glyph = TheWorld.Board.Stats[static_cast<std::size_t>(stat)].P1;
