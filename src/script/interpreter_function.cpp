@@ -128,9 +128,12 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   --function_depth;
   // The original put the caller's script back whatever happened; after a
   // board switch or world load that script belongs to a board no longer live,
-  // so the stat of the new board is left as it is.
+  // so the stat of the new board is left as it is. A script nobody else
+  // held can never have been handed on, so it is released here; a shared
+  // one went with the packed board.
   if (ScriptBoardSwitches != switches || TheWorld.Info.CurrentBoard != board ||
       stat_index > TheWorld.Board.StatCount) {
+    if (!saved.shared) delete[] saved.script;
     return FunctionResult;
   }
   ReleaseScript(stat_index);

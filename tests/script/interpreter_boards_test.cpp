@@ -1,0 +1,75 @@
+// Script calls that switch boards: the rest of the call and the OBJECT tick
+// go on with the new board's stat, and a function does not put the caller's
+// script onto a stat of another board.
+#include <gtest/gtest.h>
+
+#include "elements/element_table.h"
+#include "script/interpreter_fixture.h"
+#include "store/store.h"
+#include "world/board_pack.h"
+
+namespace yrk {
+namespace {
+
+class BoardSwitchTest : public testing::InterpreterFixture {
+ protected:
+  void SetUp() override {
+    InterpreterFixture::SetUp();
+    SetBlockStoreConfig({});
+    BlockStoreInit(false, false);
+    TheWorld.BoardSlots = {};
+    TheWorld.BoardLen = {};
+    IoBufferSize = kIoBufferStartSize;
+    AllocateIoBuffer();
+    // Board 1: the player and one object (stat 1) whose script sets ARRIVED.
+    TheWorld.BoardCount = 1;
+    TheWorld.Info.CurrentBoard = 1;
+    Board({"..@",
+           "O.."});
+    Script(1, "@there\r#END\r:ENTER\r#SET ENTERED\r#END\r");
+    PackBoard();
+    // Board 0: the running object (stat 1) and the player.
+    TheWorld.Info.CurrentBoard = 0;
+    Board({"O.@"});
+  }
+  void TearDown() override {
+    ReleaseBoardScripts();
+    for (BoardSlot& slot : TheWorld.BoardSlots) {
+      if (slot.Kind == SlotKind::Heap) delete[] slot.HeapBlock;
+      slot = BoardSlot{};
+    }
+    BlockStoreShutdown();
+    ReleaseIoBuffer();
+    IoBufferSize = kIoBufferStartSize;
+    InterpreterFixture::TearDown();
+  }
+};
+
+TEST_F(BoardSwitchTest, ObjectTickGoesOnWithTheNewBoardsStatAndDoesNotWalk) {
+  Script(1, "@here\r#WALK E\r#BOARD 1\r#SET AFTER\r");
+  ElementDefs[OBJECT].tickProc(1);
+  ASSERT_EQ(TheWorld.Info.CurrentBoard, 1);
+  // The enter message reached the object of board 1, whose script then runs
+  // in the same call from its :ENTER label.
+  EXPECT_EQ(ScriptText(1).substr(0, 6), "@there");
+  EXPECT_TRUE(Flag("ENTERED"));
+  EXPECT_FALSE(Flag("AFTER"));
+  EXPECT_EQ(StatNo(1).X, 1);  // not walked
+}
+
+TEST_F(BoardSwitchTest, FunctionThatSwitchesBoardsLeavesTheNewStatAlone) {
+  FunctionFile("AWAY", {"#BOARD 1"});
+  Script(1, "@here\r#RUN AWAY\r#SET AFTER\r");
+  Turn();
+  ASSERT_EQ(TheWorld.Info.CurrentBoard, 1);
+  EXPECT_EQ(ScriptText(1).substr(0, 6), "@there");
+  // Board 0 was stored while the object held a script; the caller's own
+  // text is released, not left behind (the leak check sees it), and going
+  // back reads a sound board.
+  SwitchBoard(0);
+  EXPECT_FALSE(ScriptText(1).empty());
+  EXPECT_EQ(TheWorld.Board.StatCount, 1);
+}
+
+}  // namespace
+}  // namespace yrk
