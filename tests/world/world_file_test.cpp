@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/frame_state.h"
+#include "support/headless_run.h"
 #include "world/world_file_fixture.h"
 
 namespace yrk::testing {
@@ -272,6 +273,32 @@ TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
     EXPECT_EQ(files, c.file != nullptr ? std::vector<std::string>{c.file} : std::vector<std::string>{});
   }
   QuickSaveName = "";
+}
+
+TEST_F(WorldFileTest, WholeProgramSavesAGameInPlayThatRestoresWhereThePlayerStood) {
+  BuildWorld(1);
+  TheWorld.Info.Name = "CASTLE";
+  ASSERT_TRUE(SaveWorld(Path("CASTLE"), ".YRK"));
+  const Bytes world = ReadBytes(Path("CASTLE.YRK"));
+  // Board 0 has the player at (2, 2): one step right, then the save key.
+  const test::HeadlessRun run = test::RunHeadless(
+      {"CASTLE", "--keys", "P WAIT:50 RIGHT WAIT:30 S WAIT:20 \"slot\" WAIT:10 ENTER WAIT:30"},
+      {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"},
+       {"CASTLE.YRK", std::string(world.begin(), world.end())}});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ASSERT_EQ(run.Files.count("SLOT.SAV"), 1u) << "saved next to the world";
+
+  FreshWorld();
+  const std::string& saved = run.Files.at("SLOT.SAV");
+  WriteBytes(Path("SLOT.SAV"), Bytes(saved.begin(), saved.end()));
+  ASSERT_TRUE(LoadWorld(Path("SLOT"), ".SAV"));
+  EXPECT_EQ(TheWorld.Info.Name.View(), "CASTLE");
+  EXPECT_EQ(TheWorld.Info.IsSave, 1);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
+  EXPECT_EQ(TheWorld.Board.Stats[0].X, 3);
+  EXPECT_EQ(TheWorld.Board.Stats[0].Y, 2);
+  EXPECT_EQ(TheWorld.Board.Tiles[3][2].Element, PLAYER);
+  EXPECT_EQ(TheWorld.Board.Tiles[2][2].Element, EMPTY);
 }
 
 TEST(FilePlacesTest, DirectoryAndFileNameOfAPath) {
