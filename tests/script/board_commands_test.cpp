@@ -215,6 +215,16 @@ TEST_F(BoardCommandsTest, ChangeFromDarknessChangesEveryPlayfieldCell) {
   EXPECT_EQ(TileAt(1, 26).Element, EDGE);
 }
 
+TEST_F(BoardCommandsTest, ChangeMayRemoveTheRunningObject) {
+  Art({"O.O", ".O."});
+  Script(1, "@one\r");
+  Script(2, "#CHANGE OBJECT BOULDER\r#GIVE GEMS 1\r");
+  Script(3, "@three\r");
+  Turn(2);
+  EXPECT_EQ(Shown(3, 2), (std::vector<std::string>{"b.b", ".b."}));
+  EXPECT_EQ(TheWorld.Board.StatCount, 0);
+}
+
 TEST_F(BoardCommandsTest, ColorSetsTheAttributeOfACell) {
   struct Case {
     const char* script;
@@ -466,6 +476,34 @@ TEST_F(BoardCommandsTest, LoadFaultsAndIgnoresCellsWithoutAnObject) {
     const bool object_north = std::string_view(c.north) == "O";
     RunOn({c.north, "O"}, c.script, object_north ? 2 : 1);
     ExpectFault(c.fault);
+  }
+}
+
+TEST_F(BoardCommandsTest, StepsFarOffTheBoardTouchNothing) {
+  const char* scripts[] = {
+      "#PUT BY 32767 32767 GEM\r",      "#PUT BY -100 0 GEM\r",
+      "#COLOR BY -32768 0 1\r",         "#COLOR BY 0 26 4\r",
+      "#SHOVE BY 100 0 E\r",            "#SHOVE E BY 0 -30\r",
+      "#DUPLICATE BY 100 0 BY -100 0\r", "#DUPLICATE E BY 0 200\r",
+      "#STEP BY 200 200 N\r",           "#PSET BY -5 -5 P1 3\r",
+      "#SHOOT BY 90 90\r",              "#THROWSTAR BY -90 0\r",
+      "#LOAD BY 99 99 NAME\r",          "#OUT 32767 32767 32767 32767\r",
+      "#OUT -32768 0 0 0\r",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    Art({"O", "g"});
+    Script(1, script);
+    Turn();
+    for (int x = 0; x <= kBoardWidth + 1; ++x) {
+      ASSERT_EQ(TileAt(x, 0).Element, EDGE) << x;
+      ASSERT_EQ(TileAt(x, kBoardHeight + 1).Element, EDGE) << x;
+    }
+    for (int y = 0; y <= kBoardHeight + 1; ++y) {
+      ASSERT_EQ(TileAt(0, y).Element, EDGE) << y;
+      ASSERT_EQ(TileAt(kBoardWidth + 1, y).Element, EDGE) << y;
+    }
+    EXPECT_EQ(ExportWritePos, 0u);
   }
 }
 
