@@ -1,8 +1,15 @@
 // An object's turn through the real message line, text window, input and
 // screen: a one-line text flashes, a longer text opens a window titled with
 // the object's name, and a hyperlink chosen with Enter continues the script
-// at its label in the same turn.
+// at its label in the same turn. First in this process (where every screen
+// shown is kept), then through the whole program run headless on a saved
+// world (where only the screen at exit is seen).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <deque>
 #include <string>
@@ -16,12 +23,15 @@
 #include "script/interpreter_functions.h"
 #include "script/interpreter_window.h"
 #include "script/script_hooks.h"
+#include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/headless_run.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/sidebar.h"
+#include "world/world_file.h"
 
 namespace yrk {
 namespace {
@@ -148,6 +158,71 @@ TEST_F(ObjectE2eTest, HyperlinkChosenWithEnterContinuesAtTheLabelInTheSameTurn) 
   EXPECT_NE(RowText(ScreenCells(), 24).find("Off we go."), std::string::npos);
   // The walk set in the same turn moves the object at the end of that tick.
   EXPECT_EQ(TheWorld.Board.Stats[1].X, 11);
+}
+
+// A world of one board: the player at (30, 12), an object drawn as 'O' at
+// (10, 5) with the given script.
+std::string ObjectWorldFile(const std::string& script) {
+  namespace fs = std::filesystem;
+  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+  SetBlockStoreConfig({});
+  BlockStoreInit(true, true);
+  TheWorld.BoardSlots = {};
+  TheWorld.BoardLen = {};
+  IoBufferSize = kIoBufferStartSize;
+  AllocateIoBuffer();
+  NewWorld();
+  TheWorld.Info.Name = "SAGE";
+  TheWorld.BoardCount = 0;
+  TheWorld.Info.CurrentBoard = 0;
+  std::vector<std::string_view> art(11, "");
+  art[4] = "         O";
+  art.push_back("                             @");
+  testing::LoadBoardArt(art, {{'O', {OBJECT, 0x0F}}, {'@', {PLAYER, 0x1F}}});
+  Stat& object = TheWorld.Board.Stats[1];
+  object.P1 = 'O';
+  object.Script = new char[script.size()];
+  std::copy(script.begin(), script.end(), object.Script);
+  object.ScriptLen = static_cast<std::int16_t>(script.size());
+  object.ScriptPos = 0;
+  const fs::path dir = fs::temp_directory_path() / ("yrk_object_e2e_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  EXPECT_TRUE(SaveWorld((dir / "SAGE").string(), ".YRK"));
+  std::ifstream in(dir / "SAGE.YRK", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  fs::remove_all(dir);
+  FreeBoardSlots();
+  ReleaseIoBuffer();
+  BlockStoreShutdown();
+  return bytes.str();
+}
+
+// Plays the world: P starts play, RIGHT unpauses it, then the given keys.
+test::HeadlessRun PlayObjectWorld(const std::string& script, const std::string& keys) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}, {"SAGE.YRK", ObjectWorldFile(script)}};
+  return test::RunHeadless({"SAGE", "--seed", "3", "--keys", "P WAIT:50 RIGHT WAIT:50 " + keys},
+                           files);
+}
+
+TEST(ObjectProgramTest, OneLineTextFlashesOnTheMessageLine) {
+  const test::HeadlessRun run = PlayObjectWorld("@Sage\rWelcome, traveller!\r#END\r", "WAIT:20");
+  ASSERT_TRUE(run.Screen) << run.Stderr;
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_NE(run.Row(24, 0, 60).find(" Welcome, traveller! "), std::string::npos) << run.Row(24);
+}
+
+TEST(ObjectProgramTest, HyperlinkChosenWithEnterContinuesAtTheLabel) {
+  const std::string script =
+      "@Guide\rWhere to?\r!EAST;Go east\r!STAY;Stay\r#END\r"
+      ":EAST\r#CHAR 65\rOff we go.\r#END\r:STAY\r#CHAR 66\r#END\r";
+  const test::HeadlessRun run = PlayObjectWorld(script, "DOWN WAIT:10 ENTER WAIT:30");
+  ASSERT_TRUE(run.Screen) << run.Stderr;
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_EQ(run.At(9, 4).Char, 'A') << "the object's glyph after :EAST";
+  EXPECT_NE(run.Row(24, 0, 60).find("Off we go."), std::string::npos) << run.Row(24);
+  EXPECT_EQ(run.Row(kTextWindowTop + 1).find("Guide"), std::string::npos) << "the window closed";
 }
 
 }  // namespace
