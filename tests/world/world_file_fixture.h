@@ -154,6 +154,9 @@ class WorldFileTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
     data_home_ = dir_ + "/data";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    had_xdg_ = xdg != nullptr;
+    if (had_xdg_) saved_xdg_ = xdg;
     ::setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
     SetWorldDirectory(dir_);
     UseKeys("");
@@ -178,7 +181,7 @@ class WorldFileTest : public ::testing::Test {
     ReleaseIoBuffer();
     BlockStoreShutdown();
     SetWorldDirectory(".");
-    ::unsetenv("XDG_DATA_HOME");
+    had_xdg_ ? ::setenv("XDG_DATA_HOME", saved_xdg_.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     SetCurrentPlatform(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -216,6 +219,8 @@ class WorldFileTest : public ::testing::Test {
 
   std::string dir_;
   std::string data_home_;
+  bool had_xdg_ = false;
+  std::string saved_xdg_;
   std::unique_ptr<HeadlessPlatform> platform_;
 };
 

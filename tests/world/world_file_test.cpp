@@ -322,6 +322,9 @@ TEST(FilePlacesTest, DirectoryAndFileNameOfAPath) {
 TEST(FilePlacesTest, UserDataDirectoryFollowsXdgDataHomeThenHome) {
   const char* home = std::getenv("HOME");
   const std::string saved_home = home != nullptr ? home : "";
+  const char* xdg_at_start = std::getenv("XDG_DATA_HOME");
+  const bool had_xdg = xdg_at_start != nullptr;
+  const std::string saved_xdg = had_xdg ? xdg_at_start : "";
   const struct {
     const char* xdg;   // null: unset
     const char* home;  // null: unset
@@ -339,7 +342,7 @@ TEST(FilePlacesTest, UserDataDirectoryFollowsXdgDataHomeThenHome) {
     c.home != nullptr ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
     EXPECT_EQ(UserDataDirectory(), c.expected) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
   }
-  ::unsetenv("XDG_DATA_HOME");
+  had_xdg ? ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
   if (!saved_home.empty()) ::setenv("HOME", saved_home.c_str(), 1);
 }
 
