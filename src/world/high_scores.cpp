@@ -135,7 +135,8 @@ void LoadHighScores() {
 void SaveHighScores() {
   const std::string name = WorldName();
   if (!SafeBaseName(name)) return;
-  // An existing file spelt in another letter case is the one replaced.
+  // The original created the file in place; it is replaced only once the new
+  // one is complete. An existing file spelt in another case is the one replaced.
   std::string path = FindCompanionFile(WritableDirectory(), name, kExtension);
   if (path.empty()) path = WritableFilePath(name + std::string(kExtension));
   if (path.empty()) return;
@@ -167,8 +168,9 @@ void HighScoreAdd(std::int16_t score) {
 
   TextWindow window;
   const int line = BuildHighScoreLines(window, HighScores, pos);
-  // The marker stands on the new entry's line (the two heading lines and the
-  // unnamed entries above it shift it from the entry's number).
+  // The original made the entry's number the current line, which the two
+  // heading lines and any unnamed entries above put off the new entry; the
+  // marker stands on the entry's own line.
   if (line > 0) window.LinePos = static_cast<std::int16_t>(line);
   window.Title = "New high score for " + WorldName();
   TextWindowOpen(window);

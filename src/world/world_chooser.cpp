@@ -32,7 +32,9 @@ bool LoadChosenFile(const std::string& name, std::string_view extension) {
   return LoadWorld(path, found_extension);
 }
 
-// The empty world in place of whatever LoadWorld left.
+// The empty world in place of whatever LoadWorld left: a file it could not
+// open leaves the old world there, which the chooser replaces as for any
+// other failure.
 void EmptyWorld() {
   FreeBoardSlots();
   TheWorld.BoardCount = 0;
