@@ -182,8 +182,6 @@ void AppendFlagsListing(std::vector<std::string>& lines) {
 
 void RunDebugCommand(std::string_view typed) {
   std::string command = UpperCase(typed);
-  // An empty name (no text, or a lone sign) sets or clears no flag; the
-  // original would have written an empty name into a slot.
   if (!command.empty() && (command[0] == '-' || command[0] == '+')) {
     const bool clear = command[0] == '-';
     command.erase(0, 1);
