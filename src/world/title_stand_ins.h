@@ -10,13 +10,12 @@ namespace yrk {
 // LoadWorld (name, extension): true when the world was loaded.
 bool LoadWorldFromLoop(std::string_view name, std::string_view extension);
 // WorldChooser (extension): true when a file was chosen and loaded.
-// Stand-in: no file is chosen.
 bool ChooseWorldFromTitle(std::string_view extension);
-// LoadHighScores, then ShowHighScores. Stand-in: nothing is shown.
+// LoadHighScores, then ShowHighScores.
 void ShowHighScoresFromTitle();
-// HighScoreAdd (score) at the end of a game lost. Stand-in: nothing.
+// HighScoreAdd (score) at the end of a game lost.
 void OfferHighScoreFromLoop(std::int16_t score);
-// DebugPrompt. Stand-in: nothing.
+// DebugPrompt.
 void DebugPromptFromLoop();
 
 }  // namespace yrk
