@@ -18,7 +18,7 @@ struct ScriptHookTable {
   // Plays a text in the music notation at a priority
   // (SoundPlayPattern (priority, NotationToPattern (text))).
   void (*play_notation)(int priority, std::string_view notation);
-  // Opens the object inspector for a stat at a cursor with a message. Stand-in: nothing.
+  // Opens the object inspector for a stat at a cursor with a message (ObjectInspector).
   void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
   // The frame's debug-flag cache. Stand-in: false.
   bool (*debug_flag_cached)();
