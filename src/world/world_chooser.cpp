@@ -7,6 +7,7 @@
 #include "world/board_pack.h"
 #include "world/companion_files.h"
 #include "world/draw.h"
+#include "world/high_scores.h"
 #include "world/model.h"
 #include "world/world_file.h"
 
@@ -34,11 +35,14 @@ bool LoadChosenFile(const std::string& name, std::string_view extension) {
 
 // The empty world in place of whatever LoadWorld left: a file it could not
 // open leaves the old world there, which the chooser replaces as for any
-// other failure.
+// other failure. The original kept the old world's high scores in memory,
+// and a game lost in the empty world then wrote them under its name; the
+// empty world's own list is read instead.
 void EmptyWorld() {
   FreeBoardSlots();
   TheWorld.BoardCount = 0;
   NewWorld();
+  LoadHighScores();
 }
 
 }  // namespace

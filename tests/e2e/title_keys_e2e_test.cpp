@@ -14,6 +14,7 @@
 
 #include "elements/element_table.h"
 #include "platform/screen_dump.h"
+#include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/headless_run.h"
@@ -288,6 +289,33 @@ TEST_F(ChooserWindowTest, TheWorldListMatchesTheGoldenDump) {
     std::getline(got_lines, got_line);
     EXPECT_EQ(got_line, golden_line) << kGoldenPath << " line " << n << " (YRK_UPDATE_GOLDEN=1 rewrites it)";
   }
+}
+
+TEST_F(ChooserWindowTest, AFileThatDoesNotLoadLeavesTheEmptyWorldAndItsOwnList) {
+  SetBlockStoreConfig({});
+  BlockStoreInit(true, true);
+  TheWorld.BoardCount = 0;
+  TheWorld.BoardLen = {};
+  NewWorld();
+  TheWorld.Info.Name = "Old";
+  HighScores[1].Name = "Stale";
+  HighScores[1].Score = 900;
+  SavesChooserPosition = 2;
+  SoundQueue.SoundOn = true;
+  // [..], [GAMES], cave (an empty file), TOWN, Exit.
+  Type({kKeyDown, kKeyDown, kKeyEnter});
+  EXPECT_FALSE(WorldChooser(".YRK"));
+  EXPECT_EQ(TheWorld.Info.Name.View(), "Template");
+  EXPECT_EQ(TheWorld.BoardCount, 0);
+  EXPECT_EQ(HighScores[1].Score, -1) << "the old world's list is gone";
+  EXPECT_EQ(WorldsChooserPosition, 3);
+  EXPECT_EQ(SavesChooserPosition, 2) << "the positions are kept apart";
+  EXPECT_EQ(SoundQueue.PatternBuffer, NotationToPattern("s004x114x9"));
+  // The red fill over the board.
+  EXPECT_EQ(ScreenCells().Cells[0], (Cell{219, 0x44}));
+  FreeBoardSlots();
+  TheWorld.BoardCount = 0;
+  BlockStoreShutdown();
 }
 
 TEST_F(ChooserWindowTest, SavedGamesHaveTheirOwnTitleAndPosition) {
