@@ -1,5 +1,6 @@
 #include "script/interpreter_labels.h"
 
+#include <cstring>
 #include <string>
 
 #include "script/reader.h"
@@ -44,7 +45,16 @@ int FindLabel(int stat_index, std::string_view text) {
   for (char& c : upper) c = UpperCase(c);
   const int len = static_cast<int>(upper.size());
   const int script_len = stat->ScriptLen;
+  // Label searches start with a carriage return, which has no other case:
+  // candidates are then found with memchr.
+  const bool caseless_first = len > 0 && !(upper[0] >= 'A' && upper[0] <= 'Z');
   for (int p = 0; p + len <= script_len; ++p) {
+    if (caseless_first) {
+      const void* hit = std::memchr(stat->Script + p, upper[0],
+                                    static_cast<std::size_t>(script_len - len - p + 1));
+      if (hit == nullptr) return -1;
+      p = static_cast<int>(static_cast<const char*>(hit) - stat->Script);
+    }
     int i = 0;
     while (i < len && UpperCase(stat->Script[p + i]) == upper[static_cast<std::size_t>(i)]) ++i;
     if (i < len) continue;
