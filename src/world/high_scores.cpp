@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "video/video.h"
 #include "world/atomic_file.h"
 #include "world/companion_files.h"
 #include "world/draw.h"
@@ -11,7 +12,6 @@
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/sidebar.h"
-#include "video/video.h"
 
 namespace yrk {
 
