@@ -112,7 +112,8 @@ bool RunCommandChain(InterpreterState& st) {
     Dispatch(st, word);
     if (!st.continue_chain || st.world_replaced) break;
   }
-  if (st.line_done) ScriptSkipLine(st.stat_index, Cursor(st));
+  // After a world load the running stat may not exist: nothing more is read.
+  if (st.line_done && !st.world_replaced) ScriptSkipLine(st.stat_index, Cursor(st));
   return false;
 }
 
