@@ -136,7 +136,7 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
     PutBack(st);
   }
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string spec = CurrentWord.Str();
+  const std::string address = CurrentWord.Str();
   ScriptReadValue(st.stat_index, Cursor(st));
   if (CurrentValue >= 0) count = CurrentValue;
   const std::string prefix = std::string("\r") + find;
@@ -144,7 +144,7 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
     bool changed = false;
     int index = 0;
     int position = 0;
-    while (FindLabelInRecipients(st.stat_index, spec, index, position, prefix)) {
+    while (FindLabelInRecipients(st.stat_index, address, index, position, prefix)) {
       Stat& target = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
       // RESTART gives position 0 without a label line; the original then
       // wrote over the script's second byte. Only the find-character of a

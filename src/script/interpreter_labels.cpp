@@ -86,16 +86,16 @@ bool NextRecipient(int sender, int& index, std::string_view target) {
   return false;
 }
 
-bool FindLabelInRecipients(int sender, std::string_view spec, int& index, int& position,
+bool FindLabelInRecipients(int sender, std::string_view address, int& index, int& position,
                            std::string_view prefix) {
-  const std::size_t colon = spec.find(':');
+  const std::size_t colon = address.find(':');
   const bool has_target = colon != std::string_view::npos;
   std::string_view target;
-  std::string_view label = spec;
+  std::string_view label = address;
   bool found = false;
   if (has_target) {
-    target = Cut(spec.substr(0, colon));
-    label = Cut(spec.substr(colon + 1));
+    target = Cut(address.substr(0, colon));
+    label = Cut(address.substr(colon + 1));
     found = NextRecipient(sender, index, target);
   } else if (index < sender) {
     index = sender;

@@ -15,10 +15,10 @@ int FindLabel(int stat_index, std::string_view text);
 // there is none. Stat 0 is never addressed.
 bool NextRecipient(int sender, int& index, std::string_view target);
 
-// Advances index to the next recipient of spec (label or target:label) whose
+// Advances index to the next recipient of address (label or target:label) whose
 // script holds prefix + label at position; for the label RESTART the
 // position is 0 and no label line is needed.
-bool FindLabelInRecipients(int sender, std::string_view spec, int& index, int& position,
+bool FindLabelInRecipients(int sender, std::string_view address, int& index, int& position,
                            std::string_view prefix);
 
 }  // namespace yrk
