@@ -90,6 +90,7 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
   st.stat_index = stat_index;
   st.cursor = &cursor;
   st.name = name;
+  const unsigned loads_before = interp::WorldLoads();
   std::string title(name.substr(0, kTitleLen));
   std::vector<std::string> lines;
   for (;;) {
@@ -99,7 +100,8 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
     bool no_test = false;
     do {
       no_test = RunInstruction(st, lines);
-    } while (no_test || KeepsRunning(st));
+      if (interp::WorldLoads() != loads_before) st.world_replaced = true;
+    } while ((no_test && !st.world_replaced) || KeepsRunning(st));
 
     // After a world load the stat may not exist: the turn ends here, and the
     // text collected for the old world is dropped.

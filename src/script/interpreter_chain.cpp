@@ -14,6 +14,8 @@
 namespace yrk::interp {
 namespace {
 
+unsigned world_loads = 0;
+
 bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // A label word: jump there if the object has it, else fault unless it
@@ -46,10 +48,15 @@ void Dispatch(InterpreterState& st, const std::string& word) {
   if (word == "BOARD" || word == "QUICKLOAD" || TheWorld.Info.CurrentBoard != board_before) {
     ++ScriptBoardSwitches;
   }
-  if (word == "QUICKLOAD") st.world_replaced = true;
+  if (word == "QUICKLOAD") {
+    st.world_replaced = true;
+    ++world_loads;
+  }
 }
 
 }  // namespace
+
+unsigned WorldLoads() { return world_loads; }
 
 Stat& Self(const InterpreterState& st) {
   static Stat scratch;
@@ -91,6 +98,7 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
 }
 
 bool RunCommandChain(InterpreterState& st) {
+  const unsigned loads_before = world_loads;
   for (;;) {
     st.continue_chain = false;
     ScriptReadWord(st.stat_index, Cursor(st));
@@ -110,6 +118,8 @@ bool RunCommandChain(InterpreterState& st) {
     ++ScriptCommandWordsRun;
     const std::string word = CurrentWord.Str();
     Dispatch(st, word);
+    // Also a world loaded by a function the command ran (#IF RUN name).
+    if (world_loads != loads_before) st.world_replaced = true;
     if (!st.continue_chain || st.world_replaced) break;
   }
   // After a world load the running stat may not exist: nothing more is read.

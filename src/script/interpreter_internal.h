@@ -14,6 +14,10 @@ bool InFunction(const InterpreterState& st);
 
 // A "/" (wait_until_moved) or "?" step.
 void RunMovement(InterpreterState& st, bool wait_until_moved);
+// World loads (#QUICKLOAD) made by any script call so far: a call that sees
+// the count change, also through a function it ran, ends at once.
+unsigned WorldLoads();
+
 // The "#" chain; true when it ended on an empty word (the next instruction
 // then starts at once, without the end-of-instruction test).
 bool RunCommandChain(InterpreterState& st);

@@ -11,6 +11,8 @@
 namespace yrk {
 namespace {
 
+using testing::Log;
+
 class BoardSwitchTest : public testing::InterpreterFixture {
  protected:
   void SetUp() override {
@@ -69,6 +71,27 @@ TEST_F(BoardSwitchTest, FunctionThatSwitchesBoardsLeavesTheNewStatAlone) {
   SwitchBoard(0);
   EXPECT_FALSE(ScriptText(1).empty());
   EXPECT_EQ(TheWorld.Board.StatCount, 1);
+}
+
+TEST_F(BoardSwitchTest, WorldLoadEndsTheCallAlsoFromInsideAFunction) {
+  // NOSUCH.SAV does not exist, so the world stays; the call ends all the same.
+  FunctionFile("LOADER", {"#QUICKLOAD NOSUCH", "#SET INSIDE"});
+  const char* scripts[] = {
+      "@here\r#WALK E\rSome text\r#QUICKLOAD NOSUCH\r#SET AFTER\r",
+      "@here\r#WALK E\rSome text\r#RUN LOADER\r#SET AFTER\r",
+      "@here\r#WALK E\rSome text\r#IF RUN LOADER SET AFTER\r#SET AFTER\r",
+  };
+  for (const char* text : scripts) {
+    SCOPED_TRACE(text);
+    Board({"O.@"});
+    Log().flashes.clear();
+    Script(1, text);
+    ElementDefs[OBJECT].tickProc(1);
+    EXPECT_FALSE(Flag("AFTER"));
+    EXPECT_FALSE(Flag("INSIDE"));
+    EXPECT_TRUE(Log().flashes.empty());  // the text of the old world is dropped
+    EXPECT_EQ(StatNo(1).X, 1);           // and the object does not walk
+  }
 }
 
 }  // namespace
