@@ -82,6 +82,8 @@ bool StatExists(int stat) { return stat >= 0 && stat <= TheWorld.Board.StatCount
 
 }  // namespace
 
+bool interp::InScriptCall() { return script_call_depth > 0; }
+
 bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
   if (stat_index < 0 || stat_index >= kMaxStats) return true;
   if (script_call_depth == 0) interp::ResetFunctionBound();

@@ -106,6 +106,8 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
     ScriptFault(stat_index, cursor, "Functions nested too deeply");
     return FunctionResult;
   }
+  // A function run outside any script call starts its own bound.
+  if (function_depth == 0 && !interp::InScriptCall()) interp::ResetFunctionBound();
   if (interp::FunctionLimitReached()) {
     FunctionResult = NoValue;
     return FunctionResult;

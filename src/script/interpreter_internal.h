@@ -39,5 +39,7 @@ bool CountFunctionCommand(InterpreterState& st);
 bool FunctionLimitReached();
 // Called when an outermost script call starts: a fresh function bound.
 void ResetFunctionBound();
+// Whether a RunScript call is under way.
+bool InScriptCall();
 
 }  // namespace yrk::interp
