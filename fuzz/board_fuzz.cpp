@@ -24,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TheWorld.BoardCount = 0;
   TheWorld.Info.CurrentBoard = 0;
   PackBoard();
-  if (overflow) return 0;  // too large to store: a fatal error in the program
+  if (overflow) {
+    // Too large to store: a fatal error in the program. The scripts stay
+    // with the board then, so they are released here.
+    ReleaseBoardScripts();
+    return 0;
+  }
   const std::vector<std::uint8_t> first(IoBuffer, IoBuffer + TheWorld.BoardLen[0]);
   if (!UnpackBoard(0)) std::abort();
   PackBoard();
