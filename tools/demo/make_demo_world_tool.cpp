@@ -186,7 +186,7 @@ constexpr std::string_view kSpinnerScript =
 
 constexpr std::string_view kGuideScript =
     "@Guide\n"
-    "Welcome! Walk with the arrow keys; H shows help.\n"
+    "Welcome! Arrow keys walk, H shows help.\n"
     "#end\n"
     ":touch\n"
     "Hello again! A few tips for the courtyard:\n"
