@@ -51,6 +51,9 @@ void ReleaseWorkBuffers() {
 
 // Shutdown steps taken on every path, also after an aborted options screen.
 void Shutdown() {
+  // The stored boards go before the store that holds them, so nothing of this
+  // run's world is left for a later start in the same process.
+  ReleaseWorld();
   BlockStoreShutdown();
   SoundShutdown();
   SoundSilence();

@@ -1,5 +1,8 @@
 #include "world/model.h"
 
+#include <algorithm>
+
+#include "store/store.h"
 #include "world/board_pack.h"
 #include "world/world_hooks.h"
 
@@ -25,6 +28,16 @@ Stat DefaultStatTemplate() {
   stat.Follower = -1;
   stat.Leader = -1;
   return stat;
+}
+
+void ReleaseWorld() {
+  ReleaseBoardScripts();
+  const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
+  for (int i = 0; i <= last; ++i) {
+    BoardSlot& slot = TheWorld.BoardSlots[i];
+    if (slot.Kind != SlotKind::Empty) BlockFree(slot, TheWorld.BoardLen[i]);
+    TheWorld.BoardLen[i] = 0;
+  }
 }
 
 void ClearBoard() {
@@ -65,6 +78,9 @@ void ClearBoard() {
 }
 
 void NewWorld() {
+  // The original left this to its callers, and a caller that forgot leaked
+  // the old world's scripts and stored boards.
+  ReleaseWorld();
   WorldInfo& info = TheWorld.Info;
   info.Name = "Template";
   LoadWorldSettings();

@@ -133,5 +133,10 @@ Stat DefaultStatTemplate();
 // ClearBoard and NewWorld as the engine's entry points to an empty board/world.
 void ClearBoard();
 void NewWorld();
+// Releases what a world in play holds: the live board's scripts and the slot
+// of every board 0..BoardCount. Each release empties what it freed, so a
+// second call (or a call when nothing is held) frees nothing. NewWorld calls
+// it first; the program calls it before the block store shuts down.
+void ReleaseWorld();
 
 }  // namespace yrk

@@ -39,8 +39,6 @@ bool LoadChosenFile(const std::string& name, std::string_view extension) {
 // and a game lost in the empty world then wrote them under its name; the
 // empty world's own list is read instead.
 void EmptyWorld() {
-  FreeBoardSlots();
-  TheWorld.BoardCount = 0;
   NewWorld();
   LoadHighScores();
 }

@@ -110,13 +110,9 @@ inline void FillBoard(int n, const std::vector<std::string_view>& art) {
   }
 }
 
-// NewWorld over a world in play: NewWorld itself expects the slots and
-// scripts of the old world already released, as LoadWorld leaves them.
-inline void FreshWorld() {
-  FreeBoardSlots();
-  TheWorld.BoardCount = 0;
-  NewWorld();
-}
+// NewWorld over a world in play: it releases the old world's slots and
+// scripts itself.
+inline void FreshWorld() { NewWorld(); }
 
 // A world of boards 0..last built from kWorldArt, board 0 current.
 inline void BuildWorld(int last) {
