@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "platform/render/screenshot.h"
 #include "window/run_program.h"
@@ -60,6 +61,20 @@ TEST(WindowE2eTest, UnknownFontIsAClearStartError) {
                                      &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("/nonexistent/font.ttf"), std::string::npos) << out;
+}
+
+// Asked for the window with no display to show it on, the program says so
+// and ends with the start error instead of running unseen.
+TEST(WindowE2eTest, WindowWithoutADisplayIsAClearStartError) {
+  if (!ProgramHasFrontends()) GTEST_SKIP() << "the program does not take --frontend yet";
+  int status = 0;
+  const std::string out =
+      RunCapture(std::string(kRunEnv) + "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                     YRK_BINARY + "' --frontend window --mute --keys ESC",
+                 &status);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("window front-end cannot start: no display"), std::string::npos) << out;
 }
 
 }  // namespace

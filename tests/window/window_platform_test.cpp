@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/screenshot.h"
 #include "platform/window/window_platform.h"
@@ -173,6 +177,56 @@ TEST_F(WindowPlatformTest, ClosingTheWindowRequestsTheEnd) {
   SDL_PushEvent(&event);
   window_->WaitUntil(window_->NowUs() + 60000000);
   EXPECT_TRUE(window_->CloseRequested());
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+      value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const Saved& s : saved_) s.had ? setenv(s.name, s.value.c_str(), 1) : unsetenv(s.name);
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    bool had;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// With no display the window would run unseen and could not be closed: it
+// refuses to start, unless the dummy driver is asked for by name.
+TEST(WindowWithoutDisplayTest, StartsOnlyWhenTheDummyDriverIsAskedFor) {
+  dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
+  const struct {
+    const char* video_driver;
+    bool starts;
+  } cases[] = {{nullptr, false}, {"dummy", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.video_driver != nullptr ? c.video_driver : "no driver asked for");
+    ScopedEnvironment env{{"DISPLAY", nullptr},
+                          {"WAYLAND_DISPLAY", nullptr},
+                          {"SDL_VIDEODRIVER", c.video_driver},
+                          {"SDL_RENDER_DRIVER", "software"},
+                          {"SDL_AUDIODRIVER", "dummy"}};
+    FrontendOptions options;
+    options.Scale = 1;
+    options.Mute = true;
+    std::string error;
+    const auto platform = MakeWindowPlatform(options, &error);
+    EXPECT_EQ(platform != nullptr, c.starts) << error;
+    if (!c.starts) {
+      EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/window/window_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
@@ -27,6 +28,22 @@ bool HasBlinkingCell(const ScreenFrame& frame) {
                      [](const Cell& cell) { return (cell.Attr & 0x80) != 0; });
 }
 
+bool EnvironmentNames(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The driver SDL_VIDEODRIVER asks for, or "" when it asks for none.
+std::string_view RequestedDriver() {
+  const char* value = std::getenv("SDL_VIDEODRIVER");
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+// Without a display SDL may fall back to a driver that shows nothing
+// (offscreen, dummy): the program would then run with no way to see or end
+// it. Such a driver is used only when SDL_VIDEODRIVER names it (tests do).
+bool DrawsNowhere(std::string_view driver) { return driver == "dummy" || driver == "offscreen"; }
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(const FrontendOptions& options, PcFont font)
@@ -48,8 +65,17 @@ bool WindowPlatform::Start(std::string* error) {
     if (error != nullptr) *error = what + ": " + SDL_GetError();
     return false;
   };
+  if (RequestedDriver().empty() && !EnvironmentNames("DISPLAY") && !EnvironmentNames("WAYLAND_DISPLAY")) {
+    if (error != nullptr) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
   sdl_started_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && DrawsNowhere(driver) && RequestedDriver() != driver) {
+    if (error != nullptr) *error = std::string("no display (SDL found only its ") + driver + " video driver)";
+    return false;
+  }
   // Controllers are optional: without the subsystem there is just no stick.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
   RenderFrame(frame_, font_, true, &image_);
