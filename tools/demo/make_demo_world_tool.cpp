@@ -440,6 +440,8 @@ void BuildWorld() {
   TheWorld.Info.Name = kWorldName;
   for (std::size_t n = 0; n < boards.size(); ++n) {
     if (n > 0) {
+      // The new board's slot is still empty; StartBoard clears what the
+      // switch leaves live into a proper board.
       TheWorld.BoardCount = static_cast<std::int16_t>(n);
       SwitchBoard(static_cast<std::int16_t>(n));
     }
