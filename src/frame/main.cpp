@@ -18,6 +18,7 @@
 #include "platform/frontends.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
+#include "platform/render/pc_font.h"
 #include "platform/render/screenshot.h"
 #include "platform/screen_dump.h"
 #include "video/video.h"
@@ -96,7 +97,7 @@ std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice,
 
 // Writes the files asked for at exit; returns false when the screen dump
 // could not be written (a screenshot or recording failure is only reported).
-bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame,
+bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame, const yrk::PcFont& font,
                     const yrk::SpeakerRecorder& recorder, std::uint64_t end_us) {
   bool ok = true;
   std::string error;
@@ -104,7 +105,7 @@ bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame,
     std::cerr << "yrk: --dump-screen: " << error << "\n";
     ok = false;
   }
-  if (!cli.Screenshot.empty() && !yrk::WriteScreenshotPng(frame, cli.Screenshot, &error))
+  if (!cli.Screenshot.empty() && !yrk::WriteScreenshotPng(frame, font, cli.Screenshot, &error))
     std::cerr << "yrk: --screenshot: " << error << "\n";
   if (!cli.RecordAudio.empty() && !recorder.WriteWav(cli.RecordAudio, end_us, &error))
     std::cerr << "yrk: --record-audio: " << error << "\n";
@@ -218,6 +219,13 @@ int main(int argc, char** argv) {
   std::string error;
   if (!yrk::ParseKeyScript(script_text, &frontend.Keys, &error)) return UsageError(error);
 
+  // The screenshot is drawn with the font the window uses, read before the
+  // run so that a font that cannot be used ends the program at once.
+  yrk::PcFont screenshot_font;
+  if (!cli.Screenshot.empty() && !yrk::LoadPcFont(yrk::PcFontPath(cli.Font), &screenshot_font, &error)) {
+    std::cerr << "yrk: --font: " << error << "\n";
+    return kStartError;
+  }
   yrk::SpeakerRecorder recorder;
   frontend.Font = cli.Font;
   frontend.Scale = cli.Scale;
@@ -228,7 +236,7 @@ int main(int argc, char** argv) {
   frontend.MaxTimeUs = *max_time * 10000;
   yrk::Platform* running = nullptr;
   frontend.OnOverrun = [&] {
-    WriteExitFiles(cli, yrk::ScreenCells(), recorder, running->NowUs());
+    WriteExitFiles(cli, yrk::ScreenCells(), screenshot_font, recorder, running->NowUs());
   };
 
   int status = 0;
@@ -241,7 +249,7 @@ int main(int argc, char** argv) {
   yrk::ScreenFrame last_screen;
   program.BeforeShutdown = [&] { last_screen = yrk::ScreenCells(); };
   status = yrk::RunProgram(program);
-  if (!WriteExitFiles(cli, last_screen, recorder, platform->NowUs())) status = kStartError;
+  if (!WriteExitFiles(cli, last_screen, screenshot_font, recorder, platform->NowUs())) status = kStartError;
   yrk::SetCurrentPlatform(nullptr);
   return status;
 }
