@@ -22,23 +22,6 @@ std::optional<KeyPress> ReadFollowingKey(Platform& platform) {
   }
 }
 
-void DrainKeyboard() {
-  Platform& platform = CurrentPlatform();
-  while (auto key = platform.PollKey()) {
-    std::uint16_t code = key->Code;
-    std::uint8_t shift = key->Shift;
-    if (code <= 2) {
-      const auto next = ReadFollowingKey(platform);
-      if (!next) return;
-      code = static_cast<std::uint16_t>((next->Code | 0x80) & 0xFF);
-      shift = next->Shift;
-    }
-    if (code > 255) continue;  // not a key code of the engine
-    if (Controls.TypeAhead.size() >= kTypeAheadCapacity) continue;  // lost, as documented
-    Controls.TypeAhead.push_back(static_cast<char>(code));
-    Controls.TypeAheadShift.push_back(static_cast<char>(shift));
-  }
-}
 
 bool DirectionOfKey(std::uint8_t code, std::int16_t& dx, std::int16_t& dy) {
   switch (code) {
@@ -126,6 +109,24 @@ void PollPointer() {
 }
 
 }  // namespace
+
+void DrainKeyboard() {
+  Platform& platform = CurrentPlatform();
+  while (auto key = platform.PollKey()) {
+    std::uint16_t code = key->Code;
+    std::uint8_t shift = key->Shift;
+    if (code <= 2) {
+      const auto next = ReadFollowingKey(platform);
+      if (!next) return;
+      code = static_cast<std::uint16_t>((next->Code | 0x80) & 0xFF);
+      shift = next->Shift;
+    }
+    if (code > 255) continue;  // not a key code of the engine
+    if (Controls.TypeAhead.size() >= kTypeAheadCapacity) continue;  // lost, as documented
+    Controls.TypeAhead.push_back(static_cast<char>(code));
+    Controls.TypeAheadShift.push_back(static_cast<char>(shift));
+  }
+}
 
 void ControlsStartup() {
   auto& c = Controls;

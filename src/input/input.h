@@ -39,6 +39,11 @@ extern ShiftKeysState ShiftKeys;
 void ControlsStartup();
 void DetectControllers();
 void PollControls();
+// Moves every key waiting with the platform into the type-ahead, oldest
+// first, a prefix code joined with the key after it; keys past its capacity
+// are lost. PollControls starts with it; a loop that waits without polling
+// calls it so that a key left with the platform does not end every wait.
+void DrainKeyboard();
 // Polls until a key code arrives; joystick and mouse steps do not end it.
 // When the platform asks the program to end, KeyCode becomes Esc.
 void WaitForKeyCode();

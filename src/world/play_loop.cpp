@@ -4,7 +4,6 @@
 #include "world/play_loop.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "elements/element_table.h"
@@ -220,42 +219,13 @@ void AfterLoop(bool closing) {
   if (PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
 }
 
-// The key that follows a prefix code (0..2), waited for as the input module
-// waits for it.
-std::optional<KeyPress> FollowingKey(Platform& platform) {
-  for (;;) {
-    if (auto key = platform.PollKey()) return key;
-    if (platform.CloseRequested()) return std::nullopt;
-    platform.WaitUntil(platform.NowUs() + kHsecUs);
-  }
-}
-
-// Moves the keys typed during a wait into the type-ahead, in order, as the
-// next PollControls would: a key left with the platform would end every
-// later wait at once, and the loop would spin until the tick is due.
-void TakeTypedKeys(Platform& platform) {
-  while (auto key = platform.PollKey()) {
-    std::uint16_t code = key->Code;
-    std::uint8_t shift = key->Shift;
-    if (code <= 2) {
-      const auto next = FollowingKey(platform);
-      if (!next) return;
-      code = static_cast<std::uint16_t>((next->Code | 0x80) & 0xFF);
-      shift = next->Shift;
-    }
-    if (code > 255 || Controls.TypeAhead.size() >= kTypeAheadCapacity) continue;
-    Controls.TypeAhead.push_back(static_cast<char>(code));
-    Controls.TypeAheadShift.push_back(static_cast<char>(shift));
-  }
-}
-
 void WaitAtMost(int hsec) {
   if (hsec <= 0) return;
   ScreenPresent();
   Platform& platform = CurrentPlatform();
   const std::uint64_t deadline_us = platform.NowUs() + static_cast<std::uint64_t>(hsec) * kHsecUs;
   platform.WaitUntil(deadline_us);
-  if (platform.NowUs() < deadline_us) TakeTypedKeys(platform);
+  if (platform.NowUs() < deadline_us) DrainKeyboard();
 }
 
 // While paused nothing is due before the next blink, but a joystick or mouse

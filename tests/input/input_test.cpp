@@ -97,6 +97,25 @@ TEST_F(InputTest, PrefixCodesAndBufferBounds) {
   EXPECT_EQ(Controls.TypeAhead.size(), 254u);  // 255 kept, one handed out
 }
 
+// What the play loop calls after a wait: every key moves into the type-ahead
+// with its shift bits, none is handed out, the platform is left with none.
+TEST_F(InputTest, DrainKeyboardFillsTheTypeAheadWithoutHandingOut) {
+  Controls.TypeAhead.clear();
+  Controls.TypeAheadShift.clear();
+  Fake().Type('x');
+  Fake().Type(0);
+  Fake().Type(0x4B, 0x02);  // shifted Left behind a prefix code
+  Fake().Type(400);         // not a key code: dropped
+  Fake().Type('y');
+  DrainKeyboard();
+  EXPECT_EQ(Controls.TypeAhead, (std::string{'x', '\xCB', 'y'}));
+  EXPECT_EQ(Controls.TypeAheadShift, (std::string{'\0', '\x02', '\0'}));
+  EXPECT_EQ(Controls.KeyCode, 0);
+  EXPECT_FALSE(CurrentPlatform().PollKey().has_value());
+  PollControls();
+  EXPECT_EQ(Controls.KeyCode, 'x');
+}
+
 TEST_F(InputTest, DirectionKeysAndDigits) {
   struct Case {
     std::uint16_t code;
