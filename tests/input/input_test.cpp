@@ -102,6 +102,7 @@ TEST_F(InputTest, PrefixCodesAndBufferBounds) {
 TEST_F(InputTest, DrainKeyboardFillsTheTypeAheadWithoutHandingOut) {
   Controls.TypeAhead.clear();
   Controls.TypeAheadShift.clear();
+  Controls.KeyCode = 0;
   Fake().Type('x');
   Fake().Type(0);
   Fake().Type(0x4B, 0x02);  // shifted Left behind a prefix code
