@@ -27,8 +27,14 @@ std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
 
 bool Shown(GameTextId label) { return !GameText(label).empty(); }
 
+// The original wrote the figure and one or two wiping blanks, so a figure
+// that lost two or more digits at once (health 120 to 0) left old digits
+// behind ("0 0"). The figure is padded to the six columns any 16-bit value
+// can take, then the wiping blanks follow as before.
 void DrawNumber(int y, int value, std::string_view wipe) {
-  Write(72, y, Text2(), std::to_string(value) + std::string(wipe));
+  std::string text = std::to_string(value);
+  if (text.size() < 6) text.resize(6, ' ');
+  Write(72, y, Text2(), text + std::string(wipe));
 }
 
 void DrawTime() {

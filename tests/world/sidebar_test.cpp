@@ -238,12 +238,13 @@ TEST_F(SidebarTest, RefreshFiguresAndClampsHealth) {
   TheWorld.Board.Info.TimeLimit = 100;
   info.BoardTimeSec = 30;
   ScreenWrite(72, 8, 0, "9999");  // an old longer value
+  ScreenWrite(72, 7, 0, "-32768");  // the widest old value
   SidebarRefresh();
   EXPECT_EQ(info.Health, 0);
   CheckCells({
       {64, 6, "   Time:", kText2},
       {72, 6, "70 ", kText2},
-      {72, 7, "0 ", kText2},
+      {72, 7, "0      ", kText2},  // no old digit is left behind
       {72, 8, "12  ", kText2},
       {72, 9, "2 ", kText2},
       {72, 10, "3 ", kText2},
