@@ -1,5 +1,4 @@
 // Steps 1 to 5 of stat 0's turn: lock, death and grace, fire, move, keys.
-#include <mutex>
 #include <string>
 
 #include "elements/element_table.h"
@@ -12,7 +11,6 @@
 #include "platform/platform.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
-#include "sound/sound_lock.h"
 #include "sound/speaker_events.h"
 #include "world/draw.h"
 #include "world/model.h"
@@ -93,8 +91,7 @@ void Fire() {
 
 bool ClickAllowed() {
   if (!SoundQueue.SoundOn) return false;
-  const std::lock_guard<std::mutex> lock(sound_detail::QueueMutex());
-  return !SoundQueue.PatternPlaying;
+  return !SoundPatternPlaying();
 }
 
 void Move() {

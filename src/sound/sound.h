@@ -60,6 +60,9 @@ void SoundTick();
 
 // The tick count read under the queue lock (the joystick timeout uses it).
 std::uint16_t SoundTickCount();
+// Whether a pattern is playing, read under the queue lock (the player's
+// step click waits for silence).
+bool SoundPatternPlaying();
 
 // Speaker and delay: SpeakerOn ignores 18 Hz or less; DelayMs presents the
 // screen and waits through the platform.

@@ -125,4 +125,9 @@ std::uint16_t SoundTickCount() {
   return SoundQueue.TickCount;
 }
 
+bool SoundPatternPlaying() {
+  std::lock_guard lock(QueueMutex());
+  return SoundQueue.PatternPlaying;
+}
+
 }  // namespace yrk

@@ -155,12 +155,14 @@ TEST_F(SoundTest, PriorityDecidesBetweenPlayingAndNewPatterns) {
         break;
     }
     EXPECT_TRUE(SoundQueue.PatternPlaying);
+    EXPECT_TRUE(SoundPatternPlaying());
   }
 }
 
 TEST_F(SoundTest, NothingIsQueuedWhenEmptyLockedOrTooLongToAppend) {
   SoundPlayPattern(1, "");
   EXPECT_FALSE(SoundQueue.PatternPlaying);
+  EXPECT_FALSE(SoundPatternPlaying());
   SoundQueue.SoundLocked = true;
   SoundPlayPattern(1, NotationToPattern("c"));
   EXPECT_FALSE(SoundQueue.PatternPlaying);
