@@ -86,6 +86,12 @@ bool LoadPcFont(const std::string& path, PcFont* font, std::string* error) {
     return false;
   }
   const long units_per_px = face->units_per_EM / static_cast<long>(ppem);
+  // A font with fewer units to the em than pixels (a CFF font matrix of 1)
+  // would divide by zero below.
+  if (units_per_px < 1) {
+    if (error != nullptr) *error = "the font " + path + " has no usable size";
+    return false;
+  }
   const int ascender_px = static_cast<int>(face->ascender / units_per_px);
   const int height_px = static_cast<int>((face->ascender - face->descender) / units_per_px);
   const int width_px = static_cast<int>(face->glyph->advance.x >> 6);
