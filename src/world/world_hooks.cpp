@@ -1,9 +1,12 @@
 #include "world/world_hooks.h"
 
+#include "elements/element_table.h"
 #include "world/model.h"
 
 namespace yrk {
 
-std::uint8_t PlayerTableColour() { return 0x1F; }  // white on blue
+// The table as the world's customisation left it (NewWorld applies it
+// before ClearBoard places the player).
+std::uint8_t PlayerTableColour() { return ElementDefs[PLAYER].colour; }
 
 }  // namespace yrk

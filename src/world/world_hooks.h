@@ -17,7 +17,7 @@ void ResetHintFlags();
 void LoadWorldIni();
 // Forgets the name of the last world file loaded (world/world_file.cpp).
 void ClearLoadedWorldName();
-// The PLAYER element's colour in the element table. Stand-in: 1Fh.
+// The PLAYER element's colour in the element table (world/world_hooks.cpp).
 std::uint8_t PlayerTableColour();
 
 }  // namespace yrk

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/element_table.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
@@ -59,6 +60,7 @@ char Symbol(const Tile& tile) {
 }
 
 TEST(ClearBoardTest, WallsThePlayfieldAndPlacesThePlayer) {
+  InitElementDefs();
   Board& board = TheWorld.Board;
   board.Info.StartX = 7;
   board.Info.LocalCounters[3] = 44;
@@ -96,6 +98,16 @@ TEST(ClearBoardTest, WallsThePlayfieldAndPlacesThePlayer) {
   EXPECT_EQ(board.Info.StartX, 7);
   EXPECT_EQ(board.Info.LocalCounters[3], 44);
   EXPECT_TRUE(board.Name.Empty());
+}
+
+// The player takes the colour the element table has at the time, as a
+// world's customisation file may have changed it.
+TEST(ClearBoardTest, ThePlayerTakesThePlayerElementsTableColour) {
+  InitElementDefs();
+  ElementDefs[PLAYER].colour = 0x2E;
+  ClearBoard();
+  EXPECT_EQ(TheWorld.Board.Tiles[30][12], (Tile{PLAYER, 0x2E}));
+  InitElementDefs();
 }
 
 TEST(NewWorldTest, BuildsTheEmptyOneBoardWorld) {
