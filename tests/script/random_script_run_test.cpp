@@ -34,7 +34,7 @@ const std::vector<std::string> kWords = {
     " ", " ", " ", "\r", "\r", "\r", "", "#",
 };
 
-class InterpreterFuzzTest : public testing::InterpreterFixture {
+class RandomScriptRunTest : public testing::InterpreterFixture {
  protected:
   void SetUp() override {
     InterpreterFixture::SetUp();
@@ -97,7 +97,7 @@ class InterpreterFuzzTest : public testing::InterpreterFixture {
   }
 };
 
-TEST_F(InterpreterFuzzTest, RandomScriptsRunWithoutFault) {
+TEST_F(RandomScriptRunTest, RandomScriptsRunWithoutFault) {
   std::mt19937 gen(20261222);
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
