@@ -11,7 +11,7 @@
 #include "script/script_hooks.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
-#include "world/title_stand_ins.h"
+#include "world/world_chooser.h"
 #include "world/world_file.h"
 
 namespace yrk::board_cmds {
@@ -62,7 +62,7 @@ void QuickLoad(InterpreterState& st) {
     if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
   } else if (!QuickSaveName.Empty()) {
     if (LoadWorld(QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
-  } else if (ChooseWorldFromTitle(kSaveExtension)) {
+  } else if (WorldChooser(kSaveExtension)) {
     EnterLoadedGame();
   }
 }

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "frame/frame_state.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/key_script.h"
 #include "script/board_commands_internal.h"
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/play_state.h"
+#include "world/world_chooser.h"
 
 namespace yrk {
 namespace {
@@ -277,6 +280,48 @@ TEST_F(BoardWorldTest, QuickLoadRestoresTheSavedGameOnItsBoard) {
   EXPECT_EQ(TileAt(1, 1).Element, PLAYER);
   EXPECT_EQ(TheWorld.Info.Ammo, 0);  // the call ended with the load
   EXPECT_GT(Log().full_redraws, redraws);
+}
+
+// Without a name and before any quick save, the saved-game chooser opens
+// in the current directory; Esc leaves the world, a chosen file loads.
+TEST_F(BoardWorldTest, QuickLoadWithoutANameChoosesASavedGame) {
+  World({{"Title screen", {"O@"}, {"#QUICKLOAD\r#GIVE AMMO 9\r"}},
+         {":SHOP Item shop", {"@O"}, {"#QUICKSAVE SLOT1\r"}}},
+        1);
+  TheWorld.Info.Gems = 7;
+  Turn();
+  ASSERT_TRUE(Saved("SLOT1.SAV"));
+  QuickSaveName = "";
+  ASSERT_TRUE(SwitchBoard(0));
+  ReturnBoard = 0;
+
+  // The listing: "..", then SLOT1 on line 2.
+  const struct {
+    const char* keys;
+    bool loads;
+  } cases[] = {{"ESC", false}, {"DOWN ENTER", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TheWorld.Info.Gems = 0;
+    TheWorld.Info.Ammo = 0;
+    SavesChooserPosition = 1;
+    FrontendOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(c.keys, &options.Keys, &error)) << error;
+    Platform& before = CurrentPlatform();
+    HeadlessPlatform keys(options);
+    SetCurrentPlatform(&keys);
+    Script(1, "#QUICKLOAD\r#GIVE AMMO 9\r");
+    Turn();
+    SetCurrentPlatform(&before);
+    EXPECT_EQ(TheWorld.Info.Gems, c.loads ? 7 : 0);
+    EXPECT_EQ(TheWorld.Info.CurrentBoard, c.loads ? 1 : 0);
+    EXPECT_EQ(ReturnBoard, c.loads ? 1 : 0);
+    EXPECT_EQ(TheWorld.Info.Ammo, 0);  // the call ended either way
+    if (!c.loads) {
+      ASSERT_TRUE(SwitchBoard(0));
+    }
+  }
 }
 
 TEST_F(BoardWorldTest, QuickLoadOfTheQuickSaveNameAndOfAMissingFile) {
