@@ -1,8 +1,8 @@
 #include "frame/program.h"
 
 #include "frame/frame_state.h"
-#include "frame/stand_ins.h"
 #include "frame/startup_options.h"
+#include "frame/title_start.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "sound/sound.h"

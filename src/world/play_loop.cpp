@@ -19,11 +19,11 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/draw.h"
+#include "world/loop_calls.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/sidebar.h"
-#include "world/title_stand_ins.h"
 
 namespace yrk {
 namespace {

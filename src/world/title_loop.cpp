@@ -6,11 +6,11 @@
 #include "platform/platform.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
+#include "world/loop_calls.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/sidebar.h"
-#include "world/title_stand_ins.h"
 
 namespace yrk {
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/stand_ins.h"
+#include "frame/title_start.h"
 
 #include "world/play_loop.h"
 #include "world/play_state.h"

@@ -1,6 +1,5 @@
 #pragma once
-// The steps of the start-up whose real work is built elsewhere, each behind
-// one function so that its body is the only thing to replace.
+// The last step of the start-up: the script layer's hooks, then the title loop.
 namespace yrk {
 
 // The title loop; returns once QuitRequested is set or the platform asks the

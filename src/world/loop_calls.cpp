@@ -1,4 +1,4 @@
-#include "world/title_stand_ins.h"
+#include "world/loop_calls.h"
 
 #include "world/debug_prompt.h"
 #include "world/high_scores.h"

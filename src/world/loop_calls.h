@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the title and play loops into work that lives elsewhere. Each is
-// one function in title_stand_ins.cpp; until its owner lands it has the least
-// body, and plugging the real operation in is a one-line change there.
+// Calls from the title and play loops into the world files, the chooser, the
+// high scores and the debug prompt, one function each (loop_calls.cpp), so
+// that the loops name one operation per menu key.
 #include <cstdint>
 #include <string_view>
 
