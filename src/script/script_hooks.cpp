@@ -16,14 +16,15 @@ void PlayNotation(int priority, std::string_view notation) {
 bool NoDebugFlag() { return false; }
 void Nothing() {}
 
-std::int16_t FunctionStandIn(int stat_index, std::int16_t& cursor) {
+std::int16_t FunctionDefault(int stat_index, std::int16_t& cursor) {
   ScriptReadWord(stat_index, cursor);
   return -1;
 }
 
 // The engine's operations where linking them costs nothing more (the object
 // inspector among them, for faults in debug mode and the INSPECT touch), small
-// stand-ins elsewhere; the frame installs the message line, sidebar and redraw.
+// defaults elsewhere; the frame installs the message line, sidebar and redraw,
+// the OBJECT element's installer the functions.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
     .play_notation = PlayNotation,
@@ -32,7 +33,7 @@ constexpr ScriptHookTable kDefaults{
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
     .apply_key_speed = Nothing,
-    .run_function = FunctionStandIn,
+    .run_function = FunctionDefault,
     .random = Random,
     .random_step = RandomStep,
     .seek_step = SeekStep,

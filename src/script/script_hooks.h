@@ -3,8 +3,8 @@
 // procedures: the message line, the sidebar, redraws, sound, the inspector,
 // the debug flag, functions, random draws and step choice. Sound, random
 // draws and step choice start as the engine's operations; every other entry
-// starts as a small stand-in that does nothing, and the owner of the
-// operation installs it here at start-up (so the script layer never forces
+// starts as a default that does nothing, and the owner of the operation
+// installs it here at start-up (so the script layer never forces
 // the sidebar, drawing or interpreter into a program that does not use
 // them). Tests replace entries to watch what the script layer does.
 #include <cstdint>
@@ -13,23 +13,23 @@
 namespace yrk {
 
 struct ScriptHookTable {
-  // FlashMessage (duration, text). Stand-in: nothing.
+  // FlashMessage (duration, text). Default: nothing.
   void (*flash_message)(int duration, std::string_view text);
   // Plays a text in the music notation at a priority
   // (SoundPlayPattern (priority, NotationToPattern (text))).
   void (*play_notation)(int priority, std::string_view notation);
   // Opens the object inspector for a stat at a cursor with a message (ObjectInspector).
   void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
-  // The frame's debug-flag cache. Stand-in: false.
+  // The frame's debug-flag cache. Default: false.
   bool (*debug_flag_cached)();
-  // SidebarRefresh. Stand-in: nothing.
+  // SidebarRefresh. Default: nothing.
   void (*sidebar_refresh)();
-  // DrawAllTiles. Stand-in: nothing.
+  // DrawAllTiles. Default: nothing.
   void (*draw_all_tiles)();
-  // ApplyKeySpeed. Stand-in: nothing.
+  // ApplyKeySpeed. Default: nothing.
   void (*apply_key_speed)();
   // RunFunction: reads the function name at cursor, runs it, gives its result.
-  // Stand-in: reads the name and gives -1, as a function without #END.
+  // Default: reads the name and gives -1, as a function without #END.
   std::int16_t (*run_function)(int stat_index, std::int16_t& cursor);
   // Random (n): uniform 0..n-1.
   int (*random)(int n);
