@@ -25,8 +25,8 @@ std::string MissingOperations() {
   return missing;
 }
 
-// One operation of each group of behaviours: while one of them is missing,
-// that group has not been installed at all yet.
+// One operation of each group of behaviours: when one of them is missing,
+// that group's installer did not run.
 bool EveryGroupInstalled(std::string& absent) {
   struct Group {
     const char* group;
@@ -46,12 +46,9 @@ bool EveryGroupInstalled(std::string& absent) {
 TEST(BehaviourTable, EveryNamedOperationIsInstalled) {
   InitElementDefs();
   const std::string missing = MissingOperations();
-  // Until every group (the object procedures among them) is in, the list is
-  // reported but the test cannot pass yet.
+  // Every group is in now: a group missing whole is named first.
   std::string absent;
-  if (!EveryGroupInstalled(absent)) {
-    GTEST_SKIP() << "groups not installed yet: " << absent << "; still missing:\n" << missing;
-  }
+  EXPECT_TRUE(EveryGroupInstalled(absent)) << "groups not installed: " << absent;
   EXPECT_EQ(missing, "") << "rows naming an operation that has no procedure";
 }
 
