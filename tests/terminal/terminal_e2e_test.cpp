@@ -148,7 +148,9 @@ TEST(TerminalE2eTest, ShowsTheScreenAndRestoresTheTerminalOnCtrlC) {
   expected.resize(25);
 
   TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(std::string(kRunEnv) + "TERM=screen-256color " + program +
+  // Started without any locale, as over an SSH connection that passes none:
+  // the screen still shows in Unicode.
+  ASSERT_TRUE(tmux.Start("env -u LANG -u LC_ALL -u LC_CTYPE " + std::string(kRunEnv) + "TERM=screen-256color " + program +
                              " --frontend terminal 2>" + dir.File("stderr.txt") +
                              "; echo YRK-EXIT=\\$?; stty -a; sleep 60",
                          90, 30));

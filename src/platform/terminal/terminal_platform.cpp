@@ -5,6 +5,7 @@
 #endif
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/audio/speaker_recorder.h"
 #include "platform/cp437.h"
@@ -58,12 +60,25 @@ TerminalPlatform::~TerminalPlatform() {
   }
 }
 
+namespace {
+
+bool CodesetIsUtf8() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+}  // namespace
+
 bool TerminalPlatform::Start(std::string* error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     if (error != nullptr) *error = "standard input and output must be a terminal";
     return false;
   }
   std::setlocale(LC_ALL, "");
+  // The screen is drawn in Unicode; with no locale set (LANG missing, as over
+  // some SSH connections) the characters would be written as 8-bit codes, so
+  // the built-in UTF-8 locale is taken for the characters instead.
+  if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   InstallTerminalGuards();
   set_escdelay(kEscDelayMs);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
