@@ -20,11 +20,20 @@
 
 namespace {
 
+// The scratch directory, kept in a plain array so that the exit handler
+// that removes it never sees a destroyed string.
+char scratch_dir[] = "/tmp/yrk_object_file_fuzz_XXXXXX";
+
+void RemoveScratchDir() {
+  std::remove((std::string(scratch_dir) + "/F.OBJ").c_str());
+  std::remove(scratch_dir);
+}
+
 const std::string& ScratchDir() {
   static const std::string dir = [] {
-    char dir_template[] = "/tmp/yrk_object_file_fuzz_XXXXXX";
-    if (mkdtemp(dir_template) == nullptr) std::abort();
-    return std::string(dir_template);
+    if (mkdtemp(scratch_dir) == nullptr) std::abort();
+    std::atexit(RemoveScratchDir);
+    return std::string(scratch_dir);
   }();
   return dir;
 }

@@ -10,13 +10,23 @@
 
 #include "platform/render/pc_font.h"
 
+namespace {
+
+// The scratch file, kept in a plain array so that the exit handler that
+// removes it never sees a destroyed string.
+char font_path[] = "/tmp/yrk_pc_font_fuzz_XXXXXX";
+
+void RemoveFontFile() { std::remove(font_path); }
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = [] {
-    char file_template[] = "/tmp/yrk_pc_font_fuzz_XXXXXX";
-    const int fd = mkstemp(file_template);
+    const int fd = mkstemp(font_path);
     if (fd < 0) std::abort();
     close(fd);
-    return std::string(file_template);
+    std::atexit(RemoveFontFile);
+    return std::string(font_path);
   }();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) std::abort();
