@@ -1,7 +1,7 @@
 #pragma once
-// Steps of NewWorld and ClearBoard that belong to other subsystems. Each has
-// the least body here (world_hooks.cpp); the subsystem that owns the step
-// replaces that body in this one place.
+// Steps of NewWorld and ClearBoard that belong to other subsystems, declared
+// here so that the model names no subsystem; each is defined by its owner
+// (the file named beside it).
 #include <cstdint>
 
 namespace yrk {
