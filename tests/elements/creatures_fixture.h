@@ -13,6 +13,7 @@
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -24,26 +25,14 @@ namespace yrk::testing {
 class CreaturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
-    SetCurrentPlatform(platform_.get());
-    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-    ResetWorldSettings();
-    ResetGameTexts();
-    TheWorld.Info = WorldInfo{};
-    SoundQueue.SoundOn = true;
-    SoundQueue.SoundLocked = false;
-    SoundSilence();
-    PlayerPathMap.assign(kPlayerPathMapSize, 0);
-    GamePaused = false;
-    CurrentStatTicked = 0;
+    platform_ = StartHeadlessEngine();
     CurrentTick = 1;
     PlayerElement = PLAYER;
     RandomSeed(12345);
   }
   void TearDown() override {
     ReleaseAllScripts();
-    SoundSilence();
-    SetCurrentPlatform(nullptr);
+    StopHeadlessEngine();
   }
 
   // Frees every distinct script block of the live board once.

@@ -24,6 +24,7 @@
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/draw.h"
@@ -56,36 +57,19 @@ inline const ArtLegend kItemLegend = {
 class ItemsTest : public ::testing::Test {
  public:
   void SetUp() override {
-    platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
-    SetCurrentPlatform(platform_.get());
-    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    platform_ = StartHeadlessEngine();
     ScreenCells().Cells.fill(Cell{'.', 0x99});
-    ResetWorldSettings();
-    ResetGameTexts();
     ResetWorldParameters();
     ControlsStartup();
-    TheWorld.Info = WorldInfo{};
     SoundQueue.SoundOn = false;  // no step click
-    SoundQueue.SoundLocked = false;
-    SoundSilence();
-    PlayerPathMap.assign(kPlayerPathMapSize, 0);
     StartupOptions = StartupOptionSet{};
-    GamePaused = false;
     PlayerElement = PLAYER;
     CurrentTick = 1;
-    CurrentStatTicked = 0;
     ResetHintFlags();
     InstallSidebarScriptHooks();
     RandomSeed(2024);
 
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
-    TheWorld.BoardCount = 0;
-    TheWorld.Info.CurrentBoard = 0;
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
+    OpenBoardStore(true, true);
   }
 
   void TearDown() override {
@@ -93,8 +77,7 @@ class ItemsTest : public ::testing::Test {
     FreeBoardSlots();
     BlockStoreShutdown();
     ReleaseIoBuffer();
-    SoundSilence();
-    SetCurrentPlatform(nullptr);
+    StopHeadlessEngine();
   }
 
   // The live board from art (board 0 of a one-board world).

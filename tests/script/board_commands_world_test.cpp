@@ -13,6 +13,7 @@
 #include "script/board_commands_internal.h"
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
+#include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/play_state.h"
@@ -33,14 +34,7 @@ class BoardWorldTest : public testing::InterpreterFixture {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     SetWorldDirectory(dir_.string());
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
-    TheWorld.BoardCount = 0;
-    TheWorld.Info.CurrentBoard = 0;
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
+    testing::OpenBoardStore(true, true);
     PlayerPathMap.assign(kPlayerPathMapSize, 0);
     QuickSaveName = "";
   }

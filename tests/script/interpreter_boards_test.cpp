@@ -6,6 +6,7 @@
 #include "elements/element_table.h"
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
+#include "support/engine_fixture.h"
 #include "world/board_pack.h"
 
 namespace yrk {
@@ -17,12 +18,7 @@ class BoardSwitchTest : public testing::InterpreterFixture {
  protected:
   void SetUp() override {
     InterpreterFixture::SetUp();
-    SetBlockStoreConfig({});
-    BlockStoreInit(false, false);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
+    testing::OpenBoardStore(false, false);
     // Board 1: the player and one object (stat 1) whose script sets ARRIVED.
     TheWorld.BoardCount = 1;
     TheWorld.Info.CurrentBoard = 1;
@@ -35,14 +31,7 @@ class BoardSwitchTest : public testing::InterpreterFixture {
     Board({"O.@"});
   }
   void TearDown() override {
-    ReleaseBoardScripts();
-    for (BoardSlot& slot : TheWorld.BoardSlots) {
-      if (slot.Kind == SlotKind::Heap) delete[] slot.HeapBlock;
-      slot = BoardSlot{};
-    }
-    BlockStoreShutdown();
-    ReleaseIoBuffer();
-    IoBufferSize = kIoBufferStartSize;
+    testing::CloseBoardStore();
     InterpreterFixture::TearDown();
   }
 };

@@ -10,6 +10,7 @@
 #include "elements/element_table.h"
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
+#include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/object_files.h"
 #include "world/primitives.h"
@@ -38,14 +39,7 @@ class RandomScriptRunTest : public testing::InterpreterFixture {
  protected:
   void SetUp() override {
     InterpreterFixture::SetUp();
-    SetBlockStoreConfig({});
-    BlockStoreInit(false, false);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
-    TheWorld.BoardCount = 0;
-    TheWorld.Info.CurrentBoard = 0;
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
+    testing::OpenBoardStore(false, false);
     // Every third window chooses its first hyperlink (a player who always
     // chose would keep one call going for ever, as the game allows).
     ScriptWindow.show = [](std::string_view, const std::vector<std::string>& lines) {
@@ -60,14 +54,7 @@ class RandomScriptRunTest : public testing::InterpreterFixture {
     };
   }
   void TearDown() override {
-    ReleaseBoardScripts();
-    for (BoardSlot& slot : TheWorld.BoardSlots) {
-      if (slot.Kind == SlotKind::Heap) delete[] slot.HeapBlock;
-      slot = BoardSlot{};
-    }
-    BlockStoreShutdown();
-    ReleaseIoBuffer();
-    IoBufferSize = kIoBufferStartSize;
+    testing::CloseBoardStore();
     InterpreterFixture::TearDown();
   }
 

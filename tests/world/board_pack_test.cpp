@@ -9,6 +9,7 @@
 
 #include "store/runtime_error.h"
 #include "store/store.h"
+#include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/layout.h"
 #include "world/model.h"
@@ -77,25 +78,11 @@ class BoardPackTest : public ::testing::Test {
   void SetUp() override {
     last_error = 0;
     old_handler_ = SetRunTimeErrorHandler(RecordError);
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
-    TheWorld.BoardCount = 0;
-    TheWorld.Info.CurrentBoard = 0;
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
+    testing::OpenBoardStore(true, true);
     ClearBoard();
   }
   void TearDown() override {
-    ReleaseBoardScripts();
-    for (BoardSlot& slot : TheWorld.BoardSlots) {
-      if (slot.Kind == SlotKind::Heap) delete[] slot.HeapBlock;
-      slot = BoardSlot{};
-    }
-    BlockStoreShutdown();
-    ReleaseIoBuffer();
-    IoBufferSize = kIoBufferStartSize;
+    testing::CloseBoardStore();
     SetRunTimeErrorHandler(old_handler_);
   }
 

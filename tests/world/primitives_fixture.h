@@ -10,6 +10,7 @@
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -20,24 +21,12 @@ namespace yrk::testing {
 class PrimitivesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
-    SetCurrentPlatform(platform_.get());
-    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    platform_ = StartHeadlessEngine();
     ScreenCells().Cells.fill(Cell{'.', 0x99});
-    ResetWorldSettings();
-    ResetGameTexts();
-    TheWorld.Info = WorldInfo{};
-    SoundQueue.SoundOn = true;
-    SoundQueue.SoundLocked = false;
-    SoundSilence();
-    PlayerPathMap.assign(kPlayerPathMapSize, 0);
-    GamePaused = false;
-    CurrentStatTicked = 0;
   }
   void TearDown() override {
     ReleaseAllScripts();
-    SoundSilence();
-    SetCurrentPlatform(nullptr);
+    StopHeadlessEngine();
   }
 
   // Frees every distinct script block of the live board once.

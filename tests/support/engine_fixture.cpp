@@ -1,0 +1,58 @@
+#include "support/engine_fixture.h"
+
+#include "elements/game_texts.h"
+#include "frame/frame_state.h"
+#include "sound/sound.h"
+#include "store/store.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/primitives.h"
+
+namespace yrk::testing {
+
+std::unique_ptr<HeadlessPlatform> StartHeadlessEngine() {
+  auto platform = std::make_unique<HeadlessPlatform>(FrontendOptions{});
+  SetCurrentPlatform(platform.get());
+  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+  ResetWorldSettings();
+  ResetGameTexts();
+  TheWorld.Info = WorldInfo{};
+  SoundQueue.SoundOn = true;
+  SoundQueue.SoundLocked = false;
+  SoundSilence();
+  PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  GamePaused = false;
+  CurrentStatTicked = 0;
+  return platform;
+}
+
+void StopHeadlessEngine() {
+  SoundSilence();
+  SetCurrentPlatform(nullptr);
+}
+
+void OpenBoardStore(bool use_ems, bool use_xms) {
+  SetBlockStoreConfig({});
+  BlockStoreInit(use_ems, use_xms);
+  TheWorld.BoardSlots = {};
+  TheWorld.BoardLen = {};
+  TheWorld.BoardCount = 0;
+  TheWorld.Info.CurrentBoard = 0;
+  IoBufferSize = kIoBufferStartSize;
+  AllocateIoBuffer();
+}
+
+void CloseBoardStore() {
+  ReleaseBoardScripts();
+  for (BoardSlot& slot : TheWorld.BoardSlots) {
+    if (slot.Kind == SlotKind::Heap) delete[] slot.HeapBlock;
+    slot = BoardSlot{};
+  }
+  BlockStoreShutdown();
+  ReleaseIoBuffer();
+  IoBufferSize = kIoBufferStartSize;
+}
+
+}  // namespace yrk::testing

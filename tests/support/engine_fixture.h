@@ -1,0 +1,27 @@
+#pragma once
+// Engine state shared by the in-process tests: a headless platform made
+// current over default settings, and a block store ready for several boards.
+#include <memory>
+
+#include "platform/headless/headless_platform.h"
+
+namespace yrk::testing {
+
+// Makes a headless platform current and resets what every test relies on:
+// the direct colour writer, default settings and texts, empty world info, a
+// sound queue that is on, unlocked and silent, a clear path map, play not
+// paused and stat 0 ticked. The caller keeps the platform alive.
+std::unique_ptr<HeadlessPlatform> StartHeadlessEngine();
+
+// Silences the queue and detaches the platform.
+void StopHeadlessEngine();
+
+// A fresh block store (with the given memory kinds), no stored board, board
+// 0 current and the transfer buffer at its starting size.
+void OpenBoardStore(bool use_ems, bool use_xms);
+
+// Releases the live board's scripts and every heap-held board slot, shuts
+// the store down and returns the transfer buffer.
+void CloseBoardStore();
+
+}  // namespace yrk::testing
