@@ -28,6 +28,7 @@
 #include "script/world_params.h"
 #include "store/store.h"
 #include "support/headless_run.h"
+#include "support/world_builder.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
@@ -93,24 +94,14 @@ class DemoWorldTest : public ::testing::Test {
     ResetScriptHooks();
     InitElementDefs();
     ControlsStartup();
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
-    TheWorld.BoardCount = 0;
-    TheWorld.BoardLen.fill(0);
-    TheWorld.Info.CurrentBoard = 0;
-    NewWorld();
+    testing::OpenWorldStore();
     ScriptWindow.show = AnswerWindow;
     shown_windows.clear();
     window_answers.clear();
     ASSERT_TRUE(LoadWorld((WorldsDir() / "DEFAULT").string(), ".YRK"));
   }
   void TearDown() override {
-    FreeBoardSlots();
-    TheWorld.BoardCount = 0;
-    ReleaseIoBuffer();
-    BlockStoreShutdown();
+    testing::CloseWorldStore();
     ResetScriptWindow();
     ResetScriptHooks();
     SetWorldDirectory(".");

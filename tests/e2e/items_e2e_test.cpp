@@ -14,6 +14,7 @@
 #include "elements/element_table.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/world_builder.h"
 #include "support/headless_run.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -37,16 +38,7 @@ std::vector<std::string_view> OnRow12(std::string_view row) {
 // row 12, its west exit leading to board 1. Board 1: the player in the
 // middle and a gem near its east end.
 std::string KeysWorldFile() {
-  namespace fs = std::filesystem;
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  TheWorld.BoardSlots = {};
-  TheWorld.BoardLen = {};
-  IoBufferSize = kIoBufferStartSize;
-  AllocateIoBuffer();
-  NewWorld();
-  TheWorld.Info.Name = "KEYS";
+  testing::BeginWorld("KEYS");
   TheWorld.BoardCount = 1;
   TheWorld.Info.CurrentBoard = 1;
   testing::LoadBoardArt(OnRow12("                             @                   g"), kLegend);
@@ -56,18 +48,7 @@ std::string KeysWorldFile() {
   testing::LoadBoardArt(OnRow12(" Kk@"), kLegend);
   TheWorld.Board.Name = "West";
   TheWorld.Board.Info.Exits[2] = 1;
-
-  const fs::path dir = fs::temp_directory_path() / ("yrk_items_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  EXPECT_TRUE(SaveWorld((dir / "KEYS").string(), ".YRK"));
-  std::ifstream in(dir / "KEYS.YRK", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  fs::remove_all(dir);
-  FreeBoardSlots();
-  ReleaseIoBuffer();
-  BlockStoreShutdown();
-  return bytes.str();
+  return testing::SavedWorldBytes("KEYS", "yrk_items_");
 }
 
 HeadlessRun PlayKeysWorld(const std::string& steps) {

@@ -26,6 +26,7 @@
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/headless_run.h"
+#include "support/world_builder.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -163,16 +164,7 @@ TEST_F(ObjectE2eTest, HyperlinkChosenWithEnterContinuesAtTheLabelInTheSameTurn) 
 // A world of one board: the player at (30, 12), an object drawn as 'O' at
 // (10, 5) with the given script.
 std::string ObjectWorldFile(const std::string& script) {
-  namespace fs = std::filesystem;
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  TheWorld.BoardSlots = {};
-  TheWorld.BoardLen = {};
-  IoBufferSize = kIoBufferStartSize;
-  AllocateIoBuffer();
-  NewWorld();
-  TheWorld.Info.Name = "SAGE";
+  testing::BeginWorld("SAGE");
   TheWorld.BoardCount = 0;
   TheWorld.Info.CurrentBoard = 0;
   std::vector<std::string_view> art(11, "");
@@ -181,21 +173,8 @@ std::string ObjectWorldFile(const std::string& script) {
   testing::LoadBoardArt(art, {{'O', {OBJECT, 0x0F}}, {'@', {PLAYER, 0x1F}}});
   Stat& object = TheWorld.Board.Stats[1];
   object.P1 = 'O';
-  object.Script = new char[script.size()];
-  std::copy(script.begin(), script.end(), object.Script);
-  object.ScriptLen = static_cast<std::int16_t>(script.size());
-  object.ScriptPos = 0;
-  const fs::path dir = fs::temp_directory_path() / ("yrk_object_e2e_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  EXPECT_TRUE(SaveWorld((dir / "SAGE").string(), ".YRK"));
-  std::ifstream in(dir / "SAGE.YRK", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  fs::remove_all(dir);
-  FreeBoardSlots();
-  ReleaseIoBuffer();
-  BlockStoreShutdown();
-  return bytes.str();
+  testing::GiveStatScript(1, script);
+  return testing::SavedWorldBytes("SAGE", "yrk_object_e2e_");
 }
 
 // Plays the world: P starts play, RIGHT unpauses it, then the given keys.

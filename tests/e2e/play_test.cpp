@@ -13,6 +13,7 @@
 #include "elements/element_table.h"
 #include "store/store.h"
 #include "support/headless_run.h"
+#include "support/world_builder.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
@@ -112,28 +113,9 @@ TEST(PlayTest, AfterAGameTheTitleShowsBoardZeroAndQuitEndsWithStatusZero) {
 // The bytes of the empty world under another name with a gem left of the
 // player, saved by the engine.
 std::string GemWorldFile(const std::string& name) {
-  namespace fs = std::filesystem;
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  TheWorld.BoardSlots = {};
-  TheWorld.BoardLen = {};
-  IoBufferSize = kIoBufferStartSize;
-  AllocateIoBuffer();
-  NewWorld();
-  TheWorld.Info.Name = name;
+  testing::BeginWorld(name);
   TheWorld.Board.Tiles[29][12] = Tile{GEM, ElementDefs[GEM].colour};
-  const fs::path dir = fs::temp_directory_path() / ("yrk_play_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  EXPECT_TRUE(SaveWorld((dir / name).string(), ".YRK"));
-  std::ifstream in(dir / (name + ".YRK"), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  fs::remove_all(dir);
-  FreeBoardSlots();
-  ReleaseIoBuffer();
-  BlockStoreShutdown();
-  return bytes.str();
+  return testing::SavedWorldBytes(name, "yrk_play_");
 }
 
 TEST(PlayTest, WorldNamedAtStartIsLoadedAndPlayReloadsItOnceItWasPlayed) {

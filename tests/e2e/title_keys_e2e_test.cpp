@@ -18,6 +18,7 @@
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/headless_run.h"
+#include "support/world_builder.h"
 #include "textwin/temp_dir.h"
 #include "textwin/textwin_fixture.h"
 #include "video/video.h"
@@ -49,26 +50,14 @@ std::string ReadFile(const fs::path& path) {
 // the empty world and written by the engine.
 std::string WorldFileBytes(const std::string& name, const std::string& extension,
                            const std::function<void()>& build) {
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  TheWorld.BoardSlots = {};
-  TheWorld.BoardLen = {};
-  TheWorld.BoardCount = 0;
-  IoBufferSize = kIoBufferStartSize;
-  AllocateIoBuffer();
-  NewWorld();
-  TheWorld.Info.Name = name;
+  testing::BeginWorld(name);
   build();
   const fs::path dir = fs::temp_directory_path() / ("yrk_title_keys_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   EXPECT_TRUE(SaveWorld((dir / name).string(), extension));
   const std::string bytes = ReadFile(dir / (name + extension));
   fs::remove_all(dir);
-  FreeBoardSlots();
-  TheWorld.BoardCount = 0;
-  ReleaseIoBuffer();
-  BlockStoreShutdown();
+  testing::CloseWorldStore();
   return bytes;
 }
 

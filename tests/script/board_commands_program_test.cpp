@@ -13,6 +13,7 @@
 #include "elements/element_table.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/world_builder.h"
 #include "support/headless_run.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -25,37 +26,15 @@ namespace {
 // A world of one board: an object at (10, 5) with the script, the player at
 // (30, 12) and a gem at (12, 5). The world file's bytes.
 std::string WorldFile(const std::string& script) {
-  namespace fs = std::filesystem;
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  TheWorld.BoardSlots = {};
-  TheWorld.BoardLen = {};
-  IoBufferSize = kIoBufferStartSize;
-  AllocateIoBuffer();
-  NewWorld();
-  TheWorld.Info.Name = "CMDS";
+  testing::BeginWorld("CMDS");
   std::vector<std::string_view> art(11, "");
   art[4] = "         O g";
   art.push_back("                             @");
   testing::LoadBoardArt(art, {{'O', {OBJECT, 0x0F}}, {'@', {PLAYER, 0x1F}}, {'g', {GEM, 0x0E}}});
   Stat& object = TheWorld.Board.Stats[1];
   object.P1 = 'O';
-  object.Script = new char[script.size()];
-  std::copy(script.begin(), script.end(), object.Script);
-  object.ScriptLen = static_cast<std::int16_t>(script.size());
-  object.ScriptPos = 0;
-  const fs::path dir = fs::temp_directory_path() / ("yrk_boardcmds_prog_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  EXPECT_TRUE(SaveWorld((dir / "CMDS").string(), ".YRK"));
-  std::ifstream in(dir / "CMDS.YRK", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  fs::remove_all(dir);
-  FreeBoardSlots();
-  ReleaseIoBuffer();
-  BlockStoreShutdown();
-  return bytes.str();
+  testing::GiveStatScript(1, script);
+  return testing::SavedWorldBytes("CMDS", "yrk_boardcmds_prog_");
 }
 
 TEST(BoardCommandsProgramTest, PutExportAndQuickSaveInAPlayedWorld) {

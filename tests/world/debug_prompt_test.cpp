@@ -17,6 +17,7 @@
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/world_builder.h"
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
@@ -34,14 +35,7 @@ class DebugPromptTest : public TextWindowTest {
     TextWindowTest::SetUp();
     ResetGameTexts();
     ResetWorldParameters();
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
-    TheWorld.BoardCount = 0;
-    TheWorld.BoardLen.fill(0);
-    TheWorld.Info.CurrentBoard = 0;
-    NewWorld();
+    OpenWorldStore();
     PlayerElement = PLAYER;
     DebugFlagCache = false;
     NoClip = false;
@@ -50,10 +44,7 @@ class DebugPromptTest : public TextWindowTest {
     SoundQueue.SoundOn = true;
   }
   void TearDown() override {
-    FreeBoardSlots();
-    TheWorld.BoardCount = 0;
-    ReleaseIoBuffer();
-    BlockStoreShutdown();
+    CloseWorldStore();
     PlayerElement = MONITOR;
     NoClip = false;
     ObjectInspectArmed = false;

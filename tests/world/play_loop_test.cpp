@@ -24,6 +24,7 @@
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
@@ -397,12 +398,7 @@ class TitleLoopTest : public PlayLoopTest {
  protected:
   void SetUp() override {
     PlayLoopTest::SetUp();
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
+    testing::OpenBoardStore(true, true);
     StartupOptions.SkipToTitle = true;  // no licence window at the first entry
     NewWorld();
     UseClock(true);

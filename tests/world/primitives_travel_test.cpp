@@ -28,14 +28,8 @@ class PassageTravelTest : public testing::PrimitivesTest {
   void SetUp() override {
     PrimitivesTest::SetUp();
     ResetHintFlags();
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    TheWorld.BoardSlots = {};
-    TheWorld.BoardLen = {};
+    testing::OpenBoardStore(true, true);
     TheWorld.BoardCount = 1;
-    TheWorld.Info.CurrentBoard = 0;
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
   }
   void TearDown() override {
     FreeBoardSlots();

@@ -22,6 +22,7 @@
 #include "script/world_params.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/world_builder.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
@@ -162,20 +163,10 @@ class WorldFileTest : public ::testing::Test {
     ResetWorldParameters();
     InitElementDefs();
     ControlsStartup();
-    SetBlockStoreConfig({});
-    BlockStoreInit(true, true);
-    IoBufferSize = kIoBufferStartSize;
-    AllocateIoBuffer();
-    TheWorld.BoardCount = 0;
-    TheWorld.BoardLen.fill(0);
-    TheWorld.Info.CurrentBoard = 0;
-    NewWorld();
+    OpenWorldStore();
   }
   void TearDown() override {
-    FreeBoardSlots();
-    TheWorld.BoardCount = 0;
-    ReleaseIoBuffer();
-    BlockStoreShutdown();
+    CloseWorldStore();
     SetWorldDirectory(".");
     had_xdg_ ? ::setenv("XDG_DATA_HOME", saved_xdg_.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     SetCurrentPlatform(nullptr);
