@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/window/tick_thread.h"
+#include "platform/tick_thread.h"
 #include "platform/window/window_keys.h"
 
 namespace yrk {

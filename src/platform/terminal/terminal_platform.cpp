@@ -17,6 +17,7 @@
 
 #include "platform/audio/speaker_recorder.h"
 #include "platform/cp437.h"
+#include "platform/frontend_shared.h"
 #include "platform/render/frame_pixels.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_guard.h"
@@ -231,21 +232,9 @@ void TerminalPlatform::Draw() {
   draw_pending_ = false;
 }
 
-std::uint64_t TerminalPlatform::NowUs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start_)
-                                        .count());
-}
+std::uint64_t TerminalPlatform::NowUs() { return MicrosSince(start_); }
 
-TimeOfDay TerminalPlatform::WallClock() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto centis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(centis)};
-}
+TimeOfDay TerminalPlatform::WallClock() { return LocalTimeOfDay(); }
 
 void TerminalPlatform::ReadInput() {
   for (;;) {
@@ -263,11 +252,8 @@ void TerminalPlatform::ReadInput() {
 }
 
 void TerminalPlatform::DeliverScriptKeys() {
-  const std::uint64_t now_us = NowUs();
-  const auto& script = options_.Keys.Keys;
-  while (next_script_key_ < script.size() && script[next_script_key_].AtUs <= now_us) {
-    keys_.push_back(script[next_script_key_++].Key);
-  }
+  next_script_key_ = DeliverDueScriptKeys(options_.Keys, next_script_key_, NowUs(),
+                                         [this](KeyPress key) { keys_.push_back(key); });
 }
 
 void TerminalPlatform::WaitUntil(std::uint64_t deadline_us) {
@@ -293,13 +279,8 @@ std::optional<KeyPress> TerminalPlatform::PollKey() {
   ReadInput();
   DeliverScriptKeys();
   if ((draw_pending_ && NowUs() >= last_draw_us_ + kFrameUs) || resized_) Draw();  // a held-back frame
-  if (keys_.empty()) {
-    last_shift_ = 0;
-    return std::nullopt;
-  }
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
-  last_shift_ = key.Shift;  // what ShiftState reports right after this key
+  const std::optional<KeyPress> key = TakeKey(keys_);
+  last_shift_ = key ? key->Shift : 0;  // what ShiftState reports right after this key
   return key;
 }
 

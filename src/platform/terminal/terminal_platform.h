@@ -10,7 +10,7 @@
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "platform/window/sdl_audio.h"
-#include "platform/window/tick_thread.h"
+#include "platform/tick_thread.h"
 
 namespace yrk {
 

@@ -8,6 +8,7 @@
 
 #include "platform/audio/speaker_recorder.h"
 #include "platform/cp437.h"
+#include "platform/frontend_shared.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window_keys.h"
 
@@ -120,21 +121,9 @@ void WindowPlatform::OpenStick(int device_index) {
   joystick_ = SDL_JoystickOpen(device_index);
 }
 
-std::uint64_t WindowPlatform::NowUs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start_)
-                                        .count());
-}
+std::uint64_t WindowPlatform::NowUs() { return MicrosSince(start_); }
 
-TimeOfDay WindowPlatform::WallClock() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto centis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(centis)};
-}
+TimeOfDay WindowPlatform::WallClock() { return LocalTimeOfDay(); }
 
 void WindowPlatform::Present(const ScreenFrame& frame) {
   // An unchanged screen is not drawn again (the engine presents at every
@@ -210,10 +199,8 @@ void WindowPlatform::WaitUntil(std::uint64_t deadline_us) {
 
 void WindowPlatform::DeliverDueKeys() {
   const std::uint64_t now_us = NowUs();
-  const auto& script = options_.Keys.Keys;
-  while (next_script_key_ < script.size() && script[next_script_key_].AtUs <= now_us) {
-    Push(script[next_script_key_++].Key);
-  }
+  next_script_key_ =
+      DeliverDueScriptKeys(options_.Keys, next_script_key_, now_us, [this](KeyPress key) { Push(key); });
   if (held_.Key && repeat_rate_ms_ > 0 && now_us >= held_.NextRepeatUs) {
     Push(*held_.Key);
     const std::uint64_t rate_us = static_cast<std::uint64_t>(repeat_rate_ms_) * 1000;
@@ -230,10 +217,7 @@ std::optional<KeyPress> WindowPlatform::PollKey() {
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   DeliverDueKeys();
   if (draw_pending_ && NowUs() >= last_draw_us_ + kFrameUs) Draw();  // a held-back frame
-  if (keys_.empty()) return std::nullopt;
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return TakeKey(keys_);
 }
 
 std::uint8_t WindowPlatform::ShiftState() {

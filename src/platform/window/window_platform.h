@@ -15,7 +15,7 @@
 #include "platform/render/frame_pixels.h"
 #include "platform/render/pc_font.h"
 #include "platform/window/sdl_audio.h"
-#include "platform/window/tick_thread.h"
+#include "platform/tick_thread.h"
 
 namespace yrk {
 
