@@ -44,17 +44,23 @@ bool AimAtPlayer(ElementId projectile, int x, int y) {
 
 ElementId ProjectileOf(std::uint8_t p2) { return p2 >= 128 ? STAR : BULLET; }
 
+// A step at random, or toward the player the more often the higher P1 (the
+// creature's intelligence) is.
+void WanderOrSeek(const Stat& s, std::int16_t& dx, std::int16_t& dy) {
+  if (s.P1 < Random(10)) {
+    RandomStep(dx, dy);
+  } else {
+    SeekStep(s.X, s.Y, dx, dy);
+  }
+}
+
 }  // namespace
 
 void TickLion(int stat_id) {
   const Stat& s = StatRef(stat_id);
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (s.P1 < Random(10)) {
-    RandomStep(dx, dy);
-  } else {
-    SeekStep(s.X, s.Y, dx, dy);
-  }
+  WanderOrSeek(s, dx, dy);
   WalkOrAttack(stat_id, dx, dy);
 }
 
@@ -119,11 +125,7 @@ void TickShark(int stat_id) {
   const Stat& s = StatRef(stat_id);
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (s.P1 < Random(10)) {
-    RandomStep(dx, dy);
-  } else {
-    SeekStep(s.X, s.Y, dx, dy);
-  }
+  WanderOrSeek(s, dx, dy);
   const int tx = s.X + dx;
   const int ty = s.Y + dy;
   if (ElementAt(tx, ty) == WATER) {
