@@ -15,6 +15,7 @@
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
+#include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
@@ -22,7 +23,7 @@
 
 namespace yrk::testing {
 
-class CreaturesTest : public ::testing::Test {
+class CreaturesTest : public ::testing::Test, public BoardTestHelpers {
  protected:
   void SetUp() override {
     platform_ = StartHeadlessEngine();
@@ -36,17 +37,7 @@ class CreaturesTest : public ::testing::Test {
   }
 
   // Frees every distinct script block of the live board once.
-  static void ReleaseAllScripts() {
-    Board& board = TheWorld.Board;
-    for (int i = 0; i <= board.StatCount; ++i) {
-      char* script = board.Stats[i].Script;
-      if (script == nullptr) continue;
-      for (int j = i; j <= board.StatCount; ++j) {
-        if (board.Stats[j].Script == script) board.Stats[j].Script = nullptr;
-      }
-      delete[] script;
-    }
-  }
+  static void ReleaseAllScripts() { ReleaseBoardScripts(); }
 
   // The board as art again, rows 1..rows, columns 1..cols, one character
   // per element by the legend's reverse (unknown elements show as '?').
@@ -68,27 +59,11 @@ class CreaturesTest : public ::testing::Test {
     }
     return out;
   }
-  static std::string Rows(std::initializer_list<std::string_view> rows) {
-    std::string out;
-    for (const auto row : rows) {
-      out += row;
-      out += '\n';
-    }
-    return out;
-  }
 
-  static std::string QueuedPattern() { return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : ""; }
-  static std::string PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
 
   static Tile& At(int x, int y) { return TheWorld.Board.Tiles[x][y]; }
   static Stat& StatNo(int i) { return TheWorld.Board.Stats[static_cast<std::size_t>(i)]; }
   static int Count() { return TheWorld.Board.StatCount; }
-  // Runs the tick procedure of the element in the stat's cell, as the play loop does.
-  static void Tick(int i) {
-    CurrentStatTicked = static_cast<std::int16_t>(i);
-    const Stat& s = StatNo(i);
-    ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
-  }
 
   std::unique_ptr<HeadlessPlatform> platform_;
 };

@@ -54,7 +54,7 @@ inline const ArtLegend kItemLegend = {
     {'O', {OBJECT, 0x0F}},    {'L', {LINE, 0x0F}},    {'l', {LION, 0x0C}},
 };
 
-class ItemsTest : public ::testing::Test {
+class ItemsTest : public ::testing::Test, public BoardTestHelpers {
  public:
   void SetUp() override {
     platform_ = StartHeadlessEngine();
@@ -109,12 +109,6 @@ class ItemsTest : public ::testing::Test {
     TickPlayer(0);
   }
 
-  // Runs the tick procedure of the element in the stat's cell, as the play loop does.
-  static void Tick(int i) {
-    CurrentStatTicked = static_cast<std::int16_t>(i);
-    const Stat& s = StatNo(i);
-    ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
-  }
 
   // Gives stat i a script block of the board's own (released by the board).
   static void GiveScript(int i, std::string_view text) {
@@ -128,23 +122,12 @@ class ItemsTest : public ::testing::Test {
 
   static void ForgetScripts() { ReleaseBoardScripts(); }
 
-  // Rows joined with a newline after each, to compare with board art.
-  static std::string Rows(std::initializer_list<std::string_view> rows) {
-    std::string out;
-    for (const auto row : rows) {
-      out += row;
-      out += '\n';
-    }
-    return out;
-  }
 
   static std::string Message() { return TheWorld.Board.Info.Message.Str(); }
   static void ClearMessage() {
     FlashTicks() = 0;
     TheWorld.Board.Info.Message = "";
   }
-  static std::string QueuedPattern() { return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : ""; }
-  static std::string PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
   static void QuietQueue() { SoundSilence(); }
 
   static Tile& At(int x, int y) { return TheWorld.Board.Tiles[x][y]; }

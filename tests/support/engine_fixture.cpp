@@ -1,5 +1,6 @@
 #include "support/engine_fixture.h"
 
+#include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "frame/frame_state.h"
 #include "sound/sound.h"
@@ -53,6 +54,27 @@ void CloseBoardStore() {
   BlockStoreShutdown();
   ReleaseIoBuffer();
   IoBufferSize = kIoBufferStartSize;
+}
+
+std::string BoardTestHelpers::Rows(std::initializer_list<std::string_view> rows) {
+  std::string out;
+  for (const auto row : rows) {
+    out += row;
+    out += '\n';
+  }
+  return out;
+}
+
+std::string BoardTestHelpers::QueuedPattern() {
+  return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : "";
+}
+
+std::string BoardTestHelpers::PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
+
+void BoardTestHelpers::Tick(int i) {
+  CurrentStatTicked = static_cast<std::int16_t>(i);
+  const Stat& s = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
+  ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
 }
 
 }  // namespace yrk::testing

@@ -1,8 +1,12 @@
 #pragma once
 // Engine state shared by the in-process tests: a headless platform made
 // current over default settings, and a block store ready for several boards.
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "elements/game_texts.h"
 #include "platform/headless/headless_platform.h"
 
 namespace yrk::testing {
@@ -23,5 +27,16 @@ void OpenBoardStore(bool use_ems, bool use_xms);
 // Releases the live board's scripts and every heap-held board slot, shuts
 // the store down and returns the transfer buffer.
 void CloseBoardStore();
+
+// Helpers of the board tests, for their fixtures to inherit.
+struct BoardTestHelpers {
+  // Rows joined with a newline after each, to compare with board art.
+  static std::string Rows(std::initializer_list<std::string_view> rows);
+  // The pattern the sound queue plays, empty when silent.
+  static std::string QueuedPattern();
+  static std::string PatternOf(GameTextId id);
+  // Runs the tick procedure of the element in the stat's cell, as the play loop does.
+  static void Tick(int i);
+};
 
 }  // namespace yrk::testing

@@ -12,13 +12,14 @@
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
+#include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
 
 namespace yrk::testing {
 
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public ::testing::Test, public BoardTestHelpers {
  protected:
   void SetUp() override {
     platform_ = StartHeadlessEngine();
@@ -30,23 +31,8 @@ class PrimitivesTest : public ::testing::Test {
   }
 
   // Frees every distinct script block of the live board once.
-  static void ReleaseAllScripts() {
-    Board& board = TheWorld.Board;
-    for (int i = 0; i <= board.StatCount; ++i) {
-      char* script = board.Stats[i].Script;
-      if (script == nullptr) continue;
-      for (int j = i; j <= board.StatCount; ++j) {
-        if (board.Stats[j].Script != script) continue;
-        board.Stats[j].Script = nullptr;
-        board.Stats[j].ScriptLen = 0;
-      }
-      delete[] script;
-    }
-  }
+  static void ReleaseAllScripts() { ReleaseBoardScripts(); }
 
-  // The pattern the sound queue took last, and its priority.
-  static std::string QueuedPattern() { return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : ""; }
-  static std::string PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
 
   static Cell Shown(int x, int y) { return ScreenCells().Cells[(y - 1) * kScreenColumns + (x - 1)]; }
   static Tile At(int x, int y) { return TheWorld.Board.Tiles[x][y]; }
