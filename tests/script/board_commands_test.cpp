@@ -15,6 +15,7 @@
 #include "frame/frame_state.h"
 #include "script/export.h"
 #include "script/interpreter_fixture.h"
+#include "support/engine_fixture.h"
 #include "world/file_places.h"
 
 namespace yrk {
@@ -49,11 +50,7 @@ class BoardCommandsTest : public testing::InterpreterFixture {
  protected:
   void SetUp() override {
     InterpreterFixture::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("yrk_boardcmds_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    dir_ = testing::EnterTestDirectory("yrk_boardcmds_");
     SetWorldDirectory(dir_.string());
     ExportBuffer.assign(kExportBufferSize, 0);
     ExportWritePos = 0;

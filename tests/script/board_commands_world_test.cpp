@@ -28,11 +28,7 @@ class BoardWorldTest : public testing::InterpreterFixture {
  protected:
   void SetUp() override {
     InterpreterFixture::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("yrk_boardworld_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    dir_ = testing::EnterTestDirectory("yrk_boardworld_");
     SetWorldDirectory(dir_.string());
     testing::OpenBoardStore(true, true);
     PlayerPathMap.assign(kPlayerPathMapSize, 0);

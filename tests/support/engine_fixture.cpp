@@ -1,5 +1,10 @@
 #include "support/engine_fixture.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/key_script.h"
+
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "frame/frame_state.h"
@@ -32,6 +37,24 @@ std::unique_ptr<HeadlessPlatform> StartHeadlessEngine() {
 void StopHeadlessEngine() {
   SoundSilence();
   SetCurrentPlatform(nullptr);
+}
+
+void UseKeyScript(std::unique_ptr<HeadlessPlatform>& platform, std::string_view script) {
+  FrontendOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(script, &options.Keys, &error)) << error;
+  options.LingerUs = 200000;
+  platform = std::make_unique<HeadlessPlatform>(options);
+  SetCurrentPlatform(platform.get());
+}
+
+std::filesystem::path EnterTestDirectory(const std::string& prefix) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      (prefix + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  return dir;
 }
 
 void OpenBoardStore(bool use_ems, bool use_xms) {

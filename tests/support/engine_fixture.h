@@ -1,6 +1,7 @@
 #pragma once
 // Engine state shared by the in-process tests: a headless platform made
 // current over default settings, and a block store ready for several boards.
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +20,14 @@ std::unique_ptr<HeadlessPlatform> StartHeadlessEngine();
 
 // Silences the queue and detaches the platform.
 void StopHeadlessEngine();
+
+// Replaces platform with a headless one made current that types the key
+// script (which must parse) and lingers 0.2 s after its last key.
+void UseKeyScript(std::unique_ptr<HeadlessPlatform>& platform, std::string_view script);
+
+// A scratch folder for the running test, named by prefix, the process id and
+// the test's name, created and made the working directory.
+std::filesystem::path EnterTestDirectory(const std::string& prefix);
 
 // A fresh block store (with the given memory kinds), no stored board, board
 // 0 current and the transfer buffer at its starting size.

@@ -15,6 +15,7 @@
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -52,14 +53,7 @@ class SidebarTest : public ::testing::Test {
   void TearDown() override { SetCurrentPlatform(nullptr); }
 
   // Keys for the prompts; the run ends a little after the last one.
-  void UseKeys(std::string_view script) {
-    FrontendOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(script, &options.Keys, &error)) << error;
-    options.LingerUs = 200000;
-    platform_ = std::make_unique<HeadlessPlatform>(options);
-    SetCurrentPlatform(platform_.get());
-  }
+  void UseKeys(std::string_view script) { testing::UseKeyScript(platform_, script); }
 
   static Cell At(int x, int y) { return ScreenCells().Cells[y * kScreenColumns + x]; }
   static std::string Text(int x, int y, int count) {

@@ -22,6 +22,7 @@
 #include "script/world_params.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "support/world_builder.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -175,14 +176,7 @@ class WorldFileTest : public ::testing::Test {
   }
 
   // Keys for the prompts; the run ends a little after the last one.
-  void UseKeys(std::string_view script) {
-    FrontendOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(script, &options.Keys, &error)) << error;
-    options.LingerUs = 200000;
-    platform_ = std::make_unique<HeadlessPlatform>(options);
-    SetCurrentPlatform(platform_.get());
-  }
+  void UseKeys(std::string_view script) { UseKeyScript(platform_, script); }
 
   std::string Path(const std::string& file) const { return dir_ + "/" + file; }
 
