@@ -126,6 +126,19 @@ class TmuxSession {
   std::string socket_;  // removed with the server
 };
 
+// Runs program headless with its screen dump in dir; it must end with status 0.
+void HeadlessDump(const std::string& program, const ScratchDir& dir, std::string* dump_text) {
+  int status = 0;
+  RunCapture(std::string(kRunEnv) + "timeout 120 " + program + " --frontend headless --dump-screen " +
+                 dir.File("dump.txt"),
+             &status);
+  ASSERT_EQ(status, 0);
+  std::ifstream dump_file(dir.File("dump.txt"));
+  std::stringstream dump;
+  dump << dump_file.rdbuf();
+  *dump_text = dump.str();
+}
+
 // The terminal shows the board's edge as a headless run's screen dump does, and
 // Ctrl-C ends the program cleanly with the terminal settings restored.
 TEST(TerminalE2eTest, ShowsTheScreenAndRestoresTheTerminalOnCtrlC) {
@@ -135,15 +148,9 @@ TEST(TerminalE2eTest, ShowsTheScreenAndRestoresTheTerminalOnCtrlC) {
   // The start-up questions answered (K)eyboard, C)olour) and the licence
   // window closed, the title board shows.
   const std::string program = std::string("'") + YRK_BINARY + "' --seed 7 --mute --keys 'K C ESC'";
-  int status = 0;
-  RunCapture(std::string(kRunEnv) + "timeout 120 " + program + " --frontend headless --dump-screen " +
-                 dir.File("dump.txt"),
-             &status);
-  ASSERT_EQ(status, 0);
-  std::ifstream dump_file(dir.File("dump.txt"));
-  std::stringstream dump;
-  dump << dump_file.rdbuf();
-  std::vector<std::string> expected = Lines(dump.str());
+  std::string dump;
+  ASSERT_NO_FATAL_FAILURE(HeadlessDump(program, dir, &dump));
+  std::vector<std::string> expected = Lines(dump);
   ASSERT_GE(expected.size(), 25u);
   expected.resize(25);
 
@@ -175,15 +182,9 @@ TEST(TerminalE2eTest, TypedKeysDriveTheProgram) {
   if (!ProgramHasFrontends()) GTEST_SKIP() << "the program does not take --frontend yet";
   ScratchDir dir("yrk_terminal_keys");
   const std::string program = std::string("'") + YRK_BINARY + "' --seed 7 --mute";
-  int status = 0;
-  RunCapture(std::string(kRunEnv) + "timeout 120 " + program + " --keys 'K C ESC' --frontend headless --dump-screen " +
-                 dir.File("dump.txt"),
-             &status);
-  ASSERT_EQ(status, 0);
-  std::ifstream dump_file(dir.File("dump.txt"));
-  std::stringstream dump;
-  dump << dump_file.rdbuf();
-  const std::u32string edge = BoardEdge(Lines(dump.str()));
+  std::string dump;
+  ASSERT_NO_FATAL_FAILURE(HeadlessDump(program + " --keys 'K C ESC'", dir, &dump));
+  const std::u32string edge = BoardEdge(Lines(dump));
 
   TmuxSession tmux;
   ASSERT_TRUE(tmux.Start(std::string(kRunEnv) + program + " --frontend terminal 2>/dev/null; sleep 60", 90, 30));
