@@ -21,6 +21,7 @@
 namespace yrk {
 namespace {
 
+using testing::ExpectFault;
 using testing::Log;
 
 // Legend: '.' empty, '#' yellow solid wall, 'g' cyan gem, 'r' red gem,
@@ -108,15 +109,6 @@ struct ArtCase {
   std::vector<std::string> expected;
   std::string fault;  // the flashed fault, "" for none
 };
-
-void ExpectFault(const std::string& fault) {
-  if (fault.empty()) {
-    EXPECT_TRUE(Log().flashes.empty()) << Log().flashes.front();
-  } else {
-    ASSERT_FALSE(Log().flashes.empty());
-    EXPECT_EQ(Log().flashes.back(), "ERR:" + fault);
-  }
-}
 
 TEST_F(BoardCommandsTest, PutPlacesPushesAndRefuses) {
   const ArtCase cases[] = {

@@ -22,6 +22,7 @@
 namespace yrk {
 namespace {
 
+using testing::ExpectFault;
 using testing::Log;
 
 class BoardWorldTest : public testing::InterpreterFixture {
@@ -77,15 +78,6 @@ class BoardWorldTest : public testing::InterpreterFixture {
 
   std::filesystem::path dir_;
 };
-
-void ExpectFault(const std::string& fault) {
-  if (fault.empty()) {
-    EXPECT_TRUE(Log().flashes.empty()) << Log().flashes.front();
-  } else {
-    ASSERT_FALSE(Log().flashes.empty());
-    EXPECT_EQ(Log().flashes.back(), "ERR:" + fault);
-  }
-}
 
 TEST_F(BoardWorldTest, BoardLabelIsTheStartOfABoardName) {
   Names({"Title screen", ":CAVE2", ":cavern", ":CAVE Dark cave", ":SHOP Item shop", ":"});

@@ -141,4 +141,14 @@ class InterpreterFixture : public ScriptFixture {
   std::filesystem::path world_dir_;
 };
 
+// The script flashed no fault when fault is "", else that fault last.
+inline void ExpectFault(const std::string& fault) {
+  if (fault.empty()) {
+    EXPECT_TRUE(Log().flashes.empty()) << Log().flashes.front();
+  } else {
+    ASSERT_FALSE(Log().flashes.empty());
+    EXPECT_EQ(Log().flashes.back(), "ERR:" + fault);
+  }
+}
+
 }  // namespace yrk::testing
