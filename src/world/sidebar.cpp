@@ -12,15 +12,13 @@
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/sidebar_internal.h"
 
 namespace yrk {
 
 namespace {
 
-void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
-  if (x < 0 || y < 0 || y >= kScreenRows) return;
-  ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
-}
+using sidebar_links::Write;
 
 std::string Cap(std::string_view key) { return " " + std::string(key) + " "; }
 

@@ -2,6 +2,7 @@
 // What the sidebar needs from drawing, the platform and sound, in one place
 // (sidebar_links.cpp).
 #include <cstdint>
+#include <string_view>
 
 namespace yrk::sidebar_links {
 
@@ -13,5 +14,7 @@ bool CloseRequested();
 // Redraws board row y.
 void RedrawBoardRow(int y);
 bool SoundEnabled();
+// Writes text at column x of row y; a place off the screen writes nothing.
+void Write(int x, int y, std::uint8_t attribute, std::string_view text);
 
 }  // namespace yrk::sidebar_links

@@ -26,6 +26,11 @@ void DelayMs(int delay_ms) {
 
 bool CloseRequested() { return CurrentPlatform().CloseRequested(); }
 
+void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
+  if (x < 0 || y < 0 || y >= kScreenRows) return;
+  ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
+}
+
 void RedrawBoardRow(int y) { DrawBoardRow(static_cast<std::int16_t>(y)); }
 
 bool SoundEnabled() { return SoundQueue.SoundOn.load(); }

@@ -15,10 +15,7 @@ namespace yrk {
 
 namespace {
 
-void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
-  if (x < 0 || y < 0 || y >= kScreenRows) return;
-  ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
-}
+using sidebar_links::Write;
 
 std::uint8_t Text1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
 std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
