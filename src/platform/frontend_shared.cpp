@@ -25,6 +25,10 @@ std::size_t DeliverDueScriptKeys(const KeyScript& script, std::size_t next, std:
   return next;
 }
 
+void BufferKey(std::deque<KeyPress>& keys, KeyPress key) {
+  if (keys.size() < kKeyBufferCapacity) keys.push_back(key);
+}
+
 std::optional<KeyPress> TakeKey(std::deque<KeyPress>& keys) {
   if (keys.empty()) return std::nullopt;
   const KeyPress key = keys.front();

@@ -25,6 +25,12 @@ TimeOfDay LocalTimeOfDay();
 std::size_t DeliverDueScriptKeys(const KeyScript& script, std::size_t next, std::uint64_t now_us,
                                  const std::function<void(KeyPress)>& push);
 
+// Keys the front-ends buffer at most; a full buffer drops keys, as the BIOS does.
+constexpr std::size_t kKeyBufferCapacity = 64;
+
+// Buffers key unless the buffer is full.
+void BufferKey(std::deque<KeyPress>& keys, KeyPress key);
+
 // The oldest buffered key, taken out; none when the buffer is empty.
 std::optional<KeyPress> TakeKey(std::deque<KeyPress>& keys);
 

@@ -246,7 +246,7 @@ void TerminalPlatform::ReadInput() {
       continue;
     }
     if (const auto key = TerminalKeyOf(status == KEY_CODE_YES, static_cast<std::uint32_t>(ch))) {
-      if (keys_.size() < 64) keys_.push_back(*key);
+      BufferKey(keys_, *key);
     }
   }
 }

@@ -209,7 +209,7 @@ void WindowPlatform::DeliverDueKeys() {
 }
 
 void WindowPlatform::Push(KeyPress key) {
-  if (keys_.size() < 64) keys_.push_back(key);  // a full buffer drops keys, as the BIOS does
+  BufferKey(keys_, key);
 }
 
 std::optional<KeyPress> WindowPlatform::PollKey() {
