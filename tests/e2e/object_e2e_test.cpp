@@ -26,6 +26,7 @@
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/headless_run.h"
+#include "support/quiet_platform.h"
 #include "support/world_builder.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
@@ -38,14 +39,13 @@ namespace yrk {
 namespace {
 
 // Keys are handed out one per presented screen; every presented screen is kept.
-class RecordingKeys final : public Platform {
+class RecordingKeys final : public testing::QuietPlatform {
  public:
   void Present(const ScreenFrame& frame) override {
     frames.push_back(frame);
     key_ready = true;
   }
   std::uint64_t NowUs() override { return now_us; }
-  TimeOfDay WallClock() override { return {}; }
   void WaitUntil(std::uint64_t deadline_us) override { now_us = std::max(now_us + 1, deadline_us); }
   std::optional<KeyPress> PollKey() override {
     now_us += 1000;
@@ -55,12 +55,6 @@ class RecordingKeys final : public Platform {
     keys.pop_front();
     return key;
   }
-  std::uint8_t ShiftState() override { return 0; }
-  StickReading ReadStick() override { return {}; }
-  PointerReading ReadPointer() override { return {}; }
-  void SetKeyRepeat(int, int) override {}
-  void Speaker(std::uint32_t, std::uint64_t) override {}
-  void SetTickHandler(std::function<void()>) override {}
   bool CloseRequested() override { return keys.empty() && now_us > 600000000; }
   std::string Name() const override { return "recording keys"; }
 

@@ -12,20 +12,20 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
+#include "support/quiet_platform.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/model.h"
 
 namespace yrk::testing {
 
-class ScriptedKeys final : public Platform {
+class ScriptedKeys final : public QuietPlatform {
  public:
   void Present(const ScreenFrame& frame) override {
     shown = frame;
     key_ready = true;
   }
   std::uint64_t NowUs() override { return now_us; }
-  TimeOfDay WallClock() override { return {}; }
   void WaitUntil(std::uint64_t deadline_us) override {
     ++waits;
     now_us = std::max(now_us + 1, deadline_us);
@@ -43,12 +43,6 @@ class ScriptedKeys final : public Platform {
     keys.pop_front();
     return key;
   }
-  std::uint8_t ShiftState() override { return 0; }
-  StickReading ReadStick() override { return {}; }
-  PointerReading ReadPointer() override { return {}; }
-  void SetKeyRepeat(int, int) override {}
-  void Speaker(std::uint32_t, std::uint64_t) override {}
-  void SetTickHandler(std::function<void()>) override {}
   // Once the keys are used up, ten virtual seconds later the run ends.
   bool CloseRequested() override { return idle_since && now_us > idle_since + 10000000; }
   std::string Name() const override { return "scripted keys"; }
