@@ -21,6 +21,7 @@
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
+#include "support/engine_fixture.h"
 #include "support/headless_run.h"
 #include "video/video.h"
 #include "world/model.h"
@@ -48,8 +49,7 @@ class PlayerTest : public ::testing::Test {
     Board& board = TheWorld.Board;
     for (int i = 0; i <= board.StatCount; ++i) board.Stats[static_cast<std::size_t>(i)].Script = nullptr;
     owned_scripts_.clear();
-    SoundSilence();
-    SetCurrentPlatform(nullptr);
+    testing::StopHeadlessEngine();
   }
 
   // A headless platform whose keyboard receives the key script.
@@ -57,28 +57,18 @@ class PlayerTest : public ::testing::Test {
     FrontendOptions frontend;
     std::string error;
     ASSERT_TRUE(ParseKeyScript(keys, &frontend.Keys, &error)) << error;
-    platform_ = std::make_unique<HeadlessPlatform>(frontend);
-    SetCurrentPlatform(platform_.get());
-    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-    ResetWorldSettings();
-    ResetGameTexts();
+    platform_ = testing::StartHeadlessEngine(frontend);
     ResetWorldParameters();
     ControlsStartup();
-    TheWorld.Info = WorldInfo{};
     SoundQueue.SoundOn = false;  // no step click in the tests
-    SoundQueue.SoundLocked = false;
     SoundQueue.SoundEchoText.clear();
     SoundQueue.SoundEchoTimer = 0;
-    SoundSilence();
-    PlayerPathMap.assign(kPlayerPathMapSize, 0);
     StartupOptions = StartupOptionSet{};
-    GamePaused = false;
     PlayExitRequested = false;
     PlayerElement = PLAYER;
     TickSpeed = 4;
     TickDuration = 8;
     CurrentTick = 1;
-    CurrentStatTicked = 0;
     PlayerDirX = PlayerDirY = 0;
     ResetHintFlags();
   }

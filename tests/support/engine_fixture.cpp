@@ -18,8 +18,8 @@
 
 namespace yrk::testing {
 
-std::unique_ptr<HeadlessPlatform> StartHeadlessEngine() {
-  auto platform = std::make_unique<HeadlessPlatform>(FrontendOptions{});
+std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& options) {
+  auto platform = std::make_unique<HeadlessPlatform>(options);
   SetCurrentPlatform(platform.get());
   ScreenSelectWriter(ScreenWriterKind::kColourDirect);
   ResetWorldSettings();

@@ -16,7 +16,7 @@ namespace yrk::testing {
 // the direct colour writer, default settings and texts, empty world info, a
 // sound queue that is on, unlocked and silent, a clear path map, play not
 // paused and stat 0 ticked. The caller keeps the platform alive.
-std::unique_ptr<HeadlessPlatform> StartHeadlessEngine();
+std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& options = {});
 
 // Silences the queue and detaches the platform.
 void StopHeadlessEngine();
