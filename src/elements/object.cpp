@@ -5,18 +5,13 @@
 #include "script/interpreter_functions.h"
 #include "script/kinds.h"
 #include "script/script_hooks.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/primitives.h"
 
 namespace yrk {
 
 bool ObjectInspectArmed = false;
-
-namespace {
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
-
-}  // namespace
 
 void TickObject(int stat_id) {
   Board& board = TheWorld.Board;

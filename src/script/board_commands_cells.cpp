@@ -90,7 +90,7 @@ void Step(InterpreterState& st) {
   std::int16_t dy = 0;
   ReadCellAndStep(st, x, y, dx, dy);
   // Cells off the board (the original looked there too) hold no stat.
-  if (!OnBoardGrid(x, y)) return;
+  if (!OnGrid(x, y)) return;
   const int target = StatAt(x, y);
   if (target < 0) return;
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(target)];
@@ -106,7 +106,7 @@ void Pset(InterpreterState& st) {
   const int x = self.X + dx;
   const int y = self.Y + dy;
   // Cells off the board (the original looked there too) hold no stat.
-  const int target = OnBoardGrid(x, y) ? StatAt(x, y) : -1;
+  const int target = OnGrid(x, y) ? StatAt(x, y) : -1;
   if (target < 0) return;
   ScriptReadWord(st.stat_index, Cursor(st));
   const std::string field = CurrentWord.Str();

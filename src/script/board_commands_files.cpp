@@ -18,7 +18,7 @@ void Load(InterpreterState& st) {
   const int x = self.X + dx;
   const int y = self.Y + dy;
   // The original read the cell even off the board.
-  if (!OnBoardGrid(x, y) || TheWorld.Board.Tiles[x][y].Element != OBJECT) return;
+  if (!OnGrid(x, y) || TheWorld.Board.Tiles[x][y].Element != OBJECT) return;
   const int target = StatAt(x, y);
   const bool append = CurrentWord == "APPEND";
   if (append) ScriptReadWord(st.stat_index, Cursor(st));

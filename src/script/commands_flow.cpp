@@ -14,6 +14,7 @@
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/primitives.h"
@@ -33,8 +34,6 @@ void SkipSpaces(InterpreterState& st) {
 void PutBack(InterpreterState& st) {
   if (CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
 }
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // #GO and #TRY: true when the object moved.
 bool StepOnce(InterpreterState& st) {

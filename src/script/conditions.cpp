@@ -8,6 +8,7 @@
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -31,7 +32,11 @@ bool TileInDirection(const Stat& own, int dx, int dy, Tile& tile) {
     tile = own.UnderTile;
     return true;
   }
-  return TileAt(own.X + dx, own.Y + dy, tile);
+  const int x = own.X + dx;
+  const int y = own.Y + dy;
+  if (!OnGrid(x, y)) return false;
+  tile = TileAt(TheWorld.Board, x, y);
+  return true;
 }
 
 // The faults of COLOR, AT, DETECT and ANY leave the condition false; the

@@ -17,6 +17,7 @@
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -123,8 +124,6 @@ void Dark() {
   dark = static_cast<std::uint8_t>(1 - dark);
   DrawAllTiles();
 }
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 void Zap() {
   constexpr std::array<std::array<int, 2>, 4> kAround{{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};

@@ -8,6 +8,7 @@
 #include "elements/element_table.h"
 #include "frame/frame_state.h"
 #include "store/runtime_error.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 // The stat list has 256 entries whatever OTHER.MAXSTATS says.
 constexpr int kHighestStatIndex = kMaxStats - 1;
-
-bool OnGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
-
-bool OnPlayfield(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
 
 // A fresh block holding a copy of len bytes of text; null (after the
 // run-time error) when memory is exhausted.
@@ -79,8 +72,7 @@ std::uint8_t InheritedBackground(Tile target) {
 // background: the player and elements with a background of their own keep
 // their whole colour.
 std::uint8_t MovedColour(Tile moving, std::uint8_t background) {
-  const bool own_background =
-      moving.Element < kElementCount && (ElementDefs[moving.Element].colour & 0xF0) != 0;
+  const bool own_background = (DefOf(moving.Element).colour & 0xF0) != 0;
   if (moving.Element == PLAYER || own_background) return moving.Colour;
   return static_cast<std::uint8_t>((moving.Colour & 0x0F) | background);
 }
