@@ -230,7 +230,7 @@ void WaitAtMost(int hsec) {
 // is read only by polling, so with one of them the wait stays short.
 void WaitWhilePaused() {
   if (!GamePaused || PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
-  int hsec = HundredthsUntilElapsed(TickTimer, kBlinkHsec);
+  int hsec = TimeUntilElapsed(TickTimer, kBlinkHsec);
   if (Controls.UseJoystick || Controls.UseMouse) hsec = std::min(hsec, 1);
   WaitAtMost(hsec);
 }
@@ -246,24 +246,8 @@ void InstallLoopScriptHooks() {
   ScriptHooks.debug_flag_cached = DebugFlagCached;
 }
 
-// Mirrors TimeElapsed's two clocks: the time of day in hundredths once the
-// clock probe found it ticking, else the timer tick count (6 hundredths each).
-int HundredthsUntilElapsed(std::int16_t mark, std::int8_t duration) {
-  if (duration <= 0) return 0;
-  std::uint16_t elapsed = 0;
-  if (SoundQueue.UseClockTime) {
-    const TimeOfDay clock = CurrentPlatform().WallClock();
-    const auto now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
-    elapsed = static_cast<std::uint16_t>((now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
-  } else {
-    const auto now = static_cast<std::uint16_t>(SoundTickCount() * 6);
-    elapsed = static_cast<std::uint16_t>(now - static_cast<std::uint16_t>(mark));
-  }
-  return elapsed >= duration ? 0 : duration - elapsed;
-}
-
 void WaitForElapsed(std::int16_t mark, std::int8_t duration) {
-  WaitAtMost(HundredthsUntilElapsed(mark, duration));
+  WaitAtMost(TimeUntilElapsed(mark, duration));
 }
 
 void PlayLoop(bool board_changed) {
