@@ -82,7 +82,7 @@ int RunProgram(const ProgramOptions& options) {
   RunStartupOptions();
   ExportCount = 0;
   if (!QuitRequested) {
-    ScreenSetMode(80, 1);
+    ScreenSetMode(1);
     TextWindowStartup();
     AllocateWorkBuffers();
     ScreenHideCursor();
