@@ -77,6 +77,25 @@ TEST_F(InterpreterTest, OneTextLineFlashesSeveralOpenAWindow) {
   }
 }
 
+// SAVEDGAMES as the last word a command read ends the call at once: the
+// collected text is not shown and the cursor is left where it stands (the
+// way #QUICKLOAD SAVEDGAMES ends the turn). Any other word lets it finish.
+TEST_F(InterpreterTest, SavedGamesAsTheLastWordEndsTheCallAtOnce) {
+  struct Case {
+    const char* word;
+    bool shown;
+  };
+  const Case cases[] = {{"SAVEDGAMES", false}, {"SAVEDGAME", true}, {"savedgames", false}};
+  for (const Case& c : cases) {
+    Board({"O"});
+    Script(1, std::string("Line one\rLine two\r#ZAP ") + c.word);
+    Windows().shown.clear();
+    EXPECT_TRUE(Turn()) << c.word;
+    EXPECT_EQ(Windows().shown.size(), c.shown ? 1u : 0u) << c.word;
+    EXPECT_EQ(StatNo(1).ScriptPos == -1, c.shown) << c.word;
+  }
+}
+
 TEST_F(InterpreterTest, WindowLinesAreCutAndTheTitleComesFromTheCaller) {
   Board({"O"});
   Script(1, std::string(60, 'x') + "\rSecond\r");
