@@ -23,7 +23,7 @@ void TickObject(int stat_id) {
   if (self.ScriptPos >= 0) {
     kept = RunScript(stat_id, self.ScriptPos, GameText(GameTextId::DefaultObjectName));
   }
-  // The original compared only the board number; a #BOARD to the same board
+  // A faithful copy compares only the board number; a #BOARD to the same board
   // or a world load also replaces the live stats, and the index may be gone.
   if (!kept || TheWorld.Info.CurrentBoard != board_before ||
       ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {

@@ -40,7 +40,7 @@ void AllocateWorkBuffers() {
 }
 
 void ReleaseWorkBuffers() {
-  // The original released only these two; the other buffers go too, which
+  // A faithful copy releases only these two; the other buffers go too, which
   // changes nothing the user sees.
   ReleaseIoBuffer();
   ScriptLoadBuffer = {};

@@ -56,7 +56,7 @@ void PollStick() {
   }
 }
 
-// The original added into 16-bit accumulators that wrapped when the mouse was
+// A faithful copy adds into 16-bit accumulators that wrap when the mouse is
 // not the controller; they saturate here instead.
 std::int16_t AddSaturated(std::int16_t a, int b) {
   const int sum = a + b;

@@ -72,7 +72,7 @@ bool CalibrationRound() {
 
 }  // namespace
 
-// The original counted game-port loop iterations, bounded by 3 timer ticks;
+// A faithful copy counts game-port loop iterations, bounded by 3 timer ticks;
 // the platform hands over a finished reading, so nothing waits here.
 void ReadStick(std::int16_t& x, std::int16_t& y) {
   const StickReading r = CurrentPlatform().ReadStick();

@@ -91,7 +91,7 @@ void Color(InterpreterState& st) {
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
-  // The original wrote any cell a BY or AT step reached, also off the board.
+  // A faithful copy writes any cell a BY or AT step reaches, also off the board.
   if (!OnGrid(x, y)) return;
   TheWorld.Board.Tiles[x][y].Colour = MakeColour(fg, bg);
   Redraw(x, y);

@@ -145,8 +145,8 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
     int position = 0;
     while (FindLabelInRecipients(st.stat_index, address, index, position, prefix)) {
       Stat& target = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
-      // RESTART gives position 0 without a label line; the original then
-      // wrote over the script's second byte. Only the find-character of a
+      // RESTART gives position 0 without a label line; a faithful copy then
+      // writes over the script's second byte. Only the find-character of a
       // found line is changed here.
       const int at = position + 1;
       if (target.Script != nullptr && at < target.ScriptLen && target.Script[at] == find) {

@@ -14,7 +14,7 @@
 namespace yrk {
 namespace {
 
-// NOT NOT ... nests one evaluation per word; the original had no limit.
+// NOT NOT ... nests one evaluation per word; a faithful copy has no limit.
 constexpr int kMaxConditionNesting = 64;
 int condition_nesting = 0;
 
@@ -39,8 +39,8 @@ bool TileInDirection(const Stat& own, int dx, int dy, Tile& tile) {
   return true;
 }
 
-// The faults of COLOR, AT, DETECT and ANY leave the condition false; the
-// original left the result undefined.
+// The faults of COLOR, AT, DETECT and ANY leave the condition false; a
+// faithful copy leaves the result undefined.
 bool ColorCondition(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   std::int16_t dx = 0;

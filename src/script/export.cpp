@@ -40,16 +40,16 @@ std::string ExportTileText(Tile tile, std::uint8_t glyph, int dx, int dy) {
 bool ExportTile(int x, int y, int dx, int dy) {
   const int cell_x = x + dx;
   const int cell_y = y + dy;
-  // The original read whatever memory the values pointed at.
+  // A faithful copy reads whatever memory the values point at.
   if (!OnGrid(cell_x, cell_y)) return false;
   const Tile tile = TheWorld.Board.Tiles[cell_x][cell_y];
-  // An OBJECT tile without a stat shows the element table's glyph (the
-  // original read the stat record at index -1).
+  // An OBJECT tile without a stat shows the element table's glyph (a
+  // faithful copy reads the stat record at index -1).
   std::uint8_t glyph = DefOf(tile.Element).glyph;
   const int stat = StatAt(cell_x, cell_y);
   if (stat >= 0) glyph = TheWorld.Board.Stats[static_cast<std::size_t>(stat)].P1;
   const std::string text = ExportTileText(tile, glyph, dx, dy);
-  // The original wrote past the buffer's end once it was full; here a record
+  // A faithful copy writes past the buffer's end once it is full; here a record
   // that does not fit whole (with the end marks) is refused.
   if (text.empty() || ExportWritePos > ExportBuffer.size() ||
       ExportBuffer.size() - ExportWritePos < text.size() + kExportEndMarks) {

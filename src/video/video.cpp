@@ -28,7 +28,7 @@ void ResetPalette() {
 }
 
 // Writes up to 80 characters from cell (x, y); stops at the last cell.
-// The original ran on past the end of the screen into video memory beyond
+// A faithful copy runs on past the end of the screen into video memory beyond
 // the page; here such cells are dropped so nothing lands outside the buffer.
 void WriteCells(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text,
                 bool mono) {
@@ -106,7 +106,7 @@ void ScreenSelectWriter(ScreenWriterKind kind) {
 
 void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
                      std::span<std::uint8_t> buffer, bool to_screen) {
-  // The original copied cell_count cells blindly; here the copy stops at the
+  // A faithful copy copies cell_count cells blindly; here the copy stops at the
   // screen's last cell and at the end of the caller's buffer.
   const int start = y * kScreenColumns + x;
   if (cell_count <= 0 || start < 0 || start >= kScreenCellCount) return;
@@ -146,7 +146,7 @@ void ScreenLoadKeyShapes() {
 }
 
 void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  // The original indexed its register map with any index; outside 0..15
+  // A faithful copy indexes its register map with any index; outside 0..15
   // there is no text colour, so nothing happens.
   if (index < 0 || index > 15) return;
   // The DAC keeps 6 bits per component.

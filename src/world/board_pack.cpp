@@ -137,8 +137,8 @@ int DecodeStats(Cursor& in, Board& board, int last, bool& sound) {
   return last;
 }
 
-// A sharer names a lower stat j >= 1 that has a script; anything else (the
-// original followed any index) becomes "no script".
+// A sharer names a lower stat j >= 1 that has a script; anything else (a
+// faithful copy follows any index) becomes "no script".
 bool ResolveSharedScripts(Board& board) {
   bool sound = true;
   for (int i = 0; i <= board.StatCount; ++i) {

@@ -131,7 +131,7 @@ void Zap() {
     const Stat& player = TheWorld.Board.Stats[0];
     const int x = player.X + dx;
     const int y = player.Y + dy;
-    // The original also emptied the edge ring beside a player on the border,
+    // A faithful copy also empties the edge ring beside a player on the border,
     // opening a way off the board; the ring is left as it is.
     if (!OnPlayfield(x, y)) continue;
     DamageAt(x, y);

@@ -45,7 +45,7 @@ bool TileIsLit(std::int16_t x, std::int16_t y) {
   if (!OnGrid(x, y)) return false;
   if (DefOf(board.Tiles[x][y].Element).visibleInDark) return true;
   if (TheWorld.Info.TorchTicks == 0) return false;
-  // Computed in 32 bits: the 16-bit sums of the original wrap for large
+  // Computed in 32 bits: the 16-bit sums of a faithful copy wrap for large
   // customised ratios and would light far-off patches of the board.
   const long dx = board.Stats[0].X - x;
   const long dy = board.Stats[0].Y - y;

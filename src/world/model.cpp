@@ -75,7 +75,7 @@ void ClearBoard() {
 }
 
 void NewWorld() {
-  // The original left this to its callers, and a caller that forgot leaked
+  // A faithful copy leaves this to its callers, and a caller that forgets leaks
   // the old world's scripts and stored boards.
   ReleaseWorld();
   WorldInfo& info = TheWorld.Info;

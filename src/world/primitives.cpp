@@ -89,7 +89,7 @@ void RecordPlayerPath(int x, int y) {
 void AddStat(int x, int y, ElementId element, std::uint8_t colour, std::int16_t cycle,
              const Stat& templ) {
   Board& board = TheWorld.Board;
-  // OTHER.MAXSTATS above 255 would run past the list (the original did not guard it).
+  // OTHER.MAXSTATS above 255 would run past the list (a faithful copy does not guard it).
   const int limit = std::min<int>(WorldSettings[kMaxStatsSetting], kHighestStatIndex);
   if (board.StatCount >= limit) return;
   if (!OnGrid(x, y) || element >= kElementCount) return;
@@ -134,7 +134,7 @@ void ReleaseScript(int stat_index) {
 
 void RemoveStat(int stat_index) {
   Board& board = TheWorld.Board;
-  // Stat 0 is the player and always exists; the original would have shifted
+  // Stat 0 is the player and always exists; a faithful copy would shift
   // another stat into its place.
   if (stat_index < 1 || stat_index > board.StatCount) return;
   const int n = stat_index;
@@ -175,7 +175,7 @@ void MoveStat(int stat_index, int new_x, int new_y) {
   Stat& stat = board.Stats[stat_index];
   if (!OnGrid(stat.X, stat.Y)) return;
   // A move onto its own cell would store the stat's own tile as what it
-  // covers and show the old cover instead (the original did so).
+  // covers and show the old cover instead (as a faithful copy does).
   if (stat.X == new_x && stat.Y == new_y) return;
 
   if (is_player && OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);

@@ -123,8 +123,8 @@ bool ShootProjectile(ElementId element, int x, int y, int dx, int dy, int owner)
   Board& board = TheWorld.Board;
   const int tx = x + dx;
   const int ty = y + dy;
-  // Steps given by scripts (BY, AT, TO) can point off the board; the
-  // original then wrote outside it. Here nothing is shot.
+  // Steps given by scripts (BY, AT, TO) can point off the board; a
+  // faithful copy then writes outside it. Here nothing is shot.
   if (!OnGrid(tx, ty) || element >= kElementCount) return false;
   const ElementDef& target = DefAt(tx, ty);
   const ElementId target_element = board.Tiles[tx][ty].Element;

@@ -58,8 +58,8 @@ void PutTileColoured(int x, int y, ElementId element, std::uint8_t colour) {
 }
 
 // Cells off the 62 x 27 grid and element numbers past the table are ignored:
-// the original wrote outside the board for the first and read outside the
-// table for the second.
+// a faithful copy writes outside the board for the first and reads outside
+// the table for the second.
 bool CanPut(int x, int y, Tile tile) {
   if (!OnGrid(x, y) || tile.Element >= kElementCount) return false;
   return TheWorld.Board.Tiles[x][y].Element != PLAYER;

@@ -55,8 +55,8 @@ void BoardEnter() {
 void PassageTravel(int x, int y) {
   if (!OnPlayfield(x, y)) return;
   const int passage = StatAt(x, y);
-  // A passage without a stat (a damaged board) names no destination; the
-  // original read it from stat -1.
+  // A passage without a stat (a damaged board) names no destination; a
+  // faithful copy reads it from stat -1.
   if (passage < 0) return;
   const std::uint8_t colour = TheWorld.Board.Tiles[x][y].Colour;
   SwitchBoard(TheWorld.Board.Stats[passage].P3);
