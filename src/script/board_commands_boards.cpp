@@ -93,7 +93,7 @@ void BoardCmd(InterpreterState& st) {
   const Stat& player = TheWorld.Board.Stats[0];
   // MoveStat is given playfield cells only (a faithful copy passes any
   // positive values on).
-  if (x > 0 && y > 0 && OnPlayfield(x, y) && (player.X != x || player.Y != y)) MoveStat(0, x, y);
+  if (OnPlayfield(x, y) && (player.X != x || player.Y != y)) MoveStat(0, x, y);
 
   // The call goes on with the stat of the same index on the new board.
   if (st.stat_index > TheWorld.Board.StatCount) {
