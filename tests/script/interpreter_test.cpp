@@ -81,18 +81,14 @@ TEST_F(InterpreterTest, OneTextLineFlashesSeveralOpenAWindow) {
 // collected text is not shown and the cursor is left where it stands (the
 // way #QUICKLOAD SAVEDGAMES ends the turn). Any other word lets it finish.
 TEST_F(InterpreterTest, SavedGamesAsTheLastWordEndsTheCallAtOnce) {
-  struct Case {
-    const char* word;
-    bool shown;
-  };
-  const Case cases[] = {{"SAVEDGAMES", false}, {"SAVEDGAME", true}, {"savedgames", false}};
-  for (const Case& c : cases) {
+  for (const auto& [word, shown] :
+       {std::pair{"SAVEDGAMES", false}, {"SAVEDGAME", true}, {"savedgames", false}}) {
     Board({"O"});
-    Script(1, std::string("Line one\rLine two\r#ZAP ") + c.word);
+    Script(1, std::string("Line one\rLine two\r#ZAP ") + word);
     Windows().shown.clear();
-    EXPECT_TRUE(Turn()) << c.word;
-    EXPECT_EQ(Windows().shown.size(), c.shown ? 1u : 0u) << c.word;
-    EXPECT_EQ(StatNo(1).ScriptPos == -1, c.shown) << c.word;
+    EXPECT_TRUE(Turn()) << word;
+    EXPECT_EQ(Windows().shown.size(), shown ? 1u : 0u) << word;
+    EXPECT_EQ(StatNo(1).ScriptPos == -1, shown) << word;
   }
 }
 
