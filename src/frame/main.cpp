@@ -160,7 +160,8 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
                "Write the screens of --expect-screen and EXPECT:FILE into their files instead "
                "of comparing them");
   app.add_option("--screenshot", cli.Screenshot,
-                 "At exit, a PNG of the screen as the window front-end draws it")
+                 "At exit (headless: when the run stops), a PNG of the screen as the window "
+                 "front-end draws it")
       ->type_name("FILE.png");
   app.add_option("--record-audio", cli.RecordAudio,
                  "The speaker output of the whole run, mono 16-bit PCM, 44100 Hz")

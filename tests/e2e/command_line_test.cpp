@@ -109,7 +109,8 @@ TEST(CommandLineTest, HelpAndVersion) {
   const HeadlessRun help = RunProgramRaw({"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
   for (const char* option : {"--frontend", "--headless", "--seed", "--keys", "--keys-file", "--linger",
-                             "--max-time", "--dump-screen", "--screenshot", "--record-audio"})
+                             "--max-time", "--dump-screen", "--expect-screen", "--update-expected",
+                             "--screenshot", "--record-audio", "DUMP:FILE", "EXPECT:FILE"})
     EXPECT_NE(help.Stdout.find(option), std::string::npos) << option;
   const HeadlessRun version = RunProgramRaw({"--version"});
   EXPECT_EQ(version.ExitStatus, 0);
