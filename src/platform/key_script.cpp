@@ -94,7 +94,8 @@ class Parser {
   bool Checkpoint(std::string_view token, std::size_t prefix, CheckpointKind kind) {
     const std::string_view path = token.substr(prefix);
     if (path.empty()) return Fail(token, "a checkpoint needs a file name after the colon");
-    if (path.size() > kMaxCheckpointPath) return Fail(token.substr(0, prefix + 20), "the file name is too long");
+    if (path.size() > kMaxCheckpointPath)
+      return Fail(token.substr(0, prefix + 20), "the file name is too long");
     if (path.find('\0') != std::string_view::npos) return Fail(token, "the file name holds a zero byte");
     script_->Checkpoints.push_back(ScreenCheckpoint{clock_us_, kind, std::string(path)});
     return true;

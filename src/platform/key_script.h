@@ -41,7 +41,7 @@ constexpr std::size_t kMaxCheckpointPath = 4096;
 struct KeyScript {
   std::vector<ScriptedKey> Keys;
   std::vector<ScreenCheckpoint> Checkpoints;  // in script order
-  std::uint64_t EndUs = 0;  // script time after the last token
+  std::uint64_t EndUs = 0;                    // script time after the last token
 };
 
 // The first key is delivered at time 0; each key moves the script clock on

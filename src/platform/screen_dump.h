@@ -18,7 +18,6 @@ bool WriteScreenDump(const ScreenFrame& frame, const std::string& path, std::str
 
 // Reads a dump back into cells (a blank reads as code 32). Refuses, with
 // *error set, anything that is not exactly that form.
-std::optional<DumpCells> ParseScreenDump(
-    std::string_view text, std::string* error);
+std::optional<DumpCells> ParseScreenDump(std::string_view text, std::string* error);
 
 }  // namespace yrk

@@ -48,9 +48,7 @@ bool ScreenShows(const HeadlessRun& run, const std::string& text) {
   return false;
 }
 
-std::string ScreenOf(const std::string& dump) {
-  return dump.substr(0, dump.find("\n\n"));
-}
+std::string ScreenOf(const std::string& dump) { return dump.substr(0, dump.find("\n\n")); }
 
 TEST(ScreenAtTheStopTest, APromptOrWindowOpenAtTheStopIsInTheDump) {
   struct Case {
@@ -61,11 +59,17 @@ TEST(ScreenAtTheStopTest, APromptOrWindowOpenAtTheStopIsInTheDump) {
   };
   const Case cases[] = {
       {"the quit question", {"--keys", "Q"}, kSkipToTitle, "Quit YRK? "},
-      {"a text window", {DemoWorld(), "--keys", "P WAIT:50 DOWN WAIT:30 H WAIT:30"}, kSkipToTitle,
+      {"a text window",
+       {DemoWorld(), "--keys", "P WAIT:50 DOWN WAIT:30 H WAIT:30"},
+       kSkipToTitle,
        "Help for DEFAULT"},
-      {"the save prompt", {DemoWorld(), "--keys", "P WAIT:50 DOWN WAIT:30 S WAIT:30"}, kSkipToTitle,
+      {"the save prompt",
+       {DemoWorld(), "--keys", "P WAIT:50 DOWN WAIT:30 S WAIT:30"},
+       kSkipToTitle,
        "Save game:"},
-      {"the high-score name box", {"HERO", "--keys", "P WAIT:50 ESC WAIT:100"}, DeadHeroFiles(),
+      {"the high-score name box",
+       {"HERO", "--keys", "P WAIT:50 ESC WAIT:100"},
+       DeadHeroFiles(),
        "Enter your name:"},
       {"the chooser", {"--keys", "W WAIT:30"}, kSkipToTitle, "YRK Worlds"},
   };
@@ -122,8 +126,8 @@ struct TitleDumps {
 
 const TitleDumps& Dumps() {
   static const TitleDumps dumps = [] {
-    const HeadlessRun run =
-        RunHeadless({"--seed", "1", "--keys", "WAIT:20 DUMP:title.txt Q WAIT:30 DUMP:asked.txt"}, kSkipToTitle);
+    const HeadlessRun run = RunHeadless(
+        {"--seed", "1", "--keys", "WAIT:20 DUMP:title.txt Q WAIT:30 DUMP:asked.txt"}, kSkipToTitle);
     EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
     return TitleDumps{run.Files.count("title.txt") ? run.Files.at("title.txt") : "",
                       run.Files.count("asked.txt") ? run.Files.at("asked.txt") : ""};
@@ -135,10 +139,10 @@ TEST(ExpectedScreenTest, AMatchingScreenPassesQuietly) {
   Files files = kSkipToTitle;
   files.emplace_back("title.txt", Dumps().Title);
   files.emplace_back("asked.txt", Dumps().Asked);
-  const HeadlessRun run = RunHeadless(
-      {"--seed", "1", "--keys", "WAIT:20 EXPECT:title.txt Q WAIT:30 EXPECT:asked.txt", "--expect-screen",
-       "asked.txt"},
-      files);
+  const HeadlessRun run =
+      RunHeadless({"--seed", "1", "--keys", "WAIT:20 EXPECT:title.txt Q WAIT:30 EXPECT:asked.txt",
+                   "--expect-screen", "asked.txt"},
+                  files);
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "");
 }
@@ -153,9 +157,14 @@ TEST(ExpectedScreenTest, AScreenThatDiffersPrintsTheRowsAndExits4) {
   const std::string want =
       "yrk: --expect-screen title.txt at the stop: the screen differs from title.txt in 1 row\n"
       "row 5:\n"
-      "  expected  |\xE2\x96\x93" + std::string(58, ' ') + "\xE2\x96\x93\xE2\x94\x82 Pick a command:   |\n"
-      "  actual    |\xE2\x96\x93" + std::string(58, ' ') + "\xE2\x96\x93\xE2\x94\x82  Quit YRK? _      |\n"
-      "  attribute |" + std::string(62, ' ') + std::string(15, '^') + "\n";
+      "  expected  |\xE2\x96\x93" +
+      std::string(58, ' ') +
+      "\xE2\x96\x93\xE2\x94\x82 Pick a command:   |\n"
+      "  actual    |\xE2\x96\x93" +
+      std::string(58, ' ') +
+      "\xE2\x96\x93\xE2\x94\x82  Quit YRK? _      |\n"
+      "  attribute |" +
+      std::string(62, ' ') + std::string(15, '^') + "\n";
   EXPECT_EQ(run.Stderr.substr(0, want.size()), want) << run.Stderr;
   EXPECT_NE(run.Stderr.find("  columns 63-72: attribute 1C expected, 1F actual\n"), std::string::npos)
       << run.Stderr;
@@ -174,12 +183,11 @@ TEST(ExpectedScreenTest, ACheckpointTheRunNeverReachesFails) {
 
 TEST(ExpectedScreenTest, UpdateExpectedRewritesTheFilesInsteadOfComparing) {
   Files files = kSkipToTitle;
-  files.emplace_back("stop.txt", Dumps().Title);   // stale: the question is open at the stop
+  files.emplace_back("stop.txt", Dumps().Title);  // stale: the question is open at the stop
   files.emplace_back("title.txt", "not a dump");  // not even read when updating
-  const HeadlessRun run =
-      RunHeadless({"--seed", "1", "--keys", "WAIT:20 EXPECT:title.txt Q WAIT:30", "--expect-screen",
-                   "stop.txt", "--update-expected"},
-                  files);
+  const HeadlessRun run = RunHeadless({"--seed", "1", "--keys", "WAIT:20 EXPECT:title.txt Q WAIT:30",
+                                       "--expect-screen", "stop.txt", "--update-expected"},
+                                      files);
   EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "");
   EXPECT_EQ(run.Files.at("stop.txt"), Dumps().Asked);

@@ -36,14 +36,24 @@ TEST(ScreenDiffTest, RowsThatDifferShowExpectedAboveActualAndMarkAttributes) {
   const std::string tail = std::string(77, ' ');
   EXPECT_EQ(FormatScreenDiff(expected, actual),
             "row 3:\n"
-            "  expected  |  Pick" + pad.substr(2) + "|\n"
-            "  actual    |  Pock" + pad.substr(2) + "|\n"
-            "row 7:\n"
-            "  expected  |ab\u263B" + tail + "|\n"
-            "  actual    |ab\u263B" + tail + "|\n"
-            "  attribute | ^^" + std::string(76, ' ') + "^\n"
-            "  columns 1-2: attribute 1E expected, 9E actual\n"
-            "  column 79: attribute 07 expected, 70 actual\n");
+            "  expected  |  Pick" +
+                pad.substr(2) +
+                "|\n"
+                "  actual    |  Pock" +
+                pad.substr(2) +
+                "|\n"
+                "row 7:\n"
+                "  expected  |ab\u263B" +
+                tail +
+                "|\n"
+                "  actual    |ab\u263B" +
+                tail +
+                "|\n"
+                "  attribute | ^^" +
+                std::string(76, ' ') +
+                "^\n"
+                "  columns 1-2: attribute 1E expected, 9E actual\n"
+                "  column 79: attribute 07 expected, 70 actual\n");
 }
 
 TEST(ScreenDiffTest, ManyAttributeRunsInARowAreCountedBeyondTheFirstFew) {

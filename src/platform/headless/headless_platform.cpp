@@ -44,9 +44,9 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
   const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
   const std::vector<ScreenCheckpoint>& checks = options_.Keys.Checkpoints;
   for (;;) {
-    const std::uint64_t check_us =
-        next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_ ? checks[next_check_].AtUs
-                                                                            : UINT64_MAX;
+    const std::uint64_t check_us = next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_
+                                       ? checks[next_check_].AtUs
+                                       : UINT64_MAX;
     const std::uint64_t stop_us = stopped_ ? UINT64_MAX : stop_us_;
     const std::uint64_t key_us = next_key_ < keys.size() ? keys[next_key_].AtUs : UINT64_MAX;
     const std::uint64_t tick_us = TickTimeUs(next_tick_);
