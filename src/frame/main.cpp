@@ -271,15 +271,20 @@ int main(int argc, char** argv) {
   };
   frontend.OnOverrun = [&] { finish(yrk::ScreenCells()); };
 
+  // Checkpoints run on virtual time: a window or terminal run refuses them,
+  // before it starts when asked for by name.
+  const std::string choice = cli.Headless ? "headless" : cli.Frontend;
+  const auto refuses_checkpoints = [&](const std::string& name) {
+    if (frontend.Keys.Checkpoints.empty() || name.empty() || name == "headless") return false;
+    std::cerr << "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n";
+    return true;
+  };
+  if (refuses_checkpoints(choice)) return kUsageError;
   int status = 0;
-  std::unique_ptr<yrk::Platform> platform =
-      StartFrontend(cli.Headless ? "headless" : cli.Frontend, frontend, &status);
+  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, &status);
   if (!platform) return status;
   running = platform.get();
-  if (!frontend.Keys.Checkpoints.empty() && platform->Name() != "headless") {
-    std::cerr << "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n";
-    return kUsageError;
-  }
+  if (refuses_checkpoints(platform->Name())) return kUsageError;
   yrk::SetCurrentPlatform(platform.get());
 
   yrk::ScreenFrame last_screen;

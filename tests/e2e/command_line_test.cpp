@@ -105,6 +105,14 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithStatus2) {
   }
 }
 
+TEST(CommandLineTest, CheckpointsAreRefusedOutsideAHeadlessRun) {
+  for (const char* frontend : {"window", "terminal"}) {
+    const HeadlessRun run = RunProgramRaw({"--frontend", frontend, "--mute", "--keys", "WAIT:10 DUMP:x.txt"});
+    EXPECT_EQ(run.ExitStatus, 2) << frontend << ": " << run.Stderr;
+    EXPECT_EQ(run.Stderr, "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n") << frontend;
+  }
+}
+
 TEST(CommandLineTest, HelpAndVersion) {
   const HeadlessRun help = RunProgramRaw({"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
