@@ -128,19 +128,21 @@ TEST(HeadlessPlatformTest, WallClockIsVirtual) {
 }
 
 TEST(HeadlessPlatformTest, CheckpointsAndTheStopAreAnnouncedAtTheirTimeBeforeTheEngineSeesThem) {
-  // Checkpoints at 10 ms and (two) at 520 ms, the stop 300 ms after the
-  // script; with a maximum time of 400 ms the later two are never reached.
+  // Checkpoints at 10 ms and (two) at 520 ms, the stop LingerUs after the
+  // script: checkpoints at the stop's time come before it, and those past a
+  // maximum time are never reached.
   struct Case {
-    std::uint64_t MaxTimeUs;
+    std::uint64_t LingerUs, MaxTimeUs;
     std::vector<std::string> Want;
   };
   const Case cases[] = {
-      {600000000, {"check 0 at 10000", "check 1 at 520000", "check 2 at 520000", "stop at 820000"}},
-      {400000, {"check 0 at 10000", "stop at 400000"}},
+      {300000, 600000000, {"check 0 at 10000", "check 1 at 520000", "check 2 at 520000", "stop at 820000"}},
+      {0, 600000000, {"check 0 at 10000", "check 1 at 520000", "check 2 at 520000", "stop at 520000"}},
+      {300000, 400000, {"check 0 at 10000", "stop at 400000"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> seen;
-    FrontendOptions options = Options("a DUMP:x WAIT:50 b EXPECT:y DUMP:z", 300000, c.MaxTimeUs);
+    FrontendOptions options = Options("a DUMP:x WAIT:50 b EXPECT:y DUMP:z", c.LingerUs, c.MaxTimeUs);
     HeadlessPlatform* running = nullptr;
     options.OnCheckpoint = [&](std::size_t index) {
       seen.push_back("check " + std::to_string(index) + " at " + std::to_string(running->NowUs()));
