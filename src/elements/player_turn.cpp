@@ -131,8 +131,7 @@ void Move(const PlayerActor& actor) {
     const int x = OriginX(actor) + Controls.MoveDX;
     const int y = OriginY(actor) + Controls.MoveDY;
     if (!OnGrid(x, y)) return;
-    DefOf(TheWorld.Board.Tiles[x][y].Element)
-        .touchProc(x, y, 0, Controls.MoveDX, Controls.MoveDY);
+    DefOf(TheWorld.Board.Tiles[x][y].Element).touchProc(x, y, 0, Controls.MoveDX, Controls.MoveDY);
   }
   if (!StepGiven()) return;
   const int x = OriginX(actor) + Controls.MoveDX;

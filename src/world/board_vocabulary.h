@@ -8,9 +8,7 @@
 namespace yrk {
 
 // The playfield: x 1..60, y 1..25.
-constexpr bool OnPlayfield(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
+constexpr bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // The playfield and its ring of edge cells: x 0..61, y 0..26.
 constexpr bool OnGrid(int x, int y) {

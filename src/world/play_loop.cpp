@@ -246,9 +246,7 @@ void InstallLoopScriptHooks() {
   ScriptHooks.debug_flag_cached = DebugFlagCached;
 }
 
-void WaitForElapsed(std::int16_t mark, std::int8_t duration) {
-  WaitAtMost(TimeUntilElapsed(mark, duration));
-}
+void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
 
 void PlayLoop(bool board_changed) {
   SidebarDrawAll();

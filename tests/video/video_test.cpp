@@ -151,11 +151,8 @@ TEST_F(VideoTest, SetModeChoosesTheWriterAndTheBiosMode) {
     std::uint8_t ModeAfter;
   };
   const Case cases[] = {
-      {3, true, false, 0x1E, 3},
-      {3, false, false, 0x1E, 3},
-      {3, true, true, 0x7F, 2},
-      {3, false, true, 0x7F, 2},
-      {7, false, true, 0x7F, 7},
+      {3, true, false, 0x1E, 3}, {3, false, false, 0x1E, 3}, {3, true, true, 0x7F, 2},
+      {3, false, true, 0x7F, 2}, {7, false, true, 0x7F, 7},
   };
   for (const Case& c : cases) {
     Start("", c.BiosMode, c.Ega);

@@ -15,12 +15,10 @@ TEST(BoardVocabularyTest, PlayfieldAndGridBounds) {
     bool playfield, grid;
   };
   const Case cases[] = {
-      {1, 1, true, true},     {60, 25, true, true},    {30, 12, true, true},
-      {0, 1, false, true},    {61, 25, false, true},   {1, 0, false, true},
-      {60, 26, false, true},  {0, 0, false, true},     {61, 26, false, true},
-      {-1, 5, false, false},  {62, 5, false, false},   {5, -1, false, false},
-      {5, 27, false, false},  {INT_MIN, 1, false, false}, {1, INT_MAX, false, false},
-      {255, 255, false, false},
+      {1, 1, true, true},    {60, 25, true, true},       {30, 12, true, true},       {0, 1, false, true},
+      {61, 25, false, true}, {1, 0, false, true},        {60, 26, false, true},      {0, 0, false, true},
+      {61, 26, false, true}, {-1, 5, false, false},      {62, 5, false, false},      {5, -1, false, false},
+      {5, 27, false, false}, {INT_MIN, 1, false, false}, {1, INT_MAX, false, false}, {255, 255, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OnPlayfield(c.x, c.y), c.playfield) << c.x << "," << c.y;

@@ -17,9 +17,9 @@ namespace {
 using testing::LoadBoardArt;
 
 const testing::ArtLegend kLegend = {
-    {'@', {PLAYER, 0x1F}}, {'L', {LION, 0x0C}},    {'G', {TIGER, 0x0B}},   {'*', {BULLET, 0x0F}},
-    {'O', {OBJECT, 0x0F}}, {'#', {SOLID, 0x0E}},   {'~', {WATER, 0x9F}},   {'b', {BREAKABLE, 0x02}},
-    {'T', {BLUETEXT, 'A'}}, {'f', {FAKE, 0x1F}},   {'x', {200, 0x0C}},  // an id past the table
+    {'@', {PLAYER, 0x1F}},  {'L', {LION, 0x0C}},  {'G', {TIGER, 0x0B}}, {'*', {BULLET, 0x0F}},
+    {'O', {OBJECT, 0x0F}},  {'#', {SOLID, 0x0E}}, {'~', {WATER, 0x9F}}, {'b', {BREAKABLE, 0x02}},
+    {'T', {BLUETEXT, 'A'}}, {'f', {FAKE, 0x1F}},  {'x', {200, 0x0C}},  // an id past the table
 };
 
 class PrimitiveDamageTest : public testing::PrimitivesTest {
