@@ -52,6 +52,7 @@ struct CommandLine {
   int Scale = 0;
   bool Fullscreen = false;
   bool Mute = false;
+  bool Edit = false;
 };
 
 // Unsigned decimal number no larger than max; anything else is refused.
@@ -173,6 +174,9 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
       ->type_name("N");
   app.add_flag("--fullscreen", cli.Fullscreen, "Window: start full screen");
   app.add_flag("--mute", cli.Mute, "Start with the sound muted");
+  app.add_flag("--edit", cli.Edit,
+               "Start in the board editor on WORLD (a new, empty world when none is named); "
+               "leaving the editor shows the title screen");
   app.set_version_flag("--version", YRK_VERSION);
   app.footer(
       "Key scripts: tokens separated by white space. A single character is that key as "
@@ -215,6 +219,7 @@ int main(int argc, char** argv) {
 
   yrk::ProgramOptions program;
   program.WorldArgument = cli.World;
+  program.EditAtStart = cli.Edit;
   if (!cli.Seed.empty()) {
     const auto seed = ParseCount(cli.Seed, UINT32_MAX);
     if (!seed) return UsageError("--seed needs an unsigned 32-bit number, not '" + cli.Seed + "'");

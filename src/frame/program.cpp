@@ -14,6 +14,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
+#include "world/title_edit.h"
 
 namespace yrk {
 namespace {
@@ -78,6 +79,7 @@ int RunProgram(const ProgramOptions& options) {
   BlockStoreInit(true, true);
   IoBufferSize = kIoBufferStartSize;
   QuitRequested = false;
+  EditAtStart = options.EditAtStart;
 
   RunStartupOptions();
   ExportCount = 0;

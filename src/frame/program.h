@@ -13,6 +13,8 @@ struct ProgramOptions {
   std::optional<std::string> WorldArgument;
   // Seed of the random generator; without one it comes from the time of day.
   std::optional<std::uint32_t> Seed;
+  // --edit: open the board editor on the world (a new one when none is named).
+  bool EditAtStart = false;
   // Called once the main flow is over, before the shutdown restores the
   // screen, so the caller can keep the last screen the user saw.
   std::function<void()> BeforeShutdown;

@@ -1,0 +1,208 @@
+// The editor's loop: one key at a time, each acting on the live board of the
+// world in memory, then the board and sidebar drawn again.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "editor/board_view.h"
+#include "editor/colour_chooser.h"
+#include "editor/editor.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_save.h"
+#include "editor/editor_state.h"
+#include "editor/element_menu.h"
+#include "editor/pen.h"
+#include "editor/undo.h"
+#include "elements/element_table.h"
+#include "frame/frame_state.h"
+#include "platform/platform.h"
+#include "world/board_pack.h"
+#include "world/board_vocabulary.h"
+#include "world/loop_calls.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/sidebar.h"
+#include "world/title_edit.h"
+
+namespace yrk {
+namespace {
+
+constexpr int kLongStep = 8;
+
+std::uint8_t Upper(std::uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
+}
+
+// The title screen shows stat 0 as a monitor; the editor shows and saves
+// the player.
+void ShowPlayerOnBoard() {
+  Board& board = TheWorld.Board;
+  const Stat& player = board.Stats[0];
+  if (!OnPlayfield(player.X, player.Y)) return;
+  Tile& tile = board.Tiles[player.X][player.Y];
+  if (tile.Element == MONITOR) tile = Tile{PLAYER, ElementDefs[PLAYER].colour};
+}
+
+void EnterBoard(std::int16_t number) {
+  SwitchBoard(number);
+  ShowPlayerOnBoard();
+  const Stat& player = TheWorld.Board.Stats[0];
+  if (OnPlayfield(player.X, player.Y)) {
+    Editor.CursorX = player.X;
+    Editor.CursorY = player.Y;
+  }
+}
+
+// A change to the live board, undoable; a refusal leaves no step behind.
+void Change(const std::function<std::string()>& edit) {
+  UndoRecord();
+  const std::string refusal = edit();
+  if (!refusal.empty()) {
+    UndoDiscardLast();
+    Editor.Notice = refusal;
+    return;
+  }
+  Editor.Changed = true;
+}
+
+void PlaceAtCursor() {
+  Change([] { return PlacePen(Editor.CursorX, Editor.CursorY); });
+}
+
+void MoveCursor(int dx, int dy) {
+  Editor.CursorX = std::clamp(Editor.CursorX + dx, 1, kBoardWidth);
+  Editor.CursorY = std::clamp(Editor.CursorY + dy, 1, kBoardHeight);
+  if (Editor.Mode == EditorMode::kDraw) PlaceAtCursor();
+}
+
+bool ArrowKey(const EditorKey& key) {
+  const int step = key.Shift ? kLongStep : 1;
+  switch (key.Code) {
+    case kKeyUp: MoveCursor(0, -step); return true;
+    case kKeyDown: MoveCursor(0, step); return true;
+    case kKeyLeft: MoveCursor(-step, 0); return true;
+    case kKeyRight: MoveCursor(step, 0); return true;
+    default: return false;
+  }
+}
+
+void SetPen(ElementId element) {
+  Editor.Pen.Element = element;
+  Editor.Pen.StatTemplate.reset();
+  Editor.Pen.Script.clear();
+}
+
+void Leave() {
+  if (Editor.Changed && SidebarAskYesNo("Save changes? ")) {
+    const std::string notice = EditorSavePrompt();
+    if (Editor.Changed) {
+      Editor.Notice = notice.empty() ? "Not saved" : notice;
+      return;
+    }
+  }
+  Editor.Leaving = true;
+}
+
+// Text mode: letters are written, Backspace erases, Esc and F4 end it.
+void TextModeKey(const EditorKey& key) {
+  const std::uint8_t code = key.Code;
+  if (code == kKeyEscape || code == kKeyF4) {
+    Editor.Mode = EditorMode::kPlace;
+  } else if (code == kKeyBackspace) {
+    if (Editor.CursorX > 1) --Editor.CursorX;
+    Change([] {
+      const ElementId pen = Editor.Pen.Element;
+      Editor.Pen.Element = EMPTY;
+      std::string refusal = PlacePen(Editor.CursorX, Editor.CursorY);
+      Editor.Pen.Element = pen;
+      return refusal;
+    });
+  } else if (code == kKeyEnter) {
+    Editor.CursorX = 1;
+    Editor.CursorY = std::min(Editor.CursorY + 1, kBoardHeight);
+  } else if (code >= 32 && code < 128) {
+    Change([code] { return PlaceLetter(Editor.CursorX, Editor.CursorY, code); });
+    if (Editor.CursorX < kBoardWidth) ++Editor.CursorX;
+  } else {
+    ArrowKey(key);
+  }
+}
+
+void CommandKey(const EditorKey& key) {
+  const std::uint8_t code = Upper(key.Code);
+  if (code >= '1' && code <= '5') {
+    SetPen(PatternSlot(code - '0'));
+    return;
+  }
+  switch (code) {
+    case ' ': PlaceAtCursor(); break;
+    case kKeyTab:
+      Editor.Mode = Editor.Mode == EditorMode::kDraw ? EditorMode::kPlace : EditorMode::kDraw;
+      if (Editor.Mode == EditorMode::kDraw) PlaceAtCursor();
+      break;
+    case kKeyF1: case kKeyF2: case kKeyF3:
+      if (const auto element = ChooseElement(code - kKeyF1)) SetPen(*element);
+      break;
+    case kKeyF4: Editor.Mode = EditorMode::kText; break;
+    case 'C': Editor.Pen.Colour = NextForeground(Editor.Pen.Colour); break;
+    case 'K':
+      if (const auto colour = ChooseColour(Editor.Pen.Colour)) Editor.Pen.Colour = *colour;
+      break;
+    case 'P': PickCell(Editor.CursorX, Editor.CursorY); break;
+    case 'U': Editor.Notice = UndoStep() ? (Editor.Changed = true, "Undone") : "Nothing to undo"; break;
+    case 'R': Editor.Notice = RedoStep() ? (Editor.Changed = true, "Redone") : "Nothing to redo"; break;
+    case 'S': Editor.Notice = EditorSavePrompt(); break;
+    case kKeyEscape: Leave(); break;
+    default: ArrowKey(key); break;
+  }
+}
+
+void Redraw() {
+  EditorDrawBoard();
+  EditorDrawSidebar();
+  EditorShowCursor();
+}
+
+// A world played since it was loaded is read again from its file first, as
+// the title's play does, so the editor edits what the file holds.
+void ReloadPlayedWorld() {
+  WorldInfo& info = TheWorld.Info;
+  if (info.IsSave == 0) return;
+  if (LoadWorldFromLoop(info.Name.View(), ".YRK")) {
+    ReturnBoard = info.CurrentBoard;
+    Editor.Notice = "Read again from file";
+  }
+}
+
+}  // namespace
+
+void EditWorld() {
+  Editor = EditorState{};
+  ReloadPlayedWorld();
+  Editor.StartBoard = ReturnBoard;
+  PlayerElement = PLAYER;
+  EnterBoard(Editor.StartBoard);
+  Redraw();
+  while (!Editor.Leaving) {
+    const EditorKey key = ReadEditorKey(EditorCursorBlink);
+    if (key.Closing) {
+      QuitRequested = true;
+      break;
+    }
+    Editor.Notice.clear();
+    if (Editor.Mode == EditorMode::kText) {
+      TextModeKey(key);
+    } else {
+      CommandKey(key);
+    }
+    Redraw();
+  }
+  UndoForgetAll();
+  ReturnBoard = Editor.StartBoard;
+  PlayerElement = MONITOR;
+  SwitchBoard(0);
+}
+
+void InstallEditor() { EditWorldFromTitle = EditWorld; }
+
+}  // namespace yrk

@@ -1,0 +1,8 @@
+#include "world/title_edit.h"
+
+namespace yrk {
+
+void (*EditWorldFromTitle)() = nullptr;
+bool EditAtStart = false;
+
+}  // namespace yrk
