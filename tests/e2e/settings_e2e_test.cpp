@@ -114,3 +114,35 @@ TEST(SettingsE2eTest, WriteSettingsWritesTheSettingsInForce) {
 
 }  // namespace
 }  // namespace yrk
+
+namespace yrk {
+namespace {
+
+std::string ReadWorldFile(const char* name) {
+  std::ifstream in(fs::path(YRK_TEST_DATA).parent_path().parent_path() / "worlds" / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// --record-audio keeps the square wave itself: the volume and the filter
+// shape only what the listener hears.
+TEST(SettingsE2eTest, RecordingIsTheSameWaveWhateverTheVolumeAndFilter) {
+  std::vector<std::pair<std::string, std::string>> files = {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
+  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP"}) files.emplace_back(name, ReadWorldFile(name));
+  auto record = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args{"DEFAULT", "--seed", "3", "--keys", "P WAIT:50 RIGHT WAIT:20 RIGHT WAIT:20 T WAIT:50",
+                                  "--record-audio", "a.wav"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const test::HeadlessRun run = test::RunHeadless(args, files);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+    return run.Files.count("a.wav") ? run.Files.at("a.wav") : std::string();
+  };
+  const std::string plain = record({});
+  ASSERT_GT(plain.size(), 44u);
+  EXPECT_NE(plain.find_first_not_of('\0', 44), std::string::npos) << "the run made no sound";
+  EXPECT_TRUE(record({"--volume", "5", "--speaker-filter"}) == plain);
+}
+
+}  // namespace
+}  // namespace yrk

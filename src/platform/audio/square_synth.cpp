@@ -8,11 +8,14 @@ SquareSynth::SquareSynth(std::uint64_t start_us, std::int16_t amplitude)
     : anchor_us_(start_us), amplitude_(amplitude) {}
 
 std::uint64_t SquareSynth::IndexOfLocked(std::uint64_t at_us) const {
-  if (at_us <= anchor_us_) return anchor_sample_;
+  // Split to keep the products within 64 bits for any stamp.
+  if (at_us < anchor_us_) {
+    const std::uint64_t d = anchor_us_ - at_us;
+    const std::uint64_t back = d / 1000000 * kRate + d % 1000000 * kRate / 1000000;
+    return back >= anchor_sample_ ? 0 : anchor_sample_ - back;
+  }
   const std::uint64_t d = at_us - anchor_us_;
-  // Split to keep the product within 64 bits for any stamp.
-  const std::uint64_t whole_s = d / 1000000, rest_us = d % 1000000;
-  return anchor_sample_ + whole_s * kRate + (rest_us * kRate + 999999) / 1000000;
+  return anchor_sample_ + d / 1000000 * kRate + (d % 1000000 * kRate + 999999) / 1000000;
 }
 
 std::uint64_t SquareSynth::SampleIndexOf(std::uint64_t at_us) const {
