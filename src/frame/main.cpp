@@ -119,15 +119,14 @@ bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame, const
 
 // Where files go, for the end of --help.
 std::string FilesFooter() {
-  const std::string settings = yrk::SettingsFilePath();
   return "Files:\n"
-         "  " + (settings.empty() ? std::string("$XDG_CONFIG_HOME/yrk/yrk.conf") : settings) +
-         "\n      the settings (TOML: frontend, font, scale, aspect, fullscreen, key_repeat, mute,\n"
+         "  $XDG_CONFIG_HOME/yrk/yrk.conf (default ~/.config/yrk/yrk.conf)\n"
+         "      the settings (TOML: frontend, font, scale, aspect, fullscreen, key_repeat, mute,\n"
          "      volume, speaker_filter); the command line overrides them for one run\n"
          "  WORLD.YRK and its companions WORLD.CFG, .INI, .HLP, .HI, *.OBJ in the world's folder\n"
-         "      a bare world name is looked for here, then in the folder of the world loaded last,\n"
-         "      then in the user data folder; with none named an installed yrk opens\n"
-         "      PREFIX/share/yrk/worlds/" YRK_DEMO_WORLD "\n"
+         "      a bare world name is looked for in the current folder, then in the folder of the\n"
+         "      world loaded last, then in the user data folder; with none named an installed yrk\n"
+         "      opens PREFIX/share/yrk/worlds/" YRK_DEMO_WORLD "\n"
          "  saved games *.SAV, high scores WORLD.HI, OUTPUT.TXT: the world's folder, or when it\n"
          "      cannot be written $XDG_DATA_HOME/yrk/ (default ~/.local/share/yrk/)\n"
          "  kelpoyrk.cfg in the current folder: the start-up world and questions";
