@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,13 @@ class SdlSpeaker {
     if (device_ != 0) synth_->Push(at_us, freq_hz);
   }
 
+  // For measurements: called from the audio thread at every buffer the
+  // device asks for, with the platform time and the buffer's first sample.
+  // Set before Open.
+  void SetFillObserver(std::function<void(std::uint64_t at_us, std::uint64_t first_sample)> observer) {
+    fill_observer_ = std::move(observer);
+  }
+
   // The synthesiser of the open device (for measurements), or null.
   const SquareSynth* Synth() const { return device_ != 0 ? synth_.get() : nullptr; }
   // Samples in one device buffer, as the device granted it.
@@ -106,7 +114,9 @@ class SdlSpeaker {
   // The buffer asked for now starts playing about one buffer from now; its
   // first sample is the sound of the stamps kLatencyUs before that.
   void Fill(std::int16_t* out, std::size_t count) {
-    const std::uint64_t plays_at = PlatformNowUs() + static_cast<std::uint64_t>(buffer_samples_) *
+    const std::uint64_t now_us = PlatformNowUs();
+    if (fill_observer_) fill_observer_(now_us, synth_->SamplesRendered());
+    const std::uint64_t plays_at = now_us + static_cast<std::uint64_t>(buffer_samples_) *
                                                          1000000 / SquareSynth::kRate;
     if (plays_at >= kLatencyUs) {
       const std::uint64_t stands_for = plays_at - kLatencyUs;
@@ -130,6 +140,7 @@ class SdlSpeaker {
   std::chrono::steady_clock::time_point clock_start_;
   std::unique_ptr<SquareSynth> synth_;
   std::optional<SpeakerOutput> output_;
+  std::function<void(std::uint64_t, std::uint64_t)> fill_observer_;
 };
 
 }  // namespace yrk
