@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 
 #include "world/atomic_file.h"
@@ -129,34 +130,63 @@ std::string Shown(const toml::node& node) {
   return text;
 }
 
-// Blanks line `line` (1-based) of text, keeping the line count.
-void BlankLine(std::string* text, std::uint32_t line) {
+// Syntax errors reported one by one; past this many the rest of the file is
+// left out at once, so a file of bad lines costs a few parses, not one a line.
+constexpr int kMaxSyntaxErrors = 16;
+
+// The offset where line `line` (1-based) of text starts, or the text's size.
+std::size_t LineStart(const std::string& text, std::uint32_t line) {
   std::size_t start = 0;
-  for (std::uint32_t n = 1; n < line && start != std::string::npos; ++n) {
-    start = text->find('\n', start);
-    if (start != std::string::npos) ++start;
+  for (std::uint32_t n = 1; n < line && start < text.size(); ++n) {
+    const std::size_t end = text.find('\n', start);
+    start = end == std::string::npos ? text.size() : end + 1;
   }
-  if (start == std::string::npos || start >= text->size()) return;
-  const std::size_t end = std::min(text->find('\n', start), text->size());
-  text->replace(start, end - start, "");
+  return start;
+}
+
+// The start of the last line of text that holds anything.
+std::size_t LastLineStart(const std::string& text) {
+  const std::size_t last = text.find_last_not_of('\n');
+  if (last == std::string::npos) return 0;
+  const std::size_t newline = text.rfind('\n', last);
+  return newline == std::string::npos ? 0 : newline + 1;
+}
+
+std::uint32_t LineOf(const std::string& text, std::size_t offset) {
+  return 1 + static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // Parses text; a syntax error is reported and its line left out, until the
-// rest parses (each round blanks one more line, so it ends).
+// rest parses. Past kMaxSyntaxErrors, or at an error no line can be left out
+// for (an unclosed string runs to the end), the file is cut before the
+// error's line, or before its last line, until the rest parses; the report
+// names the line from which the rest of the file went. Every round removes
+// text and the rounds are bounded, so it ends after a few parses.
 toml::table ParseLeavingOutBadLines(std::string text, const std::string& file,
                                     std::vector<std::string>* problems) {
-  const std::size_t rounds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
-  for (std::size_t round = 0; round < rounds; ++round) {
+  std::optional<std::string> cut_report;
+  for (int round = 0; round < 2 * kMaxSyntaxErrors; ++round) {
     try {
-      return toml::parse(text, file);
+      toml::table table = toml::parse(text, file);
+      if (cut_report) problems->push_back(Problem(file, LineOf(text, text.size()), *cut_report));
+      return table;
     } catch (const toml::parse_error& error) {
       const std::uint32_t line = std::max<std::uint32_t>(1, error.source().begin.line);
-      problems->push_back(Problem(file, line, std::string(error.description())));
-      std::string before = text;
-      BlankLine(&text, line);
-      if (text == before) break;
+      const std::string what(error.description());
+      const std::size_t start = LineStart(text, line);
+      const std::size_t end = start < text.size() ? std::min(text.find('\n', start), text.size()) : start;
+      if (!cut_report && round + 1 < kMaxSyntaxErrors && end > start) {
+        problems->push_back(Problem(file, line, what));
+        text.erase(start, end - start);  // the line's newline stays: later lines keep their numbers
+        continue;
+      }
+      if (!cut_report) cut_report = what + "; the rest of the file";
+      const std::size_t cut = std::min(start, LastLineStart(text));
+      if (cut == 0) break;
+      text.resize(cut);
     }
   }
+  problems->push_back(Problem(file, 1, "the file cannot be read as settings; the whole file"));
   return {};
 }
 

@@ -114,6 +114,25 @@ TEST(SettingsFileTest, BadSettingsAreReportedByLineAndIgnored) {
   }
 }
 
+// A file of many lines that are not settings costs a few parses: after 16
+// reports the rest of the file is left out, the lines before it still apply.
+TEST(SettingsFileTest, ManyBadLinesLeaveOutTheRestOfTheFile) {
+  std::string text = "volume = 90\n";
+  for (int i = 0; i < 3000; ++i) text += "not a setting\n";
+  text += "mute = true\n";
+  std::vector<std::string> problems;
+  FrontendSettings expected;
+  expected.Volume = 90;
+  EXPECT_EQ(Resolved(text, {}, &problems), expected);
+  ASSERT_EQ(problems.size(), 16u);
+  EXPECT_NE(problems[0].find("yrk.conf:2:"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[15].find("yrk.conf:17:"), std::string::npos) << problems[15];
+  EXPECT_NE(problems[15].find("the rest of the file (ignored)"), std::string::npos) << problems[15];
+  // An unterminated string runs to the end: nothing can be left out for it.
+  EXPECT_EQ(Resolved("volume = 90\nfont = \"\"\"open\nmute = true\n", {}, &problems), expected);
+  ASSERT_FALSE(problems.empty());
+}
+
 TEST(SettingsFileTest, AnOversizedFileIsNotRead) {
   std::string text = "volume = 90\n";
   text += std::string(kMaxSettingsBytes, '#');

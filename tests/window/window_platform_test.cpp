@@ -205,6 +205,30 @@ class ScopedEnvironment {
   std::vector<Saved> saved_;
 };
 
+// key_repeat = "desktop": the desktop's repeated presses type the key
+// again, and the repeat the engine sets is not used.
+TEST_F(WindowPlatformTest, DesktopKeyRepeatReplacesTheEngines) {
+  window_.reset();
+  FrontendOptions options;
+  options.Mute = true;
+  options.DesktopKeyRepeat = true;
+  window_ = std::make_unique<WindowPlatform>(options, font_);
+  std::string error;
+  if (!window_->Start(&error)) GTEST_SKIP() << error;
+  window_->SetKeyRepeat(0, 1);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, 0);
+  ASSERT_EQ(window_->PollKey()->Code, kKeyLeft);
+  window_->WaitUntil(window_->NowUs() + 5000);
+  EXPECT_FALSE(window_->PollKey().has_value()) << "the engine's repeat is off";
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, 0, /*repeat=*/1);
+  PushKey(SDL_KEYDOWN, SDLK_b, 0, /*repeat=*/1);
+  PushText("b");
+  const std::vector<KeyPress> keys = DrainKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].Code, kKeyLeft);
+  EXPECT_EQ(keys[1].Code, 'b');
+}
+
 // The window in the shape of a 4:3 screen, on the dummy driver.
 class WindowShapeTest : public ::testing::Test {
  protected:
