@@ -42,8 +42,9 @@ std::uint64_t Percentile(std::vector<std::int64_t> v, double p) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("yrk_latency_" + std::to_string(getpid()) + ".raw")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("yrk_latency_" + std::to_string(getpid()) + ".raw"))
+          .string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
 
@@ -121,9 +122,10 @@ int main(int argc, char** argv) {
               static_cast<double>(Percentile(latencies, 0.5)) / 1000.0,
               static_cast<double>(Percentile(latencies, 0.99)) / 1000.0,
               static_cast<double>(Percentile(latencies, 1.0)) / 1000.0);
-  std::printf("changes placed late: %llu (worst %.1f ms); widest gap between buffers %.1f ms; "
-              "buffers that would have run dry: %llu\n",
-              static_cast<unsigned long long>(late), static_cast<double>(late_max) * 1000.0 / 44100.0,
-              static_cast<double>(widest_gap) / 1000.0, static_cast<unsigned long long>(dry));
+  std::printf(
+      "changes placed late: %llu (worst %.1f ms); widest gap between buffers %.1f ms; "
+      "buffers that would have run dry: %llu\n",
+      static_cast<unsigned long long>(late), static_cast<double>(late_max) * 1000.0 / 44100.0,
+      static_cast<double>(widest_gap) / 1000.0, static_cast<unsigned long long>(dry));
   return 0;
 }

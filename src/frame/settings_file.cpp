@@ -38,8 +38,8 @@ std::string Listed(std::initializer_list<const char*> choices) {
   return text;
 }
 
-bool ApplyChoice(const toml::node& node, std::initializer_list<const char*> choices,
-                 std::string* field, std::string* why) {
+bool ApplyChoice(const toml::node& node, std::initializer_list<const char*> choices, std::string* field,
+                 std::string* why) {
   const auto value = node.value<std::string>();
   if (value && std::find(choices.begin(), choices.end(), *value) != choices.end()) {
     *field = *value;
@@ -87,17 +87,23 @@ const std::vector<SettingRule>& Rules() {
        },
        [](const FrontendSettings& s) { return Quoted(s.Font); }},
       {"scale", "window: whole times the picture's width (1..16); 0 = the largest that fits the desktop",
-       [](const toml::node& n, FrontendSettings* s, std::string* why) { return ApplyWhole(n, 0, 16, &s->Scale, why); },
+       [](const toml::node& n, FrontendSettings* s, std::string* why) {
+         return ApplyWhole(n, 0, 16, &s->Scale, why);
+       },
        [](const FrontendSettings& s) { return std::to_string(s.Scale); }},
-      {"aspect", "window: \"4:3\" (the shape of the monitor these screens were drawn for) or \"square\" pixels",
+      {"aspect",
+       "window: \"4:3\" (the shape of the monitor these screens were drawn for) or \"square\" pixels",
        [](const toml::node& n, FrontendSettings* s, std::string* why) {
          return ApplyChoice(n, {"4:3", "square"}, &s->Aspect, why);
        },
        [](const FrontendSettings& s) { return Quoted(s.Aspect); }},
       {"fullscreen", "window: start full screen (Alt+Enter switches)",
-       [](const toml::node& n, FrontendSettings* s, std::string* why) { return ApplyBool(n, &s->Fullscreen, why); },
+       [](const toml::node& n, FrontendSettings* s, std::string* why) {
+         return ApplyBool(n, &s->Fullscreen, why);
+       },
        [](const FrontendSettings& s) { return std::string(s.Fullscreen ? "true" : "false"); }},
-      {"key_repeat", "window: \"game\" (held keys repeat as the game sets) or \"desktop\" (as the desktop does)",
+      {"key_repeat",
+       "window: \"game\" (held keys repeat as the game sets) or \"desktop\" (as the desktop does)",
        [](const toml::node& n, FrontendSettings* s, std::string* why) {
          return ApplyChoice(n, {"game", "desktop"}, &s->KeyRepeat, why);
        },
@@ -106,7 +112,9 @@ const std::vector<SettingRule>& Rules() {
        [](const toml::node& n, FrontendSettings* s, std::string* why) { return ApplyBool(n, &s->Mute, why); },
        [](const FrontendSettings& s) { return std::string(s.Mute ? "true" : "false"); }},
       {"volume", "loudness of the speaker, 0..100 (50 = the square wave's own level)",
-       [](const toml::node& n, FrontendSettings* s, std::string* why) { return ApplyWhole(n, 0, 100, &s->Volume, why); },
+       [](const toml::node& n, FrontendSettings* s, std::string* why) {
+         return ApplyWhole(n, 0, 100, &s->Volume, why);
+       },
        [](const FrontendSettings& s) { return std::to_string(s.Volume); }},
       {"speaker_filter", "round the square wave's edges as a small speaker cone does",
        [](const toml::node& n, FrontendSettings* s, std::string* why) {
@@ -153,7 +161,8 @@ std::size_t LastLineStart(const std::string& text) {
 }
 
 std::uint32_t LineOf(const std::string& text, std::size_t offset) {
-  return 1 + static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 + static_cast<std::uint32_t>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // Parses text; a syntax error is reported and its line left out, until the
@@ -212,16 +221,18 @@ std::vector<std::string> ApplySettingsText(std::string_view text, const std::str
   std::vector<std::pair<std::uint32_t, std::string>> unusable;
   for (const auto& [key, node] : table) {
     const std::uint32_t line = std::max<std::uint32_t>(1, node.source().begin.line);
+    const std::string_view name = key.str();
     const auto& rules = Rules();
-    const auto rule = std::find_if(rules.begin(), rules.end(),
-                                   [&](const SettingRule& r) { return key.str() == r.Key; });
+    const auto rule =
+        std::find_if(rules.begin(), rules.end(), [name](const SettingRule& r) { return name == r.Key; });
     if (rule == rules.end()) {
-      unusable.emplace_back(line, Problem(file, line, "no such setting: " + std::string(key.str())));
+      unusable.emplace_back(line, Problem(file, line, "no such setting: " + std::string(name)));
       continue;
     }
     std::string why;
     if (!rule->Apply(node, settings, &why))
-      unusable.emplace_back(line, Problem(file, line, std::string(rule->Key) + " " + why + ", not " + Shown(node)));
+      unusable.emplace_back(line,
+                            Problem(file, line, std::string(rule->Key) + " " + why + ", not " + Shown(node)));
   }
   std::stable_sort(unusable.begin(), unusable.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -41,15 +41,17 @@ void DefineSettingsOptions(CLI::App& app, SettingsOptions* o, const std::string&
                "file, every key with a comment, and exit")
       ->group(play_group);
 
-  o->FontOption = app.add_option("--font", o->Font, "Font name (ega, vga8, vga9) or path (default: the 8x14 PC font)")
-                      ->type_name("NAME|PATH")
-                      ->group(window_group);
-  o->ScaleOption = app.add_option("--scale", o->Scale,
-                                  "Integer scale (at most 16) of the unstretched picture's width (the height "
-                                  "follows the aspect); 0, the default: the largest that fits in 90% of the desktop")
-                       ->check(CLI::NonNegativeNumber)
-                       ->type_name("N")
-                       ->group(window_group);
+  o->FontOption =
+      app.add_option("--font", o->Font, "Font name (ega, vga8, vga9) or path (default: the 8x14 PC font)")
+          ->type_name("NAME|PATH")
+          ->group(window_group);
+  o->ScaleOption =
+      app.add_option("--scale", o->Scale,
+                     "Integer scale (at most 16) of the unstretched picture's width (the height "
+                     "follows the aspect); 0, the default: the largest that fits in 90% of the desktop")
+          ->check(CLI::NonNegativeNumber)
+          ->type_name("N")
+          ->group(window_group);
   o->AspectOption = app.add_option("--aspect", o->Aspect,
                                    "The picture's shape: 4:3 (default, the monitor's proportions) or square "
                                    "pixels")
@@ -66,12 +68,14 @@ void DefineSettingsOptions(CLI::App& app, SettingsOptions* o, const std::string&
                            ->type_name("game|desktop")
                            ->group(window_group);
 
-  o->MuteOption = app.add_flag("--mute,!--no-mute", o->Mute, "Start with the sound off (or on)")->group(sound_group);
-  o->VolumeOption = app.add_option("--volume", o->Volume,
-                                   "Loudness of the speaker, 0..100 (default 50: the square wave's own level)")
-                        ->check(CLI::Range(0, 100))
-                        ->type_name("0..100")
-                        ->group(sound_group);
+  o->MuteOption =
+      app.add_flag("--mute,!--no-mute", o->Mute, "Start with the sound off (or on)")->group(sound_group);
+  o->VolumeOption =
+      app.add_option("--volume", o->Volume,
+                     "Loudness of the speaker, 0..100 (default 50: the square wave's own level)")
+          ->check(CLI::Range(0, 100))
+          ->type_name("0..100")
+          ->group(sound_group);
   o->FilterOption = app.add_flag("--speaker-filter,!--no-speaker-filter", o->SpeakerFilter,
                                  "Round the square wave's edges as a small speaker cone does (default off)")
                         ->group(sound_group);

@@ -56,7 +56,8 @@ TEST(SpeakerOutputTest, FilterRoundsTheEdgesAndKeepsTheLevel) {
   EXPECT_GT(wave[150], -6000 * 3 / 4);
   EXPECT_NEAR(wave[195], -6000, 30);
   // No step between neighbours is as large as the wave's full swing.
-  for (std::size_t i = 1; i < wave.size(); ++i) EXPECT_LT(std::abs(wave[i] - wave[i - 1]), 12000 * 3 / 4) << i;
+  for (std::size_t i = 1; i < wave.size(); ++i)
+    EXPECT_LT(std::abs(wave[i] - wave[i - 1]), 12000 * 3 / 4) << i;
 }
 
 TEST(SquareSynthAlignTest, AligningMovesLaterStampsAndCountsLateOnes) {

@@ -55,7 +55,8 @@ class SettingsFolder {
 std::uint32_t PngWidth(const std::string& png) {
   if (png.size() < 24) return 0;
   std::uint32_t width = 0;
-  for (int i = 16; i < 20; ++i) width = (width << 8) | static_cast<std::uint8_t>(png[static_cast<std::size_t>(i)]);
+  for (int i = 16; i < 20; ++i)
+    width = (width << 8) | static_cast<std::uint8_t>(png[static_cast<std::size_t>(i)]);
   return width;
 }
 
@@ -129,10 +130,12 @@ std::string ReadWorldFile(const char* name) {
 // shape only what the listener hears.
 TEST(SettingsE2eTest, RecordingIsTheSameWaveWhateverTheVolumeAndFilter) {
   std::vector<std::pair<std::string, std::string>> files = {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
-  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP"}) files.emplace_back(name, ReadWorldFile(name));
+  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP"})
+    files.emplace_back(name, ReadWorldFile(name));
   auto record = [&](std::vector<std::string> extra) {
-    std::vector<std::string> args{"DEFAULT", "--seed", "3", "--keys", "P WAIT:50 RIGHT WAIT:20 RIGHT WAIT:20 T WAIT:50",
-                                  "--record-audio", "a.wav"};
+    std::vector<std::string> args{
+        "DEFAULT",        "--seed", "3", "--keys", "P WAIT:50 RIGHT WAIT:20 RIGHT WAIT:20 T WAIT:50",
+        "--record-audio", "a.wav"};
     args.insert(args.end(), extra.begin(), extra.end());
     const test::HeadlessRun run = test::RunHeadless(args, files);
     EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;

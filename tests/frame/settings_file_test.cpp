@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace yrk {
 namespace {
 
@@ -46,15 +45,16 @@ TEST(SettingsFileTest, CommandLineOverFileOverDefaults) {
   square_scale_3.Scale = 3;
   const Case cases[] = {
       {"nothing given", "", {}, defaults},
-      {"file only", "volume = 80\naspect = \"square\"\nspeaker_filter = true\n", {},
+      {"file only",
+       "volume = 80\naspect = \"square\"\nspeaker_filter = true\n",
+       {},
        with([](FrontendSettings& s) {
          s.Volume = 80;
          s.Aspect = "square";
          s.SpeakerFilter = true;
        })},
       {"command line only", "", volume_10, with([](FrontendSettings& s) { s.Volume = 10; })},
-      {"command line beats file", "volume = 80\nfont = \"vga9\"\n", volume_10,
-       with([](FrontendSettings& s) {
+      {"command line beats file", "volume = 80\nfont = \"vga9\"\n", volume_10, with([](FrontendSettings& s) {
          s.Volume = 10;
          s.Font = "vga9";
        })},
@@ -63,9 +63,10 @@ TEST(SettingsFileTest, CommandLineOverFileOverDefaults) {
          s.Frontend = "window";
          s.Fullscreen = true;
        })},
-      {"every key of the file", "frontend = 'headless'\nfont = '/x/y.ttf'\nscale = 2\naspect = 'square'\n"
-                                "fullscreen = true\nkey_repeat = 'desktop'\nmute = true\nvolume = 0\n"
-                                "speaker_filter = true\n",
+      {"every key of the file",
+       "frontend = 'headless'\nfont = '/x/y.ttf'\nscale = 2\naspect = 'square'\n"
+       "fullscreen = true\nkey_repeat = 'desktop'\nmute = true\nvolume = 0\n"
+       "speaker_filter = true\n",
        square_scale_3, FrontendSettings{"headless", "/x/y.ttf", 3, "square", true, "desktop", true, 0, true}},
   };
   for (const Case& c : cases) {
@@ -176,7 +177,8 @@ TEST(SettingsFileTest, FileLivesInTheConfigFolder) {
       {"relative/cfg", "/home/x", "/home/x/.config/yrk/yrk.conf"},  // only an absolute folder counts
       {nullptr, nullptr, ""},
   };
-  const std::string old_config = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string old_config =
+      std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string old_home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
   for (const Case& c : cases) {
     c.Config != nullptr ? setenv("XDG_CONFIG_HOME", c.Config, 1) : unsetenv("XDG_CONFIG_HOME");

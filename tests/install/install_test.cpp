@@ -19,9 +19,10 @@ using testing::ScratchDir;
 TEST(InstallTest, InstalledProgramOpensTheInstalledDemoWorld) {
   ScratchDir stage("yrk_install");
   int status = 0;
-  const std::string out = RunCapture("DESTDIR='" + stage.File("") + "' '" YRK_CMAKE_COMMAND "' --install '" YRK_BUILD_DIR
-                                     "' --prefix /opt/yrk",
-                                     &status);
+  const std::string out =
+      RunCapture("DESTDIR='" + stage.File("") +
+                     "' '" YRK_CMAKE_COMMAND "' --install '" YRK_BUILD_DIR "' --prefix /opt/yrk",
+                 &status);
   ASSERT_EQ(status, 0) << out;
   const fs::path prefix = fs::path(stage.File("")) / "opt" / "yrk";
   for (const char* file : {"bin/yrk", "share/yrk/worlds/DEFAULT.YRK", "share/man/man1/yrk.1",
@@ -33,7 +34,8 @@ TEST(InstallTest, InstalledProgramOpensTheInstalledDemoWorld) {
   EXPECT_NE(man.find("yrk.conf"), std::string::npos) << "and the files";
 
   // The start-up questions skipped, the title screen names the world open.
-  const std::vector<std::pair<std::string, std::string>> files = {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
   const test::HeadlessRun installed =
       test::RunBinaryHeadless((prefix / "bin" / "yrk").string(), {"--seed", "1", "--keys", "WAIT:50"}, files);
   ASSERT_TRUE(installed.Screen) << installed.Stderr;

@@ -56,8 +56,8 @@ TEST(PictureShapeTest, SharpPreScaleIsTheWholeFactorAtOrAboveTheShownSize) {
     int X, Y;
   };
   const Case cases[] = {
-      {656, 366, 1, 1}, {656, 502, 1, 2}, {1312, 1004, 2, 3}, {1152, 881, 2, 3}, {1270, 972, 2, 3},
-      {300, 200, 1, 1}, {100000, 100000, 16, 16},
+      {656, 366, 1, 1},  {656, 502, 1, 2}, {1312, 1004, 2, 3},       {1152, 881, 2, 3},
+      {1270, 972, 2, 3}, {300, 200, 1, 1}, {100000, 100000, 16, 16},
   };
   for (const Case& c : cases) {
     const PreScale pre = SharpPreScale(kW, kH, {0, 0, c.ShownW, c.ShownH});

@@ -26,7 +26,8 @@ using testing::CommandExists;
 using testing::ScratchDir;
 
 std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+         b[at + 3];
 }
 
 // The screen in an XWD file of 32-bit pixels (what Xvfb keeps at depth 24);
@@ -38,7 +39,8 @@ bool ReadXwd(const std::string& path, PixelImage* image) {
   const std::uint32_t header = Be32(b, 0), width = Be32(b, 16), height = Be32(b, 20);
   const std::uint32_t byte_order = Be32(b, 28), bits = Be32(b, 44), line = Be32(b, 48);
   const std::uint32_t colours = Be32(b, 76);
-  if (bits != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 || line < width * 4) return false;
+  if (bits != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 || line < width * 4)
+    return false;
   const std::uint64_t start = std::uint64_t{header} + std::uint64_t{colours} * 12;
   if (start + std::uint64_t{line} * height > b.size()) return false;
   image->Width = static_cast<int>(width);
@@ -97,7 +99,8 @@ class Desktop {
     char text[16] = {};
     const ssize_t n = read(fds[0], text, sizeof text - 1);  // written once the server is ready
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(text, static_cast<std::size_t>(n) - (text[n - 1] == '\n' ? 1 : 0));
+    if (n > 0)
+      display_ = ":" + std::string(text, static_cast<std::size_t>(n) - (text[n - 1] == '\n' ? 1 : 0));
   }
   const std::string& Display() const { return display_; }
   bool Read(PixelImage* image) const { return ReadXwd(fb_, image); }

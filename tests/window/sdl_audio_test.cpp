@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,10 @@ namespace yrk {
 namespace {
 
 // SDL's disk driver writes the samples the callback renders to a file, so
-// the speaker path can be checked without a sound card: a 441 Hz tone from
-// the first sample on (100 samples a period), a good second of it.
+// the speaker path can be checked without a sound card: a 441 Hz tone (100
+// samples a period), a good second of it. The device may ask for its first
+// buffers before the tone is pushed: the samples returned start where the
+// sound does (all of them when there is none).
 std::optional<std::vector<std::int16_t>> PlayThroughDiskDriver(SpeakerSound sound) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("yrk_audio_" + std::to_string(getpid()) + ".raw")).string();
@@ -33,7 +36,7 @@ std::optional<std::vector<std::int16_t>> PlayThroughDiskDriver(SpeakerSound soun
       speaker.Speaker(441, 0);
       // Wait (bounded) until a good second of samples has been written.
       for (int i = 0; i < 200 && (!std::filesystem::exists(path) ||
-                                  std::filesystem::file_size(path) < 2 * 50000);
+                                  std::filesystem::file_size(path) < 2 * 60000);
            ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
@@ -47,6 +50,8 @@ std::optional<std::vector<std::int16_t>> PlayThroughDiskDriver(SpeakerSound soun
   if (!opened) return std::nullopt;
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  if (first != samples.end()) samples.erase(samples.begin(), first);
   return samples;
 }
 

@@ -26,9 +26,12 @@ int RoundedDiv(std::int64_t num, std::int64_t den) { return static_cast<int>((nu
 }  // namespace
 
 bool ParsePictureAspect(const std::string& text, PictureAspect* aspect) {
-  if (text == "4:3") *aspect = PictureAspect::Monitor4x3;
-  else if (text == "square") *aspect = PictureAspect::Square;
-  else return false;
+  if (text == "4:3")
+    *aspect = PictureAspect::Monitor4x3;
+  else if (text == "square")
+    *aspect = PictureAspect::Square;
+  else
+    return false;
   return true;
 }
 

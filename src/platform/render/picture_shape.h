@@ -25,8 +25,7 @@ int ShownHeightFor(int image_w, int image_h, int shown_w, PictureAspect aspect, 
 
 // The largest picture of the chosen shape inside area_w x area_h, centred
 // (at least 1 x 1).
-PictureRect FitPicture(int image_w, int image_h, PictureAspect aspect, int border_px, int area_w,
-                       int area_h);
+PictureRect FitPicture(int image_w, int image_h, PictureAspect aspect, int border_px, int area_w, int area_h);
 
 // The window size at an integer scale of the unstretched picture: the width
 // is scale x image_w, the height follows the shape.
