@@ -338,6 +338,26 @@ TEST_F(WindowShapeTest, ResizingKeepsTheShapeAndTheCentre) {
   }
 }
 
+// Alt+Enter: full screen keeps the picture's shape, centred on the screen.
+TEST_F(WindowShapeTest, FullScreenKeepsTheShapeAndTheCentre) {
+  if (!Start(1, false)) GTEST_SKIP() << "no dummy SDL video";
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_RETURN;
+  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  event.key.keysym.mod = KMOD_LALT;
+  event.key.state = SDL_PRESSED;
+  SDL_PushEvent(&event);
+  window_->WaitUntil(window_->NowUs() + 50000);
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  PixelImage shown;
+  ASSERT_TRUE(window_->ReadShownPixels(&shown));
+  ASSERT_EQ(shown.Width, screen.w) << "full screen";
+  ASSERT_EQ(shown.Height, screen.h);
+  ExpectPictureAt(FitPicture(656, 366, PictureAspect::Monitor4x3, kBorderPx, screen.w, screen.h));
+}
+
 // With no display the window would run unseen and could not be closed: it
 // refuses to start, unless the dummy driver is asked for by name.
 TEST(WindowWithoutDisplayTest, StartsOnlyWhenTheDummyDriverIsAskedFor) {
