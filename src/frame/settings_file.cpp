@@ -244,6 +244,7 @@ std::vector<std::string> ReadSettingsFile(const std::string& path, FrontendSetti
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return {};
   std::ifstream in(path, std::ios::binary);
+  if (!in) return {Problem(path, 1, "cannot be opened")};
   std::string text(kMaxSettingsBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return {Problem(path, 1, "cannot be read")};
