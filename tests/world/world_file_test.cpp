@@ -301,6 +301,43 @@ TEST_F(WorldFileTest, WholeProgramSavesAGameInPlayThatRestoresWhereThePlayerStoo
   EXPECT_EQ(TheWorld.Board.Tiles[2][2].Element, EMPTY);
 }
 
+// A world with its own palette: a game saved in play stores that palette,
+// and a game restored and saved again stores it still.
+TEST_F(WorldFileTest, WholeProgramSavesAndRestoresAWorldsOwnPalette) {
+  BuildWorld(1);
+  TheWorld.Info.Name = "CASTLE";
+  for (int c = 0; c < 16; ++c) {
+    TheWorld.Info.Palette[static_cast<std::size_t>(c)] =
+        PaletteEntry{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(2 * c + 1),
+                     static_cast<std::uint8_t>(63 - c)};
+  }
+  ASSERT_TRUE(SaveWorld(Path("CASTLE"), ".YRK"));
+  const Bytes world = ReadBytes(Path("CASTLE.YRK"));
+  const std::size_t palette_at = 4 + 391;  // header words, then WorldInfo's Palette
+  const Bytes own(world.begin() + palette_at, world.begin() + palette_at + 48);
+  const auto palette_of = [&](const std::string& file) {
+    return Bytes(file.begin() + palette_at, file.begin() + palette_at + 48);
+  };
+  const std::pair<std::string, std::string> setup{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"};
+  const std::pair<std::string, std::string> castle{"CASTLE.YRK", std::string(world.begin(), world.end())};
+
+  const test::HeadlessRun played = test::RunHeadless(
+      {"CASTLE", "--keys", "P WAIT:50 RIGHT WAIT:30 S WAIT:20 \"slot\" WAIT:10 ENTER WAIT:30"},
+      {setup, castle});
+  EXPECT_EQ(played.ExitStatus, 0) << played.Stderr;
+  ASSERT_EQ(played.Files.count("SLOT.SAV"), 1u);
+  EXPECT_EQ(palette_of(played.Files.at("SLOT.SAV")), own) << "saved during the first game";
+
+  // The saved games list: [..], SLOT, Exit.
+  const test::HeadlessRun restored = test::RunHeadless(
+      {"CASTLE", "--keys",
+       "R WAIT:50 DOWN ENTER WAIT:100 RIGHT WAIT:30 S WAIT:20 \"again\" WAIT:10 ENTER WAIT:30"},
+      {setup, castle, {"SLOT.SAV", played.Files.at("SLOT.SAV")}});
+  EXPECT_EQ(restored.ExitStatus, 0) << restored.Stderr;
+  ASSERT_EQ(restored.Files.count("AGAIN.SAV"), 1u);
+  EXPECT_EQ(palette_of(restored.Files.at("AGAIN.SAV")), own) << "saved after a restore";
+}
+
 TEST(FilePlacesTest, DirectoryAndFileNameOfAPath) {
   const struct {
     const char* path;
