@@ -58,7 +58,8 @@ std::string FileErrorReason(int error) {
   }
   // Any other error in the system's own words, as a clause.
   std::string words = std::strerror(error);
-  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  const char first = words.empty() ? '\0' : words[0];
+  if (first >= 'A' && first <= 'Z') words[0] = static_cast<char>(first - 'A' + 'a');
   return words;
 }
 

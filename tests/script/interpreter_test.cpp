@@ -211,7 +211,10 @@ TEST_F(InterpreterTest, MovementLines) {
 // A step that is the very last text of the script (no line end after it)
 // is a step and nothing more: its direction word is never shown as text.
 TEST_F(InterpreterTest, StepAtTheEndOfTheTextShowsNothing) {
-  const struct { const char* script; int x; } cases[] = {
+  const struct {
+    const char* script;
+    int x;
+  } cases[] = {
       {"/E", 2}, {"?E", 2}, {"/E/E", 3}, {"/E?E", 3}, {"/CW N", 2}, {"?BY 1 0", 2}, {"/I", 1},
   };
   for (const auto& c : cases) {
@@ -244,8 +247,8 @@ TEST_F(InterpreterTest, StepAtTheEndOfTheTextShowsNothing) {
 // A bad direction blocks "/" and #GO alike: the instruction comes back and
 // faults again on every turn, and the script does not go on past it.
 TEST_F(InterpreterTest, BadDirectionFaultsAgainOnEveryTurnInBothForms) {
-  for (const char* script : {"/ZIGZAG\r#SET NEXT\r", "#GO ZIGZAG\r#SET NEXT\r",
-                             "#GO ZIGZAG SET NEXT\r", "#IF NOT X GO ZIGZAG\r#SET NEXT\r"}) {
+  for (const char* script : {"/ZIGZAG\r#SET NEXT\r", "#GO ZIGZAG\r#SET NEXT\r", "#GO ZIGZAG SET NEXT\r",
+                             "#IF NOT X GO ZIGZAG\r#SET NEXT\r"}) {
     SCOPED_TRACE(script);
     Log().flashes.clear();
     Board({"O."});

@@ -12,7 +12,10 @@ namespace yrk {
 namespace {
 
 TEST(SaveMessagesTest, AFailedSaveNamesTheFileAndTheReasonInPlainWords) {
-  const struct { int error; const char* text; } cases[] = {
+  const struct {
+    int error;
+    const char* text;
+  } cases[] = {
       {ENOSPC, "Could not save SAVED.SAV: no space left on the disk"},
       {EDQUOT, "Could not save SAVED.SAV: the disk quota is used up"},
       {EROFS, "Could not save SAVED.SAV: the disk is read-only"},
