@@ -24,6 +24,8 @@ void FirstTitleEntryWork();
 void TitleLoop();
 void LoadWorldSettings();
 void ApplyPalette(bool reset);
+// Shows the default colours of WorldSettings; the world's Palette is kept.
+void ShowDefaultPalette();
 void ApplyKeySpeed();
 
 }  // namespace yrk
