@@ -1,0 +1,198 @@
+// The board editor driven through the whole program, headless, by key
+// scripts: drawing, text, a creature with a stat, undo and redo, saving; the
+// saved file read back field by field and played; and golden screens of the
+// editor's main views.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "platform/frontends.h"
+#include "platform/platform.h"
+#include "support/golden_screen.h"
+#include "support/headless_run.h"
+#include "support/world_builder.h"
+#include "video/video.h"
+#include "world/board_pack.h"
+#include "world/model.h"
+#include "world/world_file.h"
+
+namespace yrk::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+const std::pair<std::string, std::string> kSkipToTitle = {"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"};
+
+// From the new world's player at (30, 12): a normal wall drawn in draw mode
+// over (29..27, 12), "Hi" written at (27, 13), a lion put at (29, 14), the
+// lion undone and redone.
+const char* const kDrawing =
+    "WAIT:20 2 TAB LEFT LEFT LEFT TAB DOWN F4 \"Hi\" ESC DOWN "
+    "F2 WAIT:20 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:20 SPACE U R ";
+
+HeadlessRun RunEditor(const std::string& keys, const std::vector<std::string>& extra = {},
+                      Files files = {}) {
+  std::vector<std::string> arguments = {"--edit", "--seed", "1", "--keys", keys};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  files.push_back(kSkipToTitle);
+  return RunHeadless(arguments, files);
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Loads world file bytes into the engine in this process.
+class SavedWorld {
+ public:
+  explicit SavedWorld(const std::string& bytes) {
+    platform_ = MakeHeadlessPlatform(FrontendOptions{});
+    SetCurrentPlatform(platform_.get());
+    InitElementDefs();
+    testing::OpenWorldStore();
+    dir_ = fs::temp_directory_path() / ("yrk_editor_e2e_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "LOADED.YRK", std::ios::binary) << bytes;
+    loaded_ = LoadWorld((dir_ / "LOADED").string(), ".YRK");
+  }
+  ~SavedWorld() {
+    testing::CloseWorldStore();
+    fs::remove_all(dir_);
+    SetCurrentPlatform(nullptr);
+  }
+  bool Loaded() const { return loaded_; }
+
+ private:
+  std::unique_ptr<Platform> platform_;
+  fs::path dir_;
+  bool loaded_ = false;
+};
+
+TEST(EditorE2eTest, DrawnBoardIsSavedAndReadsBackFieldByField) {
+  const HeadlessRun run = RunEditor(std::string(kDrawing) + "S \"EDTEST\" ENTER WAIT:20 ESC WAIT:30");
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  ASSERT_TRUE(run.Files.contains("EDTEST.YRK")) << "files written: " << run.Files.size();
+  // Leaving the editor shows the title screen with the edited world.
+  EXPECT_EQ(Trimmed(run.Row(8, 69, 11)), "EDTEST");
+
+  SavedWorld world(run.Files.at("EDTEST.YRK"));
+  ASSERT_TRUE(world.Loaded());
+  const WorldInfo& info = TheWorld.Info;
+  EXPECT_EQ(info.Name.View(), "EDTEST");
+  EXPECT_EQ(info.IsSave, 0);
+  EXPECT_EQ(info.CurrentBoard, 0);
+  EXPECT_EQ(TheWorld.BoardCount, 0);
+  const Board& board = TheWorld.Board;
+  EXPECT_EQ(board.Name.View(), "Title screen");
+
+  struct Expected {
+    int x, y;
+    ElementId element;
+    std::uint8_t colour;
+  };
+  const Expected cells[] = {
+      {27, 12, NORMAL, 0x0E}, {28, 12, NORMAL, 0x0E},    {29, 12, NORMAL, 0x0E},
+      {30, 12, PLAYER, 0x1F}, {27, 13, YELLOWTEXT, 'H'}, {28, 13, YELLOWTEXT, 'i'},
+      {29, 13, EMPTY, 0x00},  {29, 14, LION, 0x0C},      {26, 12, EMPTY, 0x00},
+  };
+  for (const Expected& cell : cells) {
+    SCOPED_TRACE("cell " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+    EXPECT_EQ(board.Tiles[cell.x][cell.y].Element, cell.element);
+    EXPECT_EQ(board.Tiles[cell.x][cell.y].Colour, cell.colour);
+  }
+  ASSERT_EQ(board.StatCount, 1);
+  EXPECT_EQ(board.Stats[0].X, 30);
+  EXPECT_EQ(board.Stats[0].Y, 12);
+  const Stat& lion = board.Stats[1];
+  EXPECT_EQ(lion.X, 29);
+  EXPECT_EQ(lion.Y, 14);
+  EXPECT_EQ(lion.Cycle, ElementDefs[LION].cycle);
+  EXPECT_EQ(lion.P1, ElementDefs[LION].param1);
+  EXPECT_EQ(lion.P2, ElementDefs[LION].param2);
+  EXPECT_EQ(lion.UnderTile, (Tile{EMPTY, 0}));
+  EXPECT_EQ(lion.ScriptLen, 0);
+  EXPECT_EQ(lion.Follower, -1);
+  EXPECT_EQ(lion.Leader, -1);
+}
+
+TEST(EditorE2eTest, SavedWorldPlaysAsDrawn) {
+  const HeadlessRun edit = RunEditor("WAIT:20 2 LEFT SPACE S \"WALLED\" ENTER WAIT:20 ESC WAIT:30");
+  ASSERT_TRUE(edit.Files.contains("WALLED.YRK")) << edit.Stderr;
+  // The player steps right, then walks left into the wall drawn at (29, 12)
+  // and stays next to it.
+  const HeadlessRun play = RunHeadless(
+      {"WALLED", "--seed", "1", "--keys",
+       "WAIT:20 P WAIT:50 RIGHT WAIT:30 LEFT WAIT:30 LEFT WAIT:30 LEFT WAIT:30"},
+      {kSkipToTitle, {"WALLED.YRK", edit.Files.at("WALLED.YRK")}});
+  ASSERT_EQ(play.ExitStatus, 0) << play.Stderr;
+  EXPECT_EQ(play.At(29, 11).Char, ElementDefs[PLAYER].glyph);
+  EXPECT_EQ(play.At(28, 11).Char, ElementDefs[NORMAL].glyph);
+  EXPECT_EQ(play.Row(7, 64, 8), " Health:");
+}
+
+TEST(EditorE2eTest, LeavingWithChangesAsksToSave) {
+  // Esc with a change asks; N leaves without saving and the title shows.
+  const HeadlessRun asked = RunEditor("WAIT:20 2 LEFT SPACE ESC WAIT:20");
+  EXPECT_EQ(Trimmed(asked.Row(5, 63, 16)), "Save changes? _");
+  const HeadlessRun left = RunEditor("WAIT:20 2 LEFT SPACE ESC N WAIT:30");
+  EXPECT_FALSE(left.Files.contains("TEMPLATE.YRK"));
+  EXPECT_EQ(Trimmed(left.Row(11, 62, 8)), " P  Play");
+  EXPECT_EQ(Trimmed(left.Row(14, 62, 14)), " E  Edit world");
+}
+
+TEST(EditorE2eTest, RefusalsAreExplainedOnTheSidebar) {
+  struct Case {
+    const char* keys;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"WAIT:20 2 SPACE", "The player stays"},
+      {"WAIT:20 U", "Nothing to undo"},
+      {"WAIT:20 R", "Nothing to redo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const HeadlessRun run = RunEditor(std::string(c.keys) + " WAIT:20");
+    EXPECT_EQ(Trimmed(run.Row(5, 61, 19)), c.notice);
+  }
+}
+
+TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
+  // A saved game under the name: its header marks it (IsSave set).
+  std::string saved_game(kWorldHeaderSize, '\0');
+  saved_game[0] = '\xFF';
+  saved_game[1] = '\xFF';
+  saved_game[4 + 260] = 1;
+  const HeadlessRun run = RunEditor("WAIT:20 2 LEFT SPACE S \"GAME\" ENTER WAIT:20", {},
+                                    {{"GAME.YRK", saved_game}});
+  EXPECT_EQ(Trimmed(run.Row(5, 61, 19)), "A saved game: kept");
+  EXPECT_EQ(run.Files.at("GAME.YRK"), saved_game);
+}
+
+TEST(EditorE2eTest, MainViewsMatchTheirGoldenScreens) {
+  struct View {
+    const char* golden;
+    std::string keys;
+  };
+  const View views[] = {
+      {"editor_board.txt", std::string(kDrawing) + "WAIT:20"},
+      {"editor_menu.txt", "WAIT:20 F2 WAIT:40 DOWN DOWN"},
+      {"editor_colour.txt", "WAIT:20 K WAIT:20 RIGHT DOWN"},
+  };
+  for (const View& view : views) {
+    SCOPED_TRACE(view.golden);
+    const HeadlessRun run =
+        RunEditor(view.keys, GoldenScreenArguments(std::string(YRK_GOLDEN_DIR) + "/" + view.golden));
+    EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  }
+}
+
+}  // namespace
+}  // namespace yrk::test
