@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/block_ops.h"
 #include "editor/editor_state.h"
 #include "platform/platform.h"
 #include "video/video.h"
@@ -47,9 +48,23 @@ void EditorDrawCell(int x, int y) {
   info.PlayerColour = kept_colour;
 }
 
+// A selected cell is shown with its colours swapped.
+void MarkSelected(int x, int y) {
+  const Cell cell = ScreenCells().Cells[static_cast<std::size_t>((y - 1) * kScreenColumns + (x - 1))];
+  const auto swapped = static_cast<std::uint8_t>(((cell.Attr & 0x07) << 4) | ((cell.Attr >> 4) & 0x07) | 0x08);
+  const char glyph = static_cast<char>(cell.Char);
+  ScreenWrite(static_cast<std::uint8_t>(x - 1), static_cast<std::uint8_t>(y - 1), swapped,
+              std::string_view(&glyph, 1));
+}
+
 void EditorDrawBoard() {
+  const bool selecting = Editor.Mode == EditorMode::kSelect;
+  const BlockRect rect = SelectedRect();
   for (int y = 1; y <= kBoardHeight; ++y) {
-    for (int x = 1; x <= kBoardWidth; ++x) EditorDrawCell(x, y);
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      EditorDrawCell(x, y);
+      if (selecting && InRect(rect, x, y)) MarkSelected(x, y);
+    }
   }
   if (CursorShown) DrawCursorCell();
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/block_ops.h"
 #include "editor/board_view.h"
 #include "editor/colour_chooser.h"
 #include "editor/editor.h"
@@ -12,6 +13,7 @@
 #include "editor/editor_state.h"
 #include "editor/element_menu.h"
 #include "editor/pen.h"
+#include "editor/stat_editor.h"
 #include "editor/undo.h"
 #include "elements/element_table.h"
 #include "frame/frame_state.h"
@@ -60,6 +62,18 @@ void Change(const std::function<std::string()>& edit) {
   if (!refusal.empty()) {
     UndoDiscardLast();
     Editor.Notice = refusal;
+    return;
+  }
+  Editor.Changed = true;
+}
+
+// The stat editor on the cursor's cell; one undo step for all it changed.
+void EditStat() {
+  UndoRecord();
+  bool changed = false;
+  Editor.Notice = EditStatAt(Editor.CursorX, Editor.CursorY, changed);
+  if (!changed) {
+    UndoDiscardLast();
     return;
   }
   Editor.Changed = true;
@@ -128,6 +142,30 @@ void TextModeKey(const EditorKey& key) {
   }
 }
 
+// Select mode: the arrows stretch the block from the anchor; a block key
+// acts on it and ends the mode.
+void SelectKey(const EditorKey& key) {
+  const std::uint8_t code = Upper(key.Code);
+  const BlockRect rect = SelectedRect();
+  switch (code) {
+    case 'C':
+      BlockCopy(rect);
+      Editor.Notice = "Block copied";
+      break;
+    case 'X':
+      BlockCopy(rect);
+      Change([&] { return BlockClear(rect); });
+      break;
+    case 'F': Change([&] { return BlockFill(rect); }); break;
+    case 'D': case kKeyDelete: Change([&] { return BlockClear(rect); }); break;
+    case kKeyEscape: case 'B': break;
+    default:
+      if (ArrowKey(key)) return;
+      return;
+  }
+  Editor.Mode = EditorMode::kPlace;
+}
+
 void CommandKey(const EditorKey& key) {
   const std::uint8_t code = Upper(key.Code);
   if (code >= '1' && code <= '5') {
@@ -149,6 +187,14 @@ void CommandKey(const EditorKey& key) {
       if (const auto colour = ChooseColour(Editor.Pen.Colour)) Editor.Pen.Colour = *colour;
       break;
     case 'P': PickCell(Editor.CursorX, Editor.CursorY); break;
+    case kKeyEnter: EditStat(); break;
+    case 'B':
+      Editor.Mode = EditorMode::kSelect;
+      Editor.AnchorX = Editor.CursorX;
+      Editor.AnchorY = Editor.CursorY;
+      break;
+    case 'V': Change([] { return BlockPaste(Editor.CursorX, Editor.CursorY); }); break;
+    case 'F': Change([] { return FloodFill(Editor.CursorX, Editor.CursorY); }); break;
     case 'U': Editor.Notice = UndoStep() ? (Editor.Changed = true, "Undone") : "Nothing to undo"; break;
     case 'R': Editor.Notice = RedoStep() ? (Editor.Changed = true, "Redone") : "Nothing to redo"; break;
     case 'S': Editor.Notice = EditorSavePrompt(); break;
@@ -190,10 +236,10 @@ void EditWorld() {
       break;
     }
     Editor.Notice.clear();
-    if (Editor.Mode == EditorMode::kText) {
-      TextModeKey(key);
-    } else {
-      CommandKey(key);
+    switch (Editor.Mode) {
+      case EditorMode::kText: TextModeKey(key); break;
+      case EditorMode::kSelect: SelectKey(key); break;
+      default: CommandKey(key); break;
     }
     Redraw();
   }

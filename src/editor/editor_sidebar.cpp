@@ -37,6 +37,7 @@ std::string ModeName() {
   switch (Editor.Mode) {
     case EditorMode::kDraw: return "Draw";
     case EditorMode::kText: return "Text";
+    case EditorMode::kSelect: return "Select";
     default: return "Place";
   }
 }
@@ -79,18 +80,26 @@ struct KeyHelp {
 constexpr KeyHelp kKeys[] = {
     {"Spc", "Place pen"},  {"Tab", "Draw mode"},   {"1-5", "Patterns"},
     {"F1-3", "Elements"},  {"F4", "Text mode"},    {"C K", "Colour"},
-    {"P", "Pick cell"},    {"U R", "Undo, redo"},  {"S", "Save"},
-    {"Esc", "Leave"},
+    {"B", "Select block"}, {"U R", "Undo, redo"},  {"S", "Save"},
+    {"H", "All keys"},     {"Esc", "Leave"},
+};
+constexpr KeyHelp kSelectKeys[] = {
+    {"C", "Copy"}, {"X", "Cut"}, {"F", "Fill with pen"}, {"D", "Clear"}, {"Esc", "Cancel"},
+};
+constexpr KeyHelp kTextKeys[] = {
+    {"Bksp", "Erase"}, {"Enter", "Next line"}, {"Esc", "End text"},
 };
 
-void KeyRows() {
-  int y = 15;
-  for (const KeyHelp& key : kKeys) {
+template <std::size_t N>
+void KeyRows(const KeyHelp (&keys)[N]) {
+  int y = 14;
+  for (const KeyHelp& key : keys) {
     SidebarBlankRow(y);
     ScreenWrite(kTextColumn, static_cast<std::uint8_t>(y), KeyCapColour(y), std::string(key.key));
-    ScreenWrite(66, static_cast<std::uint8_t>(y), Text1(), key.label);
+    ScreenWrite(67, static_cast<std::uint8_t>(y), Text1(), key.label);
     ++y;
   }
+  for (; y <= 24; ++y) SidebarBlankRow(y);
 }
 
 }  // namespace
@@ -105,7 +114,11 @@ void EditorDrawSidebar() {
   Row(5, SidebarColour(ThemeSpecial(), ThemeSidebarBg()), Editor.Notice);
   CellRows();
   PenRows();
-  KeyRows();
+  switch (Editor.Mode) {
+    case EditorMode::kSelect: KeyRows(kSelectKeys); break;
+    case EditorMode::kText: KeyRows(kTextKeys); break;
+    default: KeyRows(kKeys); break;
+  }
 }
 
 }  // namespace yrk

@@ -9,7 +9,7 @@
 
 namespace yrk {
 
-enum class EditorMode : std::uint8_t { kPlace, kDraw, kText };
+enum class EditorMode : std::uint8_t { kPlace, kDraw, kText, kSelect };
 
 // What Space puts down: an element and colour, and for a cell picked up
 // from the board its stat and script too (placed as a copy).
@@ -24,6 +24,8 @@ struct EditorPen {
 struct EditorState {
   int CursorX = 30;
   int CursorY = 12;
+  int AnchorX = 30;  // the selection's other corner (select mode)
+  int AnchorY = 12;
   EditorMode Mode = EditorMode::kPlace;
   EditorPen Pen;
   bool Changed = false;      // unsaved changes

@@ -34,23 +34,23 @@ std::string MovePlayer(int x, int y) {
   return "";
 }
 
-std::string PlaceWithStat(int x, int y, ElementId element, std::uint8_t colour) {
+std::string PlaceWithStat(int x, int y, Tile tile, const Stat* copied, const std::string& script) {
   Board& board = TheWorld.Board;
   if (board.StatCount >= StatLimit()) {
     return "Stat limit " + std::to_string(StatLimit()) + " reached";
   }
   // The stat covers what it may stand on; anything else gives way.
   if (!DefOf(board.Tiles[x][y].Element).placeableOnTop) board.Tiles[x][y] = Tile{EMPTY, 0};
-  const EditorPen& pen = Editor.Pen;
   Stat templ = DefaultStatTemplate();
-  const bool copied = pen.StatTemplate.has_value() && pen.Element == element;
-  if (copied) {
-    templ = *pen.StatTemplate;
-    templ.Script = pen.Script.empty() ? nullptr : const_cast<char*>(pen.Script.data());
-    templ.ScriptLen = static_cast<std::int16_t>(pen.Script.size());
+  if (copied != nullptr) {
+    templ = *copied;
+    templ.Script = script.empty() ? nullptr : const_cast<char*>(script.data());
+    templ.ScriptLen = static_cast<std::int16_t>(script.size());
+    // A copied centipede part would still name the stats of its old chain.
+    if (tile.Element == HEAD || tile.Element == SEGMENT) templ.Follower = templ.Leader = -1;
   }
-  const std::int16_t cycle = copied ? templ.Cycle : ElementDefs[element].cycle;
-  AddStat(x, y, element, colour, cycle, templ);
+  const std::int16_t cycle = copied != nullptr ? templ.Cycle : ElementDefs[tile.Element].cycle;
+  AddStat(x, y, tile.Element, tile.Colour, cycle, templ);
   return "";
 }
 
@@ -85,10 +85,20 @@ std::string PlacePen(int x, int y) {
     return "Cannot place " + DefOf(element).name.Str();
   }
   if (IsTextElement(element)) return PlaceLetter(x, y, kBlockGlyph);
+  const bool copied = pen.StatTemplate.has_value();
+  return PlaceTile(x, y, Tile{element, PlacedColour(element, pen.Colour)},
+                   copied ? &*pen.StatTemplate : nullptr, pen.Script);
+}
+
+std::string PlaceTile(int x, int y, Tile tile, const Stat* stat, const std::string& script) {
+  if (!OnPlayfield(x, y)) return "Off the board";
+  if (tile.Element >= kElementCount || tile.Element == EDGE || tile.Element == MONITOR ||
+      tile.Element == PLAYER) {
+    return "Cannot place " + DefOf(tile.Element).name.Str();
+  }
   if (!ClearCell(x, y)) return "The player stays";
-  const std::uint8_t colour = PlacedColour(element, pen.Colour);
-  if (ElementDefs[element].cycle >= 0) return PlaceWithStat(x, y, element, colour);
-  TheWorld.Board.Tiles[x][y] = Tile{element, colour};
+  if (ElementDefs[tile.Element].cycle >= 0) return PlaceWithStat(x, y, tile, stat, script);
+  TheWorld.Board.Tiles[x][y] = tile;
   return "";
 }
 

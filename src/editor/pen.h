@@ -21,6 +21,10 @@ std::uint8_t PlacedColour(ElementId element, std::uint8_t pen_colour);
 // Puts the pen at (x, y). Empty when done; otherwise why it was refused
 // (the board is left as it was).
 std::string PlacePen(int x, int y);
+// Puts a tile (its colour as given) at (x, y); an element that carries a
+// stat gets one: a copy of stat (with its own copy of script) when given,
+// else the element table's defaults.
+std::string PlaceTile(int x, int y, Tile tile, const Stat* stat, const std::string& script);
 // Text mode: a text element of the pen's colour showing character c.
 std::string PlaceLetter(int x, int y, std::uint8_t c);
 // The text element that shows letters in a colour.

@@ -132,8 +132,10 @@ TEST(EditorE2eTest, SavedWorldPlaysAsDrawn) {
        "WAIT:20 P WAIT:50 RIGHT WAIT:30 LEFT WAIT:30 LEFT WAIT:30 LEFT WAIT:30"},
       {kSkipToTitle, {"WALLED.YRK", edit.Files.at("WALLED.YRK")}});
   ASSERT_EQ(play.ExitStatus, 0) << play.Stderr;
-  EXPECT_EQ(play.At(29, 11).Char, ElementDefs[PLAYER].glyph);
-  EXPECT_EQ(play.At(28, 11).Char, ElementDefs[NORMAL].glyph);
+  constexpr std::uint8_t kPlayerGlyph = 2;
+  constexpr std::uint8_t kNormalGlyph = 178;
+  EXPECT_EQ(play.At(29, 11).Char, kPlayerGlyph);
+  EXPECT_EQ(play.At(28, 11).Char, kNormalGlyph);
   EXPECT_EQ(play.Row(7, 64, 8), " Health:");
 }
 
