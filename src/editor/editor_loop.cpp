@@ -15,6 +15,7 @@
 #include "editor/pen.h"
 #include "editor/stat_editor.h"
 #include "editor/undo.h"
+#include "editor/world_windows.h"
 #include "elements/element_table.h"
 #include "frame/frame_state.h"
 #include "platform/platform.h"
@@ -77,6 +78,27 @@ void EditStat() {
     return;
   }
   Editor.Changed = true;
+}
+
+// Board info: one undo step of the board. The board list may renumber the
+// boards, which ends every board's undo steps.
+void EditBoard() {
+  UndoRecord();
+  if (EditBoardInfo(Editor.Notice)) {
+    Editor.Changed = true;
+  } else {
+    UndoDiscardLast();
+  }
+}
+
+void EditBoards() {
+  const std::int16_t board = TheWorld.Info.CurrentBoard;
+  const std::int16_t count = TheWorld.BoardCount;
+  if (EditBoardList(Editor.Notice)) Editor.Changed = true;
+  if (TheWorld.BoardCount != count) UndoForgetAll();
+  if (TheWorld.Info.CurrentBoard != board || TheWorld.BoardCount != count) {
+    EnterBoard(TheWorld.Info.CurrentBoard);
+  }
 }
 
 void PlaceAtCursor() {
@@ -188,6 +210,9 @@ void CommandKey(const EditorKey& key) {
       break;
     case 'P': PickCell(Editor.CursorX, Editor.CursorY); break;
     case kKeyEnter: EditStat(); break;
+    case 'I': EditBoard(); break;
+    case 'L': EditBoards(); break;
+    case 'W': if (EditWorldInfo(Editor.Notice)) Editor.Changed = true; break;
     case 'B':
       Editor.Mode = EditorMode::kSelect;
       Editor.AnchorX = Editor.CursorX;
