@@ -14,6 +14,8 @@
 #include "editor/element_menu.h"
 #include "editor/pen.h"
 #include "editor/stat_editor.h"
+#include "editor/stat_list.h"
+#include "editor/test_play.h"
 #include "editor/undo.h"
 #include "editor/world_windows.h"
 #include "elements/element_table.h"
@@ -211,6 +213,18 @@ void CommandKey(const EditorKey& key) {
     case 'P': PickCell(Editor.CursorX, Editor.CursorY); break;
     case kKeyEnter: EditStat(); break;
     case 'I': EditBoard(); break;
+    case 'O':
+      if (const auto cell = ChooseStatCell()) {
+        Editor.CursorX = cell->first;
+        Editor.CursorY = cell->second;
+      }
+      break;
+    case 'H': ShowEditorKeys(); break;
+    case 'T':
+      Editor.Notice = TestPlayFromCursor(Editor.CursorX, Editor.CursorY);
+      PlayerElement = PLAYER;
+      ShowPlayerOnBoard();
+      break;
     case 'L': EditBoards(); break;
     case 'W': if (EditWorldInfo(Editor.Notice)) Editor.Changed = true; break;
     case 'B':

@@ -222,7 +222,7 @@ void AfterLoop(bool closing) {
   // then stored them. Only the screen goes back to the default colours; the
   // world keeps its palette, and a game shows it (PlayLoop's start).
   ShowDefaultPalette();
-  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
+  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0 && !EditorTestPlay) {
     OfferHighScoreFromLoop(TheWorld.Info.Score);
   }
   if (PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);

@@ -4,5 +4,6 @@ namespace yrk {
 
 void (*EditWorldFromTitle)() = nullptr;
 bool EditAtStart = false;
+bool EditorTestPlay = false;
 
 }  // namespace yrk

@@ -9,5 +9,8 @@ extern void (*EditWorldFromTitle)();
 // Set by the command line's --edit: the title loop opens the editor once the
 // start-up world is loaded, before the first title pass.
 extern bool EditAtStart;
+// True while the editor's test play runs: a game lost there offers no high
+// score.
+extern bool EditorTestPlay;
 
 }  // namespace yrk
