@@ -69,6 +69,8 @@ std::string InsertAfterCurrent(bool copy) {
   boards.insert(boards.begin() + current + 1, placeholder);
   PutBoards(boards, current + 1, [current](int n) { return n > current ? n + 1 : n; });
   if (!copy) {
+    // The placeholder's scripts go before the board is cleared over them.
+    ReleaseBoardScripts();
     ClearBoard();
     TheWorld.Board.Name = "New board";
     TheWorld.BoardNames[static_cast<std::size_t>(current + 1)] = "New board";

@@ -57,7 +57,7 @@ InfoEntry Text(const std::string& label, PString<N>& value, const std::function<
 }
 
 InfoEntry Exit(const char* label, std::uint8_t& exit) {
-  return {label, [&exit] { return exit == 0 ? std::string("none") : BoardTitle(exit); },
+  return {std::string("Exit ") + label, [&exit] { return exit == 0 ? std::string("none") : BoardTitle(exit); },
           [&exit, label](std::string&) {
             const auto chosen = ChooseBoard(std::string("Exit ") + label, true);
             if (!chosen || *chosen == exit) return false;

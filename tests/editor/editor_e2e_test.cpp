@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,8 +76,24 @@ class SavedWorld {
   bool loaded_ = false;
 };
 
-TEST(EditorE2eTest, DrawnBoardIsSavedAndReadsBackFieldByField) {
-  const HeadlessRun run = RunEditor(std::string(kDrawing) + "S \"EDTEST\" ENTER WAIT:20 ESC WAIT:30");
+// The whole round: after kDrawing, the lion's intelligence set in the stat
+// editor, an object put at (31, 14) and its script written in the script
+// editor, the wall and text block (27..29, 12..13) copied and pasted at
+// (40, 18), the paste undone and redone, a board added after board 0 and
+// linked as board 0's east exit, the world saved.
+const char* const kFullRound =
+    "ENTER WAIT:30 DOWN ENTER WAIT:10 \"7\" ENTER WAIT:30 ESC WAIT:30 "
+    "RIGHT RIGHT F2 WAIT:30 DOWN DOWN ENTER WAIT:30 SPACE "
+    "ENTER WAIT:30 DOWN DOWN DOWN ENTER WAIT:20 \"@bob\" ENTER \"#end\" ESC WAIT:30 ESC WAIT:30 "
+    "LEFT LEFT LEFT LEFT UP UP B RIGHT RIGHT DOWN C "
+    "SHIFT+RIGHT RIGHT RIGHT RIGHT DOWN DOWN DOWN DOWN DOWN V U R "
+    "L WAIT:30 DOWN ENTER WAIT:30 "
+    "L WAIT:30 ENTER WAIT:30 UP ENTER WAIT:30 "
+    "I WAIT:30 DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:30 DOWN ENTER WAIT:30 ESC WAIT:30 "
+    "S \"EDTEST\" ENTER WAIT:20 ESC WAIT:30";
+
+TEST(EditorE2eTest, WorldMadeInTheEditorReadsBackFieldByField) {
+  const HeadlessRun run = RunEditor(std::string(kDrawing) + kFullRound);
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   ASSERT_TRUE(run.Files.contains("EDTEST.YRK")) << "files written: " << run.Files.size();
   // Leaving the editor shows the title screen with the edited world.
@@ -88,9 +105,10 @@ TEST(EditorE2eTest, DrawnBoardIsSavedAndReadsBackFieldByField) {
   EXPECT_EQ(info.Name.View(), "EDTEST");
   EXPECT_EQ(info.IsSave, 0);
   EXPECT_EQ(info.CurrentBoard, 0);
-  EXPECT_EQ(TheWorld.BoardCount, 0);
+  ASSERT_EQ(TheWorld.BoardCount, 1);
   const Board& board = TheWorld.Board;
   EXPECT_EQ(board.Name.View(), "Title screen");
+  EXPECT_EQ(board.Info.Exits, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
 
   struct Expected {
     int x, y;
@@ -101,25 +119,40 @@ TEST(EditorE2eTest, DrawnBoardIsSavedAndReadsBackFieldByField) {
       {27, 12, NORMAL, 0x0E}, {28, 12, NORMAL, 0x0E},    {29, 12, NORMAL, 0x0E},
       {30, 12, PLAYER, 0x1F}, {27, 13, YELLOWTEXT, 'H'}, {28, 13, YELLOWTEXT, 'i'},
       {29, 13, EMPTY, 0x00},  {29, 14, LION, 0x0C},      {26, 12, EMPTY, 0x00},
+      {31, 14, OBJECT, 0x0E}, {40, 18, NORMAL, 0x0E},    {42, 18, NORMAL, 0x0E},
+      {40, 19, YELLOWTEXT, 'H'}, {41, 19, YELLOWTEXT, 'i'}, {42, 19, EMPTY, 0x00},
+      {43, 18, EMPTY, 0x00},
   };
   for (const Expected& cell : cells) {
     SCOPED_TRACE("cell " + std::to_string(cell.x) + "," + std::to_string(cell.y));
     EXPECT_EQ(board.Tiles[cell.x][cell.y].Element, cell.element);
     EXPECT_EQ(board.Tiles[cell.x][cell.y].Colour, cell.colour);
   }
-  ASSERT_EQ(board.StatCount, 1);
+  ASSERT_EQ(board.StatCount, 2);
   EXPECT_EQ(board.Stats[0].X, 30);
   EXPECT_EQ(board.Stats[0].Y, 12);
   const Stat& lion = board.Stats[1];
   EXPECT_EQ(lion.X, 29);
   EXPECT_EQ(lion.Y, 14);
   EXPECT_EQ(lion.Cycle, ElementDefs[LION].cycle);
-  EXPECT_EQ(lion.P1, ElementDefs[LION].param1);
+  EXPECT_EQ(lion.P1, 7) << "intelligence set in the stat editor";
   EXPECT_EQ(lion.P2, ElementDefs[LION].param2);
   EXPECT_EQ(lion.UnderTile, (Tile{EMPTY, 0}));
   EXPECT_EQ(lion.ScriptLen, 0);
   EXPECT_EQ(lion.Follower, -1);
   EXPECT_EQ(lion.Leader, -1);
+  const Stat& object = board.Stats[2];
+  EXPECT_EQ(object.X, 31);
+  EXPECT_EQ(object.Y, 14);
+  EXPECT_EQ(object.Cycle, ElementDefs[OBJECT].cycle);
+  ASSERT_GT(object.ScriptLen, 0);
+  EXPECT_EQ(std::string(object.Script, static_cast<std::size_t>(object.ScriptLen)), "@bob\r#end\r");
+
+  ASSERT_TRUE(SwitchBoard(1));
+  EXPECT_EQ(TheWorld.Board.Name.View(), "New board");
+  EXPECT_EQ(TheWorld.Board.StatCount, 0);
+  EXPECT_EQ(TheWorld.Board.Tiles[30][12].Element, PLAYER);
+  EXPECT_EQ(TheWorld.Board.Tiles[1][1], (Tile{NORMAL, 0x0E}));
 }
 
 TEST(EditorE2eTest, SavedWorldPlaysAsDrawn) {
@@ -178,6 +211,31 @@ TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
   EXPECT_EQ(run.Files.at("GAME.YRK"), saved_game);
 }
 
+TEST(EditorE2eTest, TestPlayPutsTheWorldBackAsItWas) {
+  // A lion beside the player walks while the board is played; after the
+  // test (Esc, Y) the board, the figures and the saved file are as before.
+  const std::string place_lion = "WAIT:20 F2 WAIT:30 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:30 "
+                                 "RIGHT RIGHT RIGHT SPACE LEFT ";
+  const HeadlessRun run = RunEditor(place_lion + "T WAIT:100 UP WAIT:100 ESC WAIT:10 Y WAIT:50 "
+                                                 "S \"PLAYED\" ENTER WAIT:30");
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_EQ(run.Row(1, 64, 12), "Board editor");
+  ASSERT_TRUE(run.Files.contains("PLAYED.YRK"));
+  SavedWorld world(run.Files.at("PLAYED.YRK"));
+  ASSERT_TRUE(world.Loaded());
+  const Board& board = TheWorld.Board;
+  EXPECT_EQ(TheWorld.Info.IsSave, 0);
+  EXPECT_EQ(TheWorld.Info.Health, 100);
+  EXPECT_EQ(TheWorld.Info.Score, 0);
+  ASSERT_EQ(board.StatCount, 1);
+  EXPECT_EQ(board.Stats[0].X, 30) << "the player is back where the editor had it";
+  EXPECT_EQ(board.Stats[1].X, 33);
+  EXPECT_EQ(board.Stats[1].Y, 12);
+  EXPECT_EQ(board.Tiles[33][12].Element, LION);
+  EXPECT_EQ(board.Tiles[32][12].Element, EMPTY);
+  EXPECT_EQ(board.Info.StartX, 0) << "the entry point of the test is not kept";
+}
+
 TEST(EditorE2eTest, MainViewsMatchTheirGoldenScreens) {
   struct View {
     const char* golden;
@@ -187,6 +245,11 @@ TEST(EditorE2eTest, MainViewsMatchTheirGoldenScreens) {
       {"editor_board.txt", std::string(kDrawing) + "WAIT:20"},
       {"editor_menu.txt", "WAIT:20 F2 WAIT:40 DOWN DOWN"},
       {"editor_colour.txt", "WAIT:20 K WAIT:20 RIGHT DOWN"},
+      {"editor_stat.txt", std::string(kDrawing) + "ENTER WAIT:40 DOWN WAIT:20"},
+      {"editor_script.txt",
+       "WAIT:20 DOWN F2 WAIT:30 DOWN DOWN ENTER WAIT:30 SPACE ENTER WAIT:30 DOWN DOWN DOWN ENTER "
+       "WAIT:20 \"@bob\" ENTER \"#end\" UP HOME WAIT:20"},
+      {"editor_board_info.txt", "WAIT:20 I WAIT:40 DOWN DOWN WAIT:20"},
   };
   for (const View& view : views) {
     SCOPED_TRACE(view.golden);
