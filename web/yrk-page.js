@@ -11,8 +11,9 @@
 'use strict';
 
 (function () {
-  // The engine's files: the worlds opened, their companions and what the
-  // engine writes next to them. Kept in IndexedDB, so a reload keeps saves.
+  // The engine's files: a folder for each world opened, with its companions
+  // and what the engine writes next to them. Kept in IndexedDB, so a reload
+  // keeps saves and high scores.
   const DATA_DIR = '/yrk';
   const FONT_PATH = '/font/pc_font.bits';
   // The largest world the engine reads is about 16.5 MB (251 boards of at
@@ -39,8 +40,9 @@
 
   // What the tests (and a curious visitor) can read: the phase of the page
   // (loading, ready, running, ended, failed), how many runs have started,
-  // and how many times the files were written to IndexedDB.
-  const page = window.yrkPage = { phase: 'loading', runs: 0, syncs: 0, message: '' };
+  // how many times the files were written to IndexedDB, and how many blocks
+  // the audio node has played, with the loudest sample.
+  const page = window.yrkPage = { phase: 'loading', runs: 0, syncs: 0, message: '', audioPeak: 0, audioBlocks: 0 };
 
   const params = new URLSearchParams(location.search);
   const replayArgs = [];
@@ -127,13 +129,14 @@
   // ---- running the program ------------------------------------------------
 
   async function startRun(files, world) {
+    let lastError = '';
     const ended = {};
     const done = new Promise((resolve) => { ended.resolve = resolve; });
     const module = await createYrk({
       canvas,
       noInitialRun: true,
       print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      printErr: (text) => { console.warn(text); lastError = text; },
       yrkEnded: (code) => ended.resolve(code),
       onExit: (code) => ended.resolve(code),
       onAbort: (what) => ended.resolve('abort: ' + what),
@@ -150,26 +153,36 @@
     } catch (error) {
       console.warn('yrk: the browser keeps no files for this page:', error);
     }
-    for (const [name, bytes] of Object.entries(files)) FS.writeFile(DATA_DIR + '/' + name, bytes);
-    FS.chdir(DATA_DIR);
+    // Each world gets a folder of its own, named after its file: its
+    // companions and saves stay apart from other worlds' files of the same
+    // names, and the engine's choosers list that folder.
+    const folder = DATA_DIR + '/' + stemOf(world);
+    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+    for (const [name, bytes] of Object.entries(files)) FS.writeFile(folder + '/' + name, bytes);
+    FS.chdir(folder);
     watchWrites(instance);
     if (instance.persistent) await instance.sync();
     current = instance;
     page.runs++;
     page.phase = 'running';
-    if (audio && audio.context.state === 'running') module._yrk_audio_start();
-    module._yrk_set_mute(muted ? 1 : 0);
     done.then((code) => {
       instance.alive = false;
       if (current !== instance) return;
       page.phase = 'ended';
       page.exitStatus = code;
       if (instance.persistent) instance.sync();
-      if (!replaying) say('The game has ended. Start plays again.');
+      if (code !== 0) say('The game stopped: ' + (lastError || 'status ' + code), true);
+      else if (!replaying) say('The game has ended. Start plays again.');
       startButton.disabled = false;
     });
     canvas.focus();
+    // main runs until its first wait; the front-end then exists to take the
+    // sound settings.
     module.callMain([...replayArgs, stemOf(world)]);
+    if (instance.alive) {
+      if (audio && audio.context.state === 'running') module._yrk_audio_start();
+      module._yrk_set_mute(muted ? 1 : 0);
+    }
     return instance;
   }
 
@@ -222,6 +235,7 @@
     const node = context.createScriptProcessor(2048, 0, 1);
     node.onaudioprocess = (event) => {
       const out = event.outputBuffer.getChannelData(0);
+      page.audioBlocks++;
       const instance = current;
       if (!instance || !instance.alive) { out.fill(0); return; }
       // The synthesiser runs at 44100 Hz; another device rate takes the
@@ -230,11 +244,18 @@
       const pointer = instance.module._yrk_audio_render(count);
       if (!pointer) { out.fill(0); return; }
       const samples = instance.module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + count);
-      for (let i = 0; i < out.length; i++) out[i] = samples[Math.min(count - 1, Math.floor(i * count / out.length))];
+      let peak = page.audioPeak;
+      for (let i = 0; i < out.length; i++) {
+        out[i] = samples[Math.min(count - 1, Math.floor(i * count / out.length))];
+        peak = Math.max(peak, Math.abs(out[i]));
+      }
+      page.audioPeak = peak;
     };
     node.connect(context.destination);
     audio = { context, node };
+    page.audioState = context.state;
     context.onstatechange = () => {
+      page.audioState = context.state;
       if (context.state === 'running' && current && current.alive) current.module._yrk_audio_start();
     };
     if (context.state === 'running' && current && current.alive) current.module._yrk_audio_start();

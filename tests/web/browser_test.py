@@ -256,14 +256,35 @@ def case_typed_keys(s):
     s.wait_canvas(expected, "after P and an arrow typed")
 
 
+def case_sound(s):
+    """The speaker reaches the page's audio node: walking into the guide
+    plays a tune (the headless recording of the same keys is not silent)."""
+    b = s.browser
+    s.open_page()
+    s.press_start()
+    for key, code, key_code in (("k", "KeyK", 75), ("c", "KeyC", 67)):
+        b.press_key(key, code, key_code, text=key)
+    folder = s.folder("typed", s.bundled_files())
+    wait_region(s, s.headless(folder, stem(s.world_files["world"]), TITLE), columns=(60, 80), what="the title")
+    b.press_key("p", "KeyP", 80, text="p")
+    time.sleep(0.5)
+    if b.evaluate("window.yrkPage.audioPeak") != 0:
+        raise Failure("sound before any was played")
+    for key, key_code in (("ArrowRight", 39),) * 3 + (("ArrowUp", 38),) * 3:
+        b.press_key(key, key, key_code)
+        time.sleep(0.3)
+    b.wait_for("window.yrkPage.audioPeak > 0.1", what="the speaker's square wave on the audio node")
+
+
 def case_open_world(s):
     """A world chosen with the file input, with a companion, shows its own
     title board: the canvas is the headless screenshot of that world."""
     bundled = s.bundled_files()
-    chosen = {"TOUR.YRK": bundled[s.world_files["world"]]}
-    cfg = [name for name in bundled if name.upper().endswith(".CFG")]
-    if cfg:
-        chosen["TOUR.CFG"] = bundled[cfg[0]]
+    # The bundled world under another file name, with a customisation file
+    # (named after the world's stored name) that gives the sidebar another
+    # colour.
+    cfg = stem(s.world_files["world"]) + ".CFG"
+    chosen = {"TOUR.YRK": bundled[s.world_files["world"]], cfg: b"THEME.BG.SIDEBAR=4\r\n"}
     expected = s.headless(s.folder("tour", chosen), "TOUR", TITLE)
     bundled_title = s.headless(s.folder("bundled", bundled), stem(s.world_files["world"]), TITLE)
     if differences(expected, bundled_title) is None:
@@ -322,7 +343,7 @@ def case_save_restore(s):
     s.press_start()
     s.wait_run_ended()
     s.browser.wait_for("window.yrkPage.syncs > 0", what="the files to be kept")
-    stored = stored_file(s.browser, "/yrk/SAVED.SAV")
+    stored = stored_file(s.browser, "/yrk/%s/SAVED.SAV" % world)
     if stored is None:
         raise Failure("no SAVED.SAV in the browser's storage")
     if stored != saved:
@@ -384,7 +405,7 @@ def stem(name):
     return name.rsplit(".", 1)[0]
 
 
-CASES = {"replay": case_replay, "typed_keys": case_typed_keys, "open_world": case_open_world,
+CASES = {"replay": case_replay, "typed_keys": case_typed_keys, "sound": case_sound, "open_world": case_open_world,
          "bad_input": case_bad_input, "save_restore": case_save_restore}
 
 

@@ -8,8 +8,8 @@
 # --world: the world the page opens first (default worlds/DEFAULT.YRK); its
 #   companions (same name, any extension) and the *.OBJ files beside it go
 #   along. --font-tool: a native font_bits_tool (default: the release build's,
-#   built when missing). Incremental: the emscripten objects stay in
-#   build/web-obj.
+#   built when missing). --out: where the page goes (default build/web).
+# Incremental: the emscripten objects stay in OUT-obj beside the page.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -45,7 +45,7 @@ if [ -z "$font_tool" ]; then
   font_tool=build/release/font_bits_tool
 fi
 
-obj=build/web-obj
+obj=${out%/}-obj
 if [ ! -f "$obj/build.ninja" ]; then
   emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi

@@ -11,9 +11,13 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;  // at most about 60 presentations a second
 constexpr std::uint64_t kBlinkHalfUs = 266667;
-// Sample 0 of the audio plays this long after the node starts, leaving the
-// speaker events room to be placed at their exact samples.
-constexpr std::uint64_t kAudioLatencyUs = 100000;
+// The audio plays this far behind the engine's clock: the node renders its
+// samples ahead of playing them (a block of 2048 and the browser's own
+// buffer), so the synthesiser's sample 0 (the moment the audio starts) is
+// preceded by this much silence. An event stamped now then falls on a sample
+// still to be rendered, at its exact place, instead of being late and merged
+// into the next block (which would swallow the 1 ms drum steps whole).
+constexpr std::uint64_t kAudioLatencyUs = 150000;
 // After a stall (a hidden tab runs its timers about once a second) the
 // missed ticks are skipped rather than fired in a burst.
 constexpr std::uint64_t kMaxLateTicks = 4;
@@ -173,14 +177,18 @@ void WebPlatform::SetMute(bool mute) {
 }
 
 void WebPlatform::StartAudio() {
-  if (!synth_) synth_ = std::make_unique<SquareSynth>(NowUs() + kAudioLatencyUs);
+  if (synth_) return;
+  synth_ = std::make_unique<SquareSynth>(NowUs());
+  lead_in_samples_ = kAudioLatencyUs * SquareSynth::kRate / 1000000;
 }
 
 const float* WebPlatform::RenderAudio(std::size_t count) {
   samples_.assign(count, 0);
   floats_.assign(count, 0.0f);
   if (!synth_) return floats_.data();
-  synth_->Render(samples_.data(), count);
+  const std::size_t lead_in = std::min<std::size_t>(count, lead_in_samples_);
+  lead_in_samples_ -= lead_in;
+  synth_->Render(samples_.data() + lead_in, count - lead_in);
   for (std::size_t i = 0; i < count; ++i) floats_[i] = static_cast<float>(samples_[i]) / 32768.0f;
   return floats_.data();
 }

@@ -83,6 +83,7 @@ class WebPlatform final : public Platform {
 
   bool muted_ = false;
   std::unique_ptr<SquareSynth> synth_;
+  std::size_t lead_in_samples_ = 0;  // silence still to play before the synthesiser's first sample
   std::vector<std::int16_t> samples_;
   std::vector<float> floats_;
 };
