@@ -58,6 +58,7 @@
   let audio = null;
   let muted = false;
   let shiftBits = 0;
+  let heldCode = null;  // the key last pressed, while it is held
 
   function say(text, refused) {
     status.textContent = text;
@@ -287,6 +288,11 @@
 
   function onKeyDown(event) {
     trackShift(event, true);
+    // The engine repeats a held key at its own rate, as on the PC.
+    if (event.repeat) {
+      if (event.code === heldCode) event.preventDefault();
+      return;
+    }
     if (event.key === 'Enter' && event.altKey) {
       toggleFullscreen();
       event.preventDefault();
@@ -308,11 +314,18 @@
       return;
     }
     event.preventDefault();
+    heldCode = event.code;
     sendKey(code, text, bits);
+  }
+
+  function releaseHeld() {
+    heldCode = null;
+    if (current && current.alive) current.module._yrk_key_release();
   }
 
   function onKeyUp(event) {
     trackShift(event, false);
+    if (event.code === heldCode) releaseHeld();
     sendKey(0, null, shiftOf(event));
   }
 
@@ -386,7 +399,7 @@
   el('fullscreen').addEventListener('click', toggleFullscreen);
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('keyup', onKeyUp);
-  window.addEventListener('blur', () => { shiftBits = 0; });
+  window.addEventListener('blur', () => { shiftBits = 0; releaseHeld(); });
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
     document.body.classList.add('dragging');

@@ -34,7 +34,7 @@ target_link_options(yrk_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createYrk -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=536870912
-  -sEXPORTED_FUNCTIONS=_main,_yrk_key,_yrk_text_key,_yrk_audio_render,_yrk_audio_start,_yrk_set_mute,_yrk_request_close
+  -sEXPORTED_FUNCTIONS=_main,_yrk_key,_yrk_key_release,_yrk_text_key,_yrk_audio_render,_yrk_audio_start,_yrk_set_mute,_yrk_request_close
   -sASYNCIFY_IMPORTS=yrk_page_sleep
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -lidbfs.js)

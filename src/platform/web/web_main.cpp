@@ -94,6 +94,10 @@ EMSCRIPTEN_KEEPALIVE void yrk_key(int code, int shift) {
   }
 }
 
+EMSCRIPTEN_KEEPALIVE void yrk_key_release() {
+  if (running != nullptr) running->ReleaseHeldKey();
+}
+
 // A typed character as a Unicode code point; one outside code page 437 is
 // dropped, as the window front-end drops it.
 EMSCRIPTEN_KEEPALIVE void yrk_text_key(int code_point, int shift) {

@@ -105,6 +105,7 @@ std::uint64_t WebPlatform::NextWakeUs() const {
     wake = std::min(wake, now_us + static_cast<std::uint64_t>(wait_ms * 1000.0));
   }
   if (have_frame_ && ShowsBlinking(frame_)) wake = std::min(wake, (now_us / kBlinkHalfUs + 1) * kBlinkHalfUs);
+  if (held_ && repeat_rate_ms_ > 0) wake = std::min(wake, next_repeat_us_);
   return wake;
 }
 
@@ -126,6 +127,7 @@ void WebPlatform::WaitUntil(std::uint64_t deadline_us) {
   }
   for (;;) {
     RunDueTicks();
+    RepeatHeldKey();
     const std::uint64_t now_us = NowUs();
     if (draw_pending_ && PageNowMs() >= last_draw_ms_ + kFrameMs) Draw(BlinkVisibleAt(now_us));
     if (have_frame_ && ShowsBlinking(frame_) && BlinkVisibleAt(now_us) != shown_blink_visible_) {
@@ -145,6 +147,7 @@ std::optional<KeyPress> WebPlatform::PollKey() {
     return key;
   }
   RunDueTicks();
+  RepeatHeldKey();
   if (draw_pending_ && PageNowMs() >= last_draw_ms_ + kFrameMs) Draw(BlinkVisibleAt(NowUs()));
   // A loop that polls without waiting still lets the page run.
   if (PageNowMs() >= last_yield_ms_ + 4 * kFrameMs) {
@@ -159,7 +162,29 @@ std::uint8_t WebPlatform::ShiftState() { return replay_ ? replay_->ShiftState() 
 void WebPlatform::TakeKeyEvent(std::uint16_t code, std::uint8_t shift) {
   if (replay_) return;  // a replay takes its keys from the script only
   shift_ = shift;
-  if (code != 0) BufferKey(keys_, KeyPress{code, shift});
+  if (code == 0) return;
+  const KeyPress press{code, shift};
+  BufferKey(keys_, press);
+  held_ = press;
+  next_repeat_us_ = NowUs() + static_cast<std::uint64_t>(std::max(0, repeat_delay_ms_)) * 1000;
+}
+
+void WebPlatform::ReleaseHeldKey() { held_.reset(); }
+
+void WebPlatform::SetKeyRepeat(int delay_ms, int rate_ms) {
+  repeat_delay_ms_ = delay_ms;
+  repeat_rate_ms_ = rate_ms;
+}
+
+// The held key again once its delay, then each interval of the rate, has
+// passed; after a stall the repeats do not come in a burst.
+void WebPlatform::RepeatHeldKey() {
+  if (!held_ || repeat_rate_ms_ <= 0) return;
+  const std::uint64_t now_us = NowUs();
+  if (now_us < next_repeat_us_) return;
+  BufferKey(keys_, *held_);
+  const std::uint64_t rate_us = static_cast<std::uint64_t>(repeat_rate_ms_) * 1000;
+  next_repeat_us_ = std::max(next_repeat_us_ + rate_us, now_us + rate_us / 2);
 }
 
 bool WebPlatform::CloseRequested() { return close_requested_ || (replay_ && replay_->CloseRequested()); }

@@ -36,16 +36,19 @@ class WebPlatform final : public Platform {
   std::uint8_t ShiftState() override;
   StickReading ReadStick() override { return {}; }
   PointerReading ReadPointer() override { return {}; }
-  void SetKeyRepeat(int, int) override {}  // the browser repeats held keys
+  void SetKeyRepeat(int delay_ms, int rate_ms) override;
   void Speaker(std::uint32_t freq_hz, std::uint64_t at_us) override;
   void SetTickHandler(std::function<void()> handler) override;
   bool CloseRequested() override;
   std::string Name() const override { return "web"; }
 
-  // From the page: a key typed (code 0: only the shift keys changed), the
-  // visitor leaving this world, the sound switched on or off, the audio
-  // node started, and count samples for it.
+  // From the page: a key pressed (code 0: only the shift keys changed) and
+  // the pressed key let go, the visitor leaving this world, the sound
+  // switched on or off, the audio node started, and count samples for it.
+  // A held key repeats at the rate SetKeyRepeat sets, as in the window; the
+  // browser's own repeats are not passed on.
   void TakeKeyEvent(std::uint16_t code, std::uint8_t shift);
+  void ReleaseHeldKey();
   void RequestClose();
   void SetMute(bool mute);
   void StartAudio();
@@ -59,6 +62,7 @@ class WebPlatform final : public Platform {
   void Draw(bool blink_visible);
   void RunDueTicks();
   void MaybeYield();
+  void RepeatHeldKey();
   std::uint64_t NextWakeUs() const;
 
   PcFont font_;
@@ -75,6 +79,10 @@ class WebPlatform final : public Platform {
   std::vector<std::uint8_t> rgba_;
 
   std::deque<KeyPress> keys_;
+  std::optional<KeyPress> held_;
+  std::uint64_t next_repeat_us_ = 0;
+  int repeat_delay_ms_ = 500;
+  int repeat_rate_ms_ = 33;
   std::uint8_t shift_ = 0;
   bool close_requested_ = false;
 
