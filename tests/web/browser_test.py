@@ -4,7 +4,7 @@ built page on 127.0.0.1, drives it through the DevTools protocol and compares
 the canvas, pixel for pixel, with the headless front-end's --screenshot of the
 same world, seed and key script.
 
-    browser_test.py CASE --page DIR --yrk PATH [--keep DIR]
+    browser_test.py CASE --page DIR --yrk PATH [--browser chromium|firefox] [--keep DIR]
 
 CASE: replay, typed_keys, open_world, bad_input, save_restore (or all).
 Exit status 0 when the case passes, 1 when it fails, 77 when no browser."""
@@ -27,6 +27,10 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp_pipe  # noqa: E402
+import marionette  # noqa: E402
+
+BROWSERS = {"chromium": (cdp_pipe.find_chromium, cdp_pipe.Browser, cdp_pipe.CdpError),
+            "firefox": (marionette.find_firefox, marionette.Browser, marionette.MarionetteError)}
 
 # The start-up questions (keyboard, colour), then the title screen.
 TITLE = "K C WAIT:30"
@@ -136,7 +140,7 @@ class Session:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
-        self.browser = cdp_pipe.Browser(args.chromium)
+        self.browser = BROWSERS[args.browser][1](args.browser_path)
         self.world_files = json.load(open(os.path.join(args.page, "world", "files.json")))
         self.runs = 0
 
@@ -414,12 +418,14 @@ def main():
     parser.add_argument("case", choices=sorted(CASES) + ["all"])
     parser.add_argument("--page", required=True)
     parser.add_argument("--yrk", required=True)
+    parser.add_argument("--browser", choices=sorted(BROWSERS), default="chromium")
     parser.add_argument("--keep", help="copy the scratch folder (pictures of a failure) here")
     args = parser.parse_args()
     args.page, args.yrk = os.path.abspath(args.page), os.path.abspath(args.yrk)
-    args.chromium = cdp_pipe.find_chromium()
-    if not args.chromium:
-        print("no chromium to run the page in", file=sys.stderr)
+    find, _, error_type = BROWSERS[args.browser]
+    args.browser_path = find()
+    if not args.browser_path:
+        print("no %s to run the page in" % args.browser, file=sys.stderr)
         return 77
     failed = 0
     for name in sorted(CASES) if args.case == "all" else [args.case]:
@@ -427,10 +433,11 @@ def main():
         try:
             CASES[name](session)
             print("passed:", name)
-        except (Failure, cdp_pipe.CdpError) as error:
+        except (Failure, error_type) as error:
             failed += 1
             print("FAILED: %s: %s" % (name, error), file=sys.stderr)
-            print("browser console:\n  " + "\n  ".join(session.browser.console[-30:]), file=sys.stderr)
+            if session.browser.console:
+                print("browser console:\n  " + "\n  ".join(session.browser.console[-30:]), file=sys.stderr)
         finally:
             session.close()
     return 1 if failed else 0
