@@ -54,6 +54,7 @@
   let fontBits = null;
   let bundle = null;     // { world: 'NAME.YRK', files: { name: Uint8Array } }
   let current = null;    // the running instance: { module, ended: Promise, alive }
+  let lastOpened = null; // the world Start plays again: { files, world }
   let switching = Promise.resolve();
   let audio = null;
   let muted = false;
@@ -202,6 +203,7 @@
   }
 
   function openWorld(files, world) {
+    lastOpened = { files, world };
     switching = switching.then(async () => {
       await stopRun();
       startButton.disabled = true;
@@ -298,7 +300,8 @@
       event.preventDefault();
       return;
     }
-    if (event.target === fileInput || event.metaKey) return;
+    // Without a game in play the keys work the page (its buttons).
+    if (event.target === fileInput || event.metaKey || !current || !current.alive) return;
     startAudio();
     const bits = shiftOf(event);
     const chars = [...event.key];
@@ -334,6 +337,10 @@
   async function openFiles(list) {
     const chosen = Array.from(list || []);
     if (chosen.length === 0) return;
+    if (!bundle) {
+      say('The page is still loading; open the world again in a moment.', true);
+      return;
+    }
     startAudio();
     if (chosen.length > MAX_OPEN_FILES) {
       say('Too many files at once (' + chosen.length + '; at most ' + MAX_OPEN_FILES + ').', true);
@@ -383,7 +390,8 @@
   startButton.addEventListener('click', () => {
     startAudio();
     startButton.blur();
-    openWorld(bundle.files, bundle.world);
+    const again = lastOpened || bundle;
+    openWorld(again.files, again.world);
   });
   fileInput.addEventListener('change', () => {
     openFiles(fileInput.files).finally(() => { fileInput.value = ''; });

@@ -137,6 +137,7 @@ void WebPlatform::WaitUntil(std::uint64_t deadline_us) {
     const std::uint64_t wake_us = std::min(deadline_us, NextWakeUs());
     const std::uint64_t wait_us = wake_us > now_us ? wake_us - now_us : 0;
     PageSleep(static_cast<int>(std::min<std::uint64_t>((wait_us + 999) / 1000, 1000)));
+    last_yield_ms_ = PageNowMs();
   }
 }
 
