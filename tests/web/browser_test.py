@@ -330,6 +330,14 @@ def case_bad_input(s):
         raise Failure("a world too large started a run")
     s.expect_canvas(before, "the screen after a refused world")
 
+    # A malformed key script in the address: the engine's own message.
+    s.open_page("P NOSUCHKEY")
+    s.press_start()
+    s.wait_run_ended()
+    message = s.browser.evaluate("window.yrkPage.message")
+    if "NOSUCHKEY" not in message:
+        raise Failure("a bad key script is not reported: " + message)
+
 
 def case_save_restore(s):
     """A game saved with S survives a reload of the page (IndexedDB) and R

@@ -31,7 +31,7 @@ target_link_libraries(yrk_web PRIVATE yrk_engine)
 # the browser its turn, so the engine's loops stay as they are. The page
 # starts one instance of the module for each world it opens.
 target_link_options(yrk_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
   -sMODULARIZE -sEXPORT_NAME=createYrk -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=536870912
   -sEXPORTED_FUNCTIONS=_main,_yrk_key,_yrk_key_release,_yrk_text_key,_yrk_audio_render,_yrk_audio_start,_yrk_set_mute,_yrk_request_close

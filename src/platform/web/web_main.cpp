@@ -52,24 +52,28 @@ std::optional<std::uint64_t> ParseCount(std::string_view text, std::uint64_t max
 
 // False with *error naming what is wrong.
 bool ParseArguments(int argc, char** argv, PageArguments* args, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    *error = why;
+    return false;
+  };
   const std::uint64_t max_hsec = yrk::kMaxScriptUs / 10000;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--seed" && has_value) {
       const auto seed = ParseCount(argv[++i], UINT32_MAX);
-      if (!seed) return *error = "--seed needs an unsigned 32-bit number", false;
+      if (!seed) return fail("--seed needs an unsigned 32-bit number");
       args->Seed = static_cast<std::uint32_t>(*seed);
     } else if (arg == "--keys" && has_value) {
       args->Keys = argv[++i];
     } else if ((arg == "--linger" || arg == "--max-time") && has_value) {
       const auto hsec = ParseCount(argv[++i], max_hsec);
-      if (!hsec) return *error = std::string(arg) + " needs a number of hundredths", false;
+      if (!hsec) return fail(std::string(arg) + " needs a number of hundredths");
       (arg == "--linger" ? args->LingerHsec : args->MaxTimeHsec) = *hsec;
     } else if (!arg.starts_with("--") && !args->World) {
       args->World = std::string(arg);
     } else {
-      return *error = "unknown or incomplete argument " + std::string(arg), false;
+      return fail("unknown or incomplete argument " + std::string(arg));
     }
   }
   return true;
@@ -77,7 +81,10 @@ bool ParseArguments(int argc, char** argv, PageArguments* args, std::string* err
 
 bool LoadFontBits(yrk::PcFont* font, std::string* error) {
   std::ifstream in(kFontBitsPath, std::ios::binary);
-  if (!in) return *error = std::string("cannot read ") + kFontBitsPath, false;
+  if (!in) {
+    *error = std::string("cannot read ") + kFontBitsPath;
+    return false;
+  }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kMaxFontBitsBytes) + 1);
   in.read(reinterpret_cast<char*>(bytes.data()), kMaxFontBitsBytes + 1);
   bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -149,6 +156,12 @@ int main(int argc, char** argv) {
     }
     options.LingerUs = args.LingerHsec * 10000;
     options.MaxTimeUs = args.MaxTimeHsec * 10000;
+    // A replay that keeps running long past its stop ends as a headless run
+    // does (status 3, the process exits); the page is told first.
+    options.OnOverrun = [] {
+      if (running != nullptr) running->ShowFinal(yrk::ScreenCells());
+      yrk::PageEnded(3);
+    };
     replay = yrk::MakeHeadlessPlatform(options);
   }
   yrk::WebPlatform platform(std::move(font), std::move(replay));
