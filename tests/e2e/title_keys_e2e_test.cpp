@@ -17,6 +17,7 @@
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/golden_screen.h"
 #include "support/headless_run.h"
 #include "support/world_builder.h"
 #include "textwin/temp_dir.h"
@@ -158,6 +159,37 @@ TEST(TitleWorldKeyTest, ADamagedWorldSoundsTheErrorAndLeavesTheEmptyWorld) {
   EXPECT_FALSE(WavHasSound(left.Files.at("a.wav")));
 }
 
+// After a file that does not load, the board area shows the empty world's
+// title board as at start, not the red blocks of the chooser's transition.
+TEST(TitleWorldKeyTest, AFileThatDoesNotLoadShowsTheEmptyWorldsTitleBoard) {
+  std::string bad(600, '\0');  // a header that claims 300 boards
+  bad[0] = '\xFF';
+  bad[1] = '\xFF';
+  bad[2] = static_cast<char>(300 & 0xFF);
+  bad[3] = static_cast<char>(300 >> 8);
+  Files files = kSkipToTitle;
+  files.emplace_back("BAD.YRK", bad);
+  files.emplace_back("BAD.SAV", bad);
+  const HeadlessRun start = RunHeadless({"--keys", "WAIT:300"}, files);
+  ASSERT_TRUE(start.Screen) << start.Stderr;
+  // The lists: [..], BAD, Exit.
+  for (const char* keys : {"W WAIT:50 DOWN ENTER WAIT:300", "R WAIT:50 DOWN ENTER WAIT:300"}) {
+    SCOPED_TRACE(keys);
+    const HeadlessRun run = RunHeadless({"--keys", keys}, files);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+    ASSERT_TRUE(run.Screen);
+    EXPECT_EQ(WorldName(run), "Untitled");
+    int differing = 0;
+    for (int y = 0; y < kScreenRows; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        if (!(run.At(x, y) == start.At(x, y))) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "board cells unlike the title board at start";
+    EXPECT_EQ(run.At(30, 12), start.At(30, 12));
+  }
+}
+
 TEST(TitleRestoreKeyTest, RestoresASavedGameAtItsBoard) {
   const std::string save = WorldFileBytes("CAVE", ".SAV", [] {
     testing::LoadBoardArt({"@"}, kLegend);
@@ -263,21 +295,7 @@ TEST_F(ChooserWindowTest, TheWorldListMatchesTheGoldenDump) {
   EXPECT_EQ(Inner(shown, 4), "YRK Worlds: ...chooser_golden_directory");
   EXPECT_EQ(WorldsChooserPosition, 0) << "leaving keeps the position";
   EXPECT_NE(IoBuffer, nullptr) << "the staging buffer is back";
-  const std::string dump = FormatScreenDump(shown);
-  const char* update = std::getenv("YRK_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(kGoldenPath, std::ios::binary) << dump;
-    return;
-  }
-  const std::string golden = ReadFile(kGoldenPath);
-  ASSERT_FALSE(golden.empty()) << kGoldenPath << " is missing (YRK_UPDATE_GOLDEN=1 writes it)";
-  std::istringstream got_lines(dump);
-  std::istringstream golden_lines(golden);
-  std::string got_line, golden_line;
-  for (int n = 1; std::getline(golden_lines, golden_line); ++n) {
-    std::getline(got_lines, got_line);
-    EXPECT_EQ(got_line, golden_line) << kGoldenPath << " line " << n << " (YRK_UPDATE_GOLDEN=1 rewrites it)";
-  }
+  EXPECT_EQ(CheckGoldenScreen(shown, kGoldenPath), "");
 }
 
 TEST_F(ChooserWindowTest, AFileThatDoesNotLoadLeavesTheEmptyWorldAndItsOwnList) {
