@@ -34,7 +34,8 @@ TEST(FontBitsTest, AFrameDrawnWithTheDecodedFontIsTheSamePicture) {
     frame.Cells[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7)};
   }
   for (int c = 0; c < 16; ++c) {
-    frame.Palette[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(c * 4), 20, static_cast<std::uint8_t>(63 - c)};
+    frame.Palette[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(c * 4), 20,
+                                                  static_cast<std::uint8_t>(63 - c)};
   }
   PixelImage expected, got;
   RenderFrame(frame, *font, true, &expected);

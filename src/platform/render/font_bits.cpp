@@ -25,7 +25,8 @@ std::vector<std::uint8_t> EncodeFontBits(const PcFont& font) {
     for (int y = 0; y < font.CellHeight; ++y) {
       std::vector<std::uint8_t> row(row_bytes, 0);
       for (int x = 0; x < font.CellWidth; ++x) {
-        if (font.Ink(code, x, y)) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        if (font.Ink(code, x, y))
+          row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
       bytes.insert(bytes.end(), row.begin(), row.end());
     }
@@ -41,8 +42,10 @@ bool DecodeFontBits(const std::vector<std::uint8_t>& bytes, PcFont* font, std::s
   if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return fail("not a font bit file");
   const int width = bytes[4], height = bytes[5];
-  if (width < 4 || width > 32 || height < 4 || height > 64) return fail("the font bit file has no usable cell size");
-  if (bytes.size() != kHeaderBytes + BodyBytes(width, height)) return fail("the font bit file is cut short or too long");
+  if (width < 4 || width > 32 || height < 4 || height > 64)
+    return fail("the font bit file has no usable cell size");
+  if (bytes.size() != kHeaderBytes + BodyBytes(width, height))
+    return fail("the font bit file is cut short or too long");
   font->CellWidth = width;
   font->CellHeight = height;
   const std::size_t row_bytes = RowBytes(width);

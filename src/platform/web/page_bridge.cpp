@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+// The script inside EM_JS is JavaScript, which clang-format would mangle.
+// clang-format off
+
 // The page gives the module its canvas as Module.canvas. The pixels are
 // copied out of the wasm memory by putImageData at once.
 EM_JS(void, yrk_page_draw, (const std::uint8_t* rgba, int width, int height), {
@@ -39,6 +42,8 @@ EM_JS(void, yrk_page_sleep, (int ms), {
 EM_JS(void, yrk_page_ended, (int status), {
   if (Module['yrkEnded']) Module['yrkEnded'](status);
 });
+
+// clang-format on
 
 namespace yrk {
 
