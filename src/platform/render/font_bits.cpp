@@ -51,11 +51,12 @@ bool DecodeFontBits(const std::vector<std::uint8_t>& bytes, PcFont* font, std::s
   const std::size_t row_bytes = RowBytes(width);
   std::size_t pos = kHeaderBytes;
   for (auto& glyph : font->Glyphs) {
-    glyph.assign(static_cast<std::size_t>(width * height), 0);
+    glyph.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y, pos += row_bytes) {
       for (int x = 0; x < width; ++x) {
         const std::uint8_t bit = bytes[pos + static_cast<std::size_t>(x / 8)] & (0x80 >> (x % 8));
-        glyph[static_cast<std::size_t>(y * width + x)] = bit != 0 ? 1 : 0;
+        glyph[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+            bit != 0 ? 1 : 0;
       }
     }
   }
