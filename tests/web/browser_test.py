@@ -271,9 +271,11 @@ def case_sound(s):
     folder = s.folder("typed", s.bundled_files())
     wait_region(s, s.headless(folder, stem(s.world_files["world"]), TITLE), columns=(60, 80), what="the title")
     b.press_key("p", "KeyP", 80, text="p")
-    time.sleep(0.5)
+    wait_region(s, s.headless(folder, stem(s.world_files["world"]), TITLE + " P WAIT:50"), columns=(60, 80),
+                what="the play sidebar")
     if b.evaluate("window.yrkPage.audioPeak") != 0:
         raise Failure("sound before any was played")
+    # Steps paced as a player walks, each a separate press.
     for key, key_code in (("ArrowRight", 39),) * 3 + (("ArrowUp", 38),) * 3:
         b.press_key(key, key, key_code)
         time.sleep(0.3)

@@ -29,14 +29,17 @@ done
 source tools/setup.sh
 yrk_install_packages
 export NODE_PATH=/usr/share/nodejs
-# emscripten keeps its prebuilt system libraries in its cache; when that is
-# not writable (not root) it gets a cache of its own under build/ that
-# reuses them.
-if [ ! -w /usr/share/emscripten/cache ]; then
+# emscripten keeps its prebuilt system libraries in its cache, which it also
+# locks while it works. When the packaged cache is not writable (not root),
+# a cache of its own under build/ links to the packaged libraries and
+# headers, so nothing is ever rebuilt or downloaded.
+packaged_cache=/usr/share/emscripten/cache
+if [ ! -w "$packaged_cache" ]; then
   export EM_CACHE=$root/build/em-cache
   if [ ! -e "$EM_CACHE/sysroot" ]; then
     mkdir -p "$EM_CACHE"
-    cp -a /usr/share/emscripten/cache/. "$EM_CACHE/"
+    ln -s "$packaged_cache/sysroot" "$EM_CACHE/sysroot"
+    cp "$packaged_cache/sysroot_install.stamp" "$EM_CACHE/"
   fi
 fi
 
