@@ -18,3 +18,6 @@ foreach(browser chromium firefox)
       FIXTURES_REQUIRED yrk_web_page TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK yrk_browser)
   endforeach()
 endforeach()
+
+# The web front-end's logic natively, against a fake page (web_platform_test.cpp).
+target_sources(test_web PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/web_platform.cpp)
