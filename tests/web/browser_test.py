@@ -6,8 +6,9 @@ same world, seed and key script.
 
     browser_test.py CASE --page DIR --yrk PATH [--browser chromium|firefox] [--keep DIR]
 
-CASE: replay, typed_keys, open_world, bad_input, save_restore (or all).
-Exit status 0 when the case passes, 1 when it fails, 77 when no browser."""
+CASE: replay, typed_keys, sound, open_world, drop_world, bad_input,
+save_restore (or all). Exit status 0 when the case passes, 1 when it fails,
+77 when there is no such browser or it cannot run the case."""
 
 import argparse
 import base64
@@ -38,6 +39,10 @@ PLAY = TITLE + " P WAIT:50 RIGHT WAIT:30"
 
 
 class Failure(Exception):
+    pass
+
+
+class Skipped(Exception):
     pass
 
 
@@ -282,19 +287,24 @@ def case_sound(s):
     b.wait_for("window.yrkPage.audioPeak > 0.1", what="the speaker's square wave on the audio node")
 
 
-def case_open_world(s):
-    """A world chosen with the file input, with a companion, shows its own
-    title board: the canvas is the headless screenshot of that world."""
+def tour_world(s):
+    """The bundled world under another file name, with a customisation file
+    (named after the world's stored name) that gives the sidebar another
+    colour; and the headless screenshot of its title."""
     bundled = s.bundled_files()
-    # The bundled world under another file name, with a customisation file
-    # (named after the world's stored name) that gives the sidebar another
-    # colour.
     cfg = stem(s.world_files["world"]) + ".CFG"
     chosen = {"TOUR.YRK": bundled[s.world_files["world"]], cfg: b"THEME.BG.SIDEBAR=4\r\n"}
     expected = s.headless(s.folder("tour", chosen), "TOUR", TITLE)
     bundled_title = s.headless(s.folder("bundled", bundled), stem(s.world_files["world"]), TITLE)
     if differences(expected, bundled_title) is None:
         raise Failure("the chosen world's title should differ from the bundled world's")
+    return chosen, expected
+
+
+def case_open_world(s):
+    """A world chosen with the file input, with a companion, shows its own
+    title board: the canvas is the headless screenshot of that world."""
+    chosen, expected = tour_world(s)
     s.open_page(TITLE)
     s.press_start()
     s.wait_run_ended()
@@ -302,6 +312,21 @@ def case_open_world(s):
     s.runs += 1
     s.wait_run_ended()
     s.expect_canvas(expected, "the chosen world")
+
+
+def case_drop_world(s):
+    """The same world dropped on the page (a drag of files onto the canvas)."""
+    if not hasattr(s.browser, "drop_files"):
+        raise Skipped("this browser's driver cannot drop files")
+    chosen, expected = tour_world(s)
+    s.open_page(TITLE)
+    s.press_start()
+    s.wait_run_ended()
+    folder = s.folder("dropped", chosen)
+    s.browser.drop_files("#screen", [os.path.join(folder, name) for name in chosen])
+    s.runs += 1
+    s.wait_run_ended()
+    s.expect_canvas(expected, "the dropped world")
 
 
 def case_bad_input(s):
@@ -420,6 +445,7 @@ def stem(name):
 
 
 CASES = {"replay": case_replay, "typed_keys": case_typed_keys, "sound": case_sound, "open_world": case_open_world,
+         "drop_world": case_drop_world,
          "bad_input": case_bad_input, "save_restore": case_save_restore}
 
 
@@ -437,12 +463,16 @@ def main():
     if not args.browser_path:
         print("no %s to run the page in" % args.browser, file=sys.stderr)
         return 77
-    failed = 0
-    for name in sorted(CASES) if args.case == "all" else [args.case]:
+    failed = skipped = 0
+    names = sorted(CASES) if args.case == "all" else [args.case]
+    for name in names:
         session = Session(args)
         try:
             CASES[name](session)
             print("passed:", name)
+        except Skipped as why:
+            skipped += 1
+            print("skipped: %s: %s" % (name, why))
         except (Failure, error_type) as error:
             failed += 1
             print("FAILED: %s: %s" % (name, error), file=sys.stderr)
@@ -450,7 +480,9 @@ def main():
                 print("browser console:\n  " + "\n  ".join(session.browser.console[-30:]), file=sys.stderr)
         finally:
             session.close()
-    return 1 if failed else 0
+    if failed:
+        return 1
+    return 77 if skipped == len(names) else 0
 
 
 if __name__ == "__main__":

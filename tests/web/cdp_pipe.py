@@ -164,6 +164,14 @@ class Browser:
         node = self.send("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
         self.send("DOM.setFileInputFiles", {"nodeId": node, "files": list(paths)})
 
+    def drop_files(self, selector, paths):
+        """Files dragged from outside the page and dropped on the element."""
+        box = self.evaluate("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
+        data = {"items": [], "files": list(paths), "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.send("Input.dispatchDragEvent", {"type": kind, "x": box[0], "y": box[1], "data": data})
+
     def close(self):
         try:
             self.send("Browser.close", session=False, timeout_s=5)

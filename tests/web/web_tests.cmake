@@ -9,7 +9,11 @@ add_test(NAME web_page_build
   COMMAND ${CMAKE_SOURCE_DIR}/tools/web/build.sh --font-tool $<TARGET_FILE:font_bits_tool> --out ${YRK_WEB_PAGE})
 set_tests_properties(web_page_build PROPERTIES FIXTURES_SETUP yrk_web_page TIMEOUT 1200)
 foreach(browser chromium firefox)
-  foreach(case replay typed_keys sound open_world bad_input save_restore)
+  set(cases replay typed_keys sound open_world drop_world bad_input save_restore)
+  if(browser STREQUAL "firefox")
+    list(REMOVE_ITEM cases drop_world)  # Marionette has no way to drop files from outside
+  endif()
+  foreach(case IN LISTS cases)
     add_test(NAME web_${browser}_${case}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.py ${case}
               --browser ${browser} --page ${YRK_WEB_PAGE} --yrk $<TARGET_FILE:yrk>)
