@@ -88,23 +88,25 @@
   }
 
   // Writes to IndexedDB follow every file the engine closes, renames or
-  // removes, one sync at a time.
+  // removes, one sync at a time; instance.sync() resolves once everything
+  // written so far is stored (requests while one waits to start share it).
   function watchWrites(instance) {
     const FS = instance.module.FS;
-    let running = false, again = false;
-    const sync = async () => {
-      if (running) { again = true; return; }
-      running = true;
-      try {
-        do {
-          again = false;
+    let chain = Promise.resolve();
+    let queued = false;
+    const sync = () => {
+      if (queued) return chain;
+      queued = true;
+      chain = chain.then(async () => {
+        queued = false;
+        try {
           await syncfs(FS, false);
           page.syncs++;
-        } while (again);
-      } catch (error) {
-        console.warn('yrk: cannot keep the files in the browser:', error);
-      }
-      running = false;
+        } catch (error) {
+          console.warn('yrk: cannot keep the files in the browser:', error);
+        }
+      });
+      return chain;
     };
     instance.sync = sync;
     for (const name of ['close', 'rename', 'unlink']) {
