@@ -1,7 +1,6 @@
 #include "platform/web/web_platform.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/frontend_shared.h"
 #include "platform/web/page_bridge.h"
@@ -45,6 +44,8 @@ std::uint64_t WebPlatform::NowUs() {
 
 TimeOfDay WebPlatform::WallClock() { return replay_ ? replay_->WallClock() : LocalTimeOfDay(); }
 
+// A replay draws the blink phase "on" throughout, as --screenshot does, so
+// its canvas can be compared with the headless picture at any moment.
 void WebPlatform::Present(const ScreenFrame& frame) {
   if (have_frame_ && SameScreen(frame, frame_)) return;
   frame_ = frame;
