@@ -6,7 +6,12 @@ foreach(dir IN LISTS YRK_ENGINE_DIRS)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
   list(APPEND YRK_ENGINE_SOURCES ${dir_sources})
 endforeach()
-list(REMOVE_ITEM YRK_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/src/frame/main.cpp)
+# The desktop program's entry, command line and settings file (toml++) are
+# not the page's: the page has its own entry and keeps no settings file.
+list(REMOVE_ITEM YRK_ENGINE_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/frame/main.cpp
+  ${CMAKE_SOURCE_DIR}/src/frame/settings_options.cpp
+  ${CMAKE_SOURCE_DIR}/src/frame/settings_file.cpp)
 
 add_library(yrk_engine STATIC ${YRK_ENGINE_SOURCES})
 target_include_directories(yrk_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
