@@ -211,7 +211,8 @@
       startButton.disabled = true;
       say('Playing ' + world + (replaying ? ' (replay)' : ''));
       try {
-        await startRun(files, world);
+        const instance = await startRun(files, world);
+        if (!instance.persistent) say('Playing ' + world + ': this browser keeps no files for the page, so saved games last until it is closed.');
       } catch (error) {
         page.phase = 'failed';
         say('The game cannot start: ' + error, true);

@@ -242,6 +242,13 @@ def case_replay(s):
     s.press_start()
     s.wait_run_ended()
     s.expect_canvas(expected, "the replayed run")
+    # The page loads nothing but its own files (where the driver can tell).
+    foreign = [url for url in getattr(s.browser, "requests", []) if not url.startswith(s.base)
+               and url != "about:blank" and not url.startswith(("data:", "blob:"))]
+    if foreign:
+        raise Failure("the page reached beyond its own files: " + ", ".join(foreign[:5]))
+    if hasattr(s.browser, "requests") and not any(url.endswith("yrk.wasm") for url in s.browser.requests):
+        raise Failure("the requests were not seen")
 
 
 def case_typed_keys(s):

@@ -64,6 +64,7 @@ class Browser:
         self.next_id = 0
         self.session = None
         self.console = []
+        self.requests = []  # every URL the page asked for
         threading.Thread(target=self._read, daemon=True).start()
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)
         attached = self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True},
@@ -71,6 +72,7 @@ class Browser:
         self.session = attached["sessionId"]
         self.send("Page.enable")
         self.send("Runtime.enable")
+        self.send("Network.enable")
 
     def _read(self):
         buffer = b""
@@ -93,6 +95,8 @@ class Browser:
                     if message.get("method") == "Runtime.consoleAPICalled":
                         args = message["params"].get("args", [])
                         self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+                    elif message.get("method") == "Network.requestWillBeSent":
+                        self.requests.append(message["params"]["request"]["url"])
                     elif message.get("method") == "Runtime.exceptionThrown":
                         self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
                     self.events.put(message)
