@@ -99,7 +99,7 @@ std::string DeleteCurrentBoard() {
   });
   // The start board remapped itself as one link.
   if (start_gone) --cut;
-  std::string report = "Deleted; " + std::to_string(cut) + " links cut";
+  std::string report = "Deleted; links cut: " + std::to_string(cut);
   if (start_gone) report += ", start is 0";
   return report;
 }
