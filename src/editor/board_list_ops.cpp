@@ -85,7 +85,7 @@ std::string CopyCurrentBoard() { return InsertAfterCurrent(true); }
 
 std::string DeleteCurrentBoard() {
   const int gone = TheWorld.Info.CurrentBoard;
-  if (gone == 0) return "Board 0 stays: the title";
+  if (gone == 0) return "Title board stays";
   std::vector<Bytes> boards = TakeBoards();
   boards.erase(boards.begin() + gone);
   int cut = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/block_ops.h"
+#include "editor/board_size.h"
 #include "editor/board_view.h"
 #include "editor/colour_chooser.h"
 #include "editor/editor.h"
@@ -49,7 +50,8 @@ void ShowPlayerOnBoard() {
 }
 
 void EnterBoard(std::int16_t number) {
-  SwitchBoard(number);
+  // A damaged stored board comes up as the sound part of it.
+  if (!SwitchBoard(number)) Editor.Notice = "Board " + std::to_string(number) + " repaired";
   ShowPlayerOnBoard();
   const Stat& player = TheWorld.Board.Stats[0];
   if (OnPlayfield(player.X, player.Y)) {
@@ -58,15 +60,29 @@ void EnterBoard(std::int16_t number) {
   }
 }
 
-// A change to the live board, undoable; a refusal leaves no step behind.
-void Change(const std::function<std::string()>& edit) {
+// A board grown past the stored limit is put back as it was: the engine
+// could not pack or save it.
+bool KeptUnderLimit() {
+  if (BoardFitsStoredLimit()) return true;
+  UndoStep();
+  RedoForget();
+  Editor.Notice = "Board too large";
+  return false;
+}
+
+// A change to the live board, undoable. A refused change of one cell
+// changed nothing and leaves no step behind; a block operation keeps the
+// cells it did change before a refusal, as one step.
+void Change(const std::function<std::string()>& edit, bool block = false) {
   UndoRecord();
   const std::string refusal = edit();
-  if (!refusal.empty()) {
+  if (!refusal.empty() && !block) {
     UndoDiscardLast();
     Editor.Notice = refusal;
     return;
   }
+  if (!KeptUnderLimit()) return;
+  Editor.Notice = refusal;
   Editor.Changed = true;
 }
 
@@ -79,7 +95,7 @@ void EditStat() {
     UndoDiscardLast();
     return;
   }
-  Editor.Changed = true;
+  if (KeptUnderLimit()) Editor.Changed = true;
 }
 
 // Board info: one undo step of the board. The board list may renumber the
@@ -178,10 +194,10 @@ void SelectKey(const EditorKey& key) {
       break;
     case 'X':
       BlockCopy(rect);
-      Change([&] { return BlockClear(rect); });
+      Change([&] { return BlockClear(rect); }, true);
       break;
-    case 'F': Change([&] { return BlockFill(rect); }); break;
-    case 'D': case kKeyDelete: Change([&] { return BlockClear(rect); }); break;
+    case 'F': Change([&] { return BlockFill(rect); }, true); break;
+    case 'D': case kKeyDelete: Change([&] { return BlockClear(rect); }, true); break;
     case kKeyEscape: case 'B': break;
     default:
       if (ArrowKey(key)) return;
@@ -232,8 +248,8 @@ void CommandKey(const EditorKey& key) {
       Editor.AnchorX = Editor.CursorX;
       Editor.AnchorY = Editor.CursorY;
       break;
-    case 'V': Change([] { return BlockPaste(Editor.CursorX, Editor.CursorY); }); break;
-    case 'F': Change([] { return FloodFill(Editor.CursorX, Editor.CursorY); }); break;
+    case 'V': Change([] { return BlockPaste(Editor.CursorX, Editor.CursorY); }, true); break;
+    case 'F': Change([] { return FloodFill(Editor.CursorX, Editor.CursorY); }, true); break;
     case 'U': Editor.Notice = UndoStep() ? (Editor.Changed = true, "Undone") : "Nothing to undo"; break;
     case 'R': Editor.Notice = RedoStep() ? (Editor.Changed = true, "Redone") : "Nothing to redo"; break;
     case 'S': Editor.Notice = EditorSavePrompt(); break;

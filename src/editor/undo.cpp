@@ -57,3 +57,7 @@ void UndoDiscardLast() {
   if (!history.Undo.empty()) history.Undo.pop_back();
 }
 }  // namespace yrk
+
+namespace yrk {
+void RedoForget() { Current().Redo.clear(); }
+}  // namespace yrk

@@ -23,4 +23,6 @@ int UndoDepth();
 namespace yrk {
 // Drops the last recorded step (a change that was refused after all).
 void UndoDiscardLast();
+// Forgets the redo steps.
+void RedoForget();
 }  // namespace yrk

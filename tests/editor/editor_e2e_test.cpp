@@ -191,6 +191,11 @@ TEST(EditorE2eTest, RefusalsAreExplainedOnTheSidebar) {
       {"WAIT:20 2 SPACE", "The player stays"},
       {"WAIT:20 U", "Nothing to undo"},
       {"WAIT:20 R", "Nothing to redo"},
+      // A lion's intelligence of 12 is refused, with the field's bounds.
+      {"WAIT:20 F2 WAIT:30 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:30 RIGHT SPACE "
+       "ENTER WAIT:30 DOWN ENTER WAIT:10 \"12\" ENTER WAIT:30 ESC WAIT:30",
+       "Refused: 0..9"},
+      {"WAIT:20 L WAIT:30 DOWN DOWN DOWN ENTER WAIT:30", "Title board stays"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -234,6 +239,84 @@ TEST(EditorE2eTest, TestPlayPutsTheWorldBackAsItWas) {
   EXPECT_EQ(board.Tiles[33][12].Element, LION);
   EXPECT_EQ(board.Tiles[32][12].Element, EMPTY);
   EXPECT_EQ(board.Info.StartX, 0) << "the entry point of the test is not kept";
+}
+
+// Arrow keys from one cell to another.
+std::string MoveTo(int from_x, int from_y, int to_x, int to_y) {
+  std::string keys;
+  for (int x = from_x; x < to_x; ++x) keys += "RIGHT ";
+  for (int x = from_x; x > to_x; --x) keys += "LEFT ";
+  for (int y = from_y; y < to_y; ++y) keys += "DOWN ";
+  for (int y = from_y; y > to_y; --y) keys += "UP ";
+  return keys;
+}
+
+std::string Downs(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "DOWN ";
+  return keys;
+}
+
+// Board b of the eight-board world, from the cursor on the player at
+// (30, 12): a solid marker at (10 + b, 3), a lion, a tiger, an object with
+// its script, and a passage beside the player to board b + 1 (the last one
+// back to board 1).
+std::string EightBoardKeys(int b) {
+  const std::string dest = std::to_string(b == 7 ? 1 : b + 1);
+  std::string keys = MoveTo(30, 12, 10 + b, 3) + "1 SPACE ";
+  keys += MoveTo(10 + b, 3, 10 + b, 5) + "F2 WAIT:30 " + Downs(7) + "ENTER WAIT:30 SPACE ";
+  keys += MoveTo(10 + b, 5, 12 + b, 7) + "F2 WAIT:30 " + Downs(8) + "ENTER WAIT:30 SPACE ";
+  keys += MoveTo(12 + b, 7, 14 + b, 9) + "F2 WAIT:30 " + Downs(2) + "ENTER WAIT:30 SPACE ";
+  keys += "ENTER WAIT:30 " + Downs(3) + "ENTER WAIT:20 \"@o" + std::to_string(b) +
+          "\" ENTER \"#end\" ESC WAIT:30 ESC WAIT:30 ";
+  keys += MoveTo(14 + b, 9, 31, 12) + "F1 WAIT:30 " + Downs(6) + "ENTER WAIT:30 SPACE ";
+  keys += "ENTER WAIT:30 DOWN ENTER WAIT:10 \"" + dest + "\" ENTER WAIT:30 ESC WAIT:30 ";
+  // On to the next board: the switch's list opens on this board's line.
+  if (b < 7) keys += "L WAIT:30 ENTER WAIT:30 DOWN ENTER WAIT:30 ";
+  return keys;
+}
+
+TEST(EditorE2eTest, EightBoardWorldMadeInTheEditorLoadsAndPlays) {
+  // Seven boards added after board 0, then back to board 0 to fill them in
+  // order (a passage names a board that exists).
+  std::string keys = "WAIT:20 ";
+  for (int b = 1; b <= 7; ++b) keys += "L WAIT:30 DOWN ENTER WAIT:30 ";
+  keys += "L WAIT:30 ENTER WAIT:30 " + std::string(7 * 3, ' ');
+  for (int b = 1; b <= 7; ++b) keys += "UP ";
+  keys += "ENTER WAIT:30 ";
+  for (int b = 0; b <= 7; ++b) keys += EightBoardKeys(b);
+  keys += "S \"EIGHT\" ENTER WAIT:20 ESC WAIT:30";
+  const HeadlessRun edit = RunEditor(keys, {"--max-time", "200000"});
+  ASSERT_EQ(edit.ExitStatus, 0) << edit.Stderr;
+  ASSERT_TRUE(edit.Files.contains("EIGHT.YRK"));
+  {
+    SavedWorld world(edit.Files.at("EIGHT.YRK"));
+    ASSERT_TRUE(world.Loaded());
+    ASSERT_EQ(TheWorld.BoardCount, 7);
+    for (int b = 0; b <= 7; ++b) {
+      SCOPED_TRACE("board " + std::to_string(b));
+      ASSERT_TRUE(SwitchBoard(static_cast<std::int16_t>(b)));
+      const Board& board = TheWorld.Board;
+      EXPECT_EQ(board.Tiles[10 + b][3].Element, SOLID);
+      EXPECT_EQ(board.Tiles[10 + b][5].Element, LION);
+      EXPECT_EQ(board.Tiles[12 + b][7].Element, TIGER);
+      ASSERT_EQ(board.Tiles[14 + b][9].Element, OBJECT);
+      ASSERT_EQ(board.Tiles[31][12].Element, PASSAGE);
+      ASSERT_EQ(board.StatCount, 4);
+      const Stat& object = board.Stats[3];
+      EXPECT_EQ(std::string(object.Script, static_cast<std::size_t>(object.ScriptLen)),
+                "@o" + std::to_string(b) + "\r#end\r");
+      EXPECT_EQ(board.Stats[4].P3, b == 7 ? 1 : b + 1);
+    }
+  }
+  // Played: the player steps into board 0's passage and arrives on board 1,
+  // whose marker stands one cell further right.
+  const HeadlessRun play = RunHeadless({"EIGHT", "--seed", "1", "--keys", "WAIT:20 P WAIT:50 RIGHT WAIT:100"},
+                                       {kSkipToTitle, {"EIGHT.YRK", edit.Files.at("EIGHT.YRK")}});
+  ASSERT_EQ(play.ExitStatus, 0) << play.Stderr;
+  constexpr std::uint8_t kSolidGlyph = 219;
+  EXPECT_EQ(play.At(10, 2).Char, kSolidGlyph) << "board 1's marker at (11, 3)";
+  EXPECT_NE(play.At(9, 2).Char, kSolidGlyph) << "board 0's marker at (10, 3) is not shown";
 }
 
 TEST(EditorE2eTest, MainViewsMatchTheirGoldenScreens) {

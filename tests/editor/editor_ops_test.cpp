@@ -205,7 +205,7 @@ TEST_F(EditorOpsTest, BoardListRenumbersExitsPassagesAndTheStartBoard) {
   EXPECT_EQ(TheWorld.BoardCount, 1);
   SwitchBoard(0);
   EXPECT_EQ(TheWorld.Board.Info.Exits[3], 0);
-  EXPECT_EQ(DeleteCurrentBoard(), "Board 0 stays: the title");
+  EXPECT_EQ(DeleteCurrentBoard(), "Title board stays");
 }
 
 TEST_F(EditorOpsTest, StatFieldsRefuseValuesOutsideTheirBounds) {
