@@ -229,6 +229,31 @@ TEST_F(EditorOpsTest, StatFieldsRefuseValuesOutsideTheirBounds) {
   EXPECT_EQ(StatFieldText(tiger, step), "west");
 }
 
+TEST_F(EditorOpsTest, ASharedScriptIsEditedForAllOrCopiedForOne) {
+  struct Case {
+    const char* keys;  // the answer to "Shared: edit all? ", then the editing
+    bool still_shared;
+    const char* other_script;
+  };
+  const Case cases[] = {
+      {"Y WAIT:10 \"X\" ESC", true, "X@bob\r"},
+      {"N WAIT:10 \"X\" ESC", false, "@bob\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    testing::LoadBoardArt({"@OO"}, kLegend);
+    GiveScript(1, "@bob\r");
+    TheWorld.Board.Stats[2].Script = TheWorld.Board.Stats[1].Script;
+    TheWorld.Board.Stats[2].ScriptLen = TheWorld.Board.Stats[1].ScriptLen;
+    testing::UseKeyScript(platform_, c.keys);
+    std::string notice;
+    EXPECT_TRUE(EditStatScript(1, notice));
+    EXPECT_EQ(ScriptOf(1), "X@bob\r");
+    EXPECT_EQ(ScriptOf(2), c.other_script);
+    EXPECT_EQ(TheWorld.Board.Stats[1].Script == TheWorld.Board.Stats[2].Script, c.still_shared);
+  }
+}
+
 TEST(ScriptLinesTest, ScriptsSplitAndJoinOnCarriageReturns) {
   struct Case {
     std::string script;
