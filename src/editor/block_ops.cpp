@@ -98,7 +98,8 @@ bool ClipboardEmpty() { return Clip.Cells.empty(); }
 
 std::string BlockPaste(int x, int y) {
   if (Clip.Cells.empty()) return "Nothing copied";
-  BlockRect rect{x, y, std::min(kBoardWidth, x + Clip.Width - 1), std::min(kBoardHeight, y + Clip.Height - 1)};
+  BlockRect rect{x, y, std::min(kBoardWidth, x + Clip.Width - 1),
+                 std::min(kBoardHeight, y + Clip.Height - 1)};
   return EachCell(rect, [&](int cx, int cy) {
     const ClipCell& cell = Clip.Cells[static_cast<std::size_t>((cy - y) * Clip.Width + (cx - x))];
     if (StatAt(cx, cy) == 0) return std::string("The player stays");

@@ -11,7 +11,7 @@
 namespace yrk {
 
 struct OwnedBoard {
-  std::unique_ptr<Board> Value;  // Script pointers null
+  std::unique_ptr<Board> Value;      // Script pointers null
   std::vector<std::string> Scripts;  // [stat] text of the stat's script
   std::vector<int> SharesWith;       // [stat] lower stat whose block it shares, or -1
 };

@@ -24,7 +24,8 @@ std::size_t BoardStoredSizeBound() {
     const Stat& stat = board.Stats[static_cast<std::size_t>(i)];
     if (stat.Script == nullptr || stat.ScriptLen <= 0) continue;
     bool shared = false;
-    for (int j = 0; j < i && !shared; ++j) shared = board.Stats[static_cast<std::size_t>(j)].Script == stat.Script;
+    for (int j = 0; j < i && !shared; ++j)
+      shared = board.Stats[static_cast<std::size_t>(j)].Script == stat.Script;
     if (!shared) size += static_cast<std::size_t>(stat.ScriptLen);
   }
   return size;

@@ -22,9 +22,8 @@ bool CursorShown = false;
 
 void DrawCursorCell() {
   const char glyph = static_cast<char>(kCursorGlyph);
-  ScreenWrite(static_cast<std::uint8_t>(Editor.CursorX - 1),
-              static_cast<std::uint8_t>(Editor.CursorY - 1), kCursorColour,
-              std::string_view(&glyph, 1));
+  ScreenWrite(static_cast<std::uint8_t>(Editor.CursorX - 1), static_cast<std::uint8_t>(Editor.CursorY - 1),
+              kCursorColour, std::string_view(&glyph, 1));
 }
 
 }  // namespace
@@ -51,7 +50,8 @@ void EditorDrawCell(int x, int y) {
 // A selected cell is shown with its colours swapped.
 void MarkSelected(int x, int y) {
   const Cell cell = ScreenCells().Cells[static_cast<std::size_t>((y - 1) * kScreenColumns + (x - 1))];
-  const auto swapped = static_cast<std::uint8_t>(((cell.Attr & 0x07) << 4) | ((cell.Attr >> 4) & 0x07) | 0x08);
+  const auto swapped =
+      static_cast<std::uint8_t>(((cell.Attr & 0x07) << 4) | ((cell.Attr >> 4) & 0x07) | 0x08);
   const char glyph = static_cast<char>(cell.Char);
   ScreenWrite(static_cast<std::uint8_t>(x - 1), static_cast<std::uint8_t>(y - 1), swapped,
               std::string_view(&glyph, 1));

@@ -38,8 +38,8 @@ void RestoreArea(const SavedArea& saved) {
     for (int x = 0; x < kWidth; ++x) {
       const Cell cell = saved[static_cast<std::size_t>(y * kWidth + x)];
       const char glyph = static_cast<char>(cell.Char);
-      ScreenWrite(static_cast<std::uint8_t>(kLeft + x), static_cast<std::uint8_t>(kTop + y),
-                  cell.Attr, std::string_view(&glyph, 1));
+      ScreenWrite(static_cast<std::uint8_t>(kLeft + x), static_cast<std::uint8_t>(kTop + y), cell.Attr,
+                  std::string_view(&glyph, 1));
     }
   }
 }
@@ -88,12 +88,24 @@ std::optional<std::uint8_t> ChooseColour(std::uint8_t current) {
       break;
     }
     switch (key.Code) {
-      case kKeyLeft: fg = (fg + 15) % 16; break;
-      case kKeyRight: fg = (fg + 1) % 16; break;
-      case kKeyUp: bg = (bg + 7) % 8; break;
-      case kKeyDown: bg = (bg + 1) % 8; break;
-      case 'b': case 'B': blink = !blink; break;
-      default: break;
+      case kKeyLeft:
+        fg = (fg + 15) % 16;
+        break;
+      case kKeyRight:
+        fg = (fg + 1) % 16;
+        break;
+      case kKeyUp:
+        bg = (bg + 7) % 8;
+        break;
+      case kKeyDown:
+        bg = (bg + 1) % 8;
+        break;
+      case 'b':
+      case 'B':
+        blink = !blink;
+        break;
+      default:
+        break;
     }
   }
   RestoreArea(saved);

@@ -9,7 +9,7 @@ namespace yrk {
 struct EditorKey {
   std::uint8_t Code = 0;  // character code, or scan code + 128
   bool Shift = false;
-  bool Closing = false;   // the platform asked the program to end
+  bool Closing = false;  // the platform asked the program to end
 };
 
 // Waits for the next key; calls idle (the cursor blink) between polls.

@@ -132,11 +132,20 @@ void MoveCursor(int dx, int dy) {
 bool ArrowKey(const EditorKey& key) {
   const int step = key.Shift ? kLongStep : 1;
   switch (key.Code) {
-    case kKeyUp: MoveCursor(0, -step); return true;
-    case kKeyDown: MoveCursor(0, step); return true;
-    case kKeyLeft: MoveCursor(-step, 0); return true;
-    case kKeyRight: MoveCursor(step, 0); return true;
-    default: return false;
+    case kKeyUp:
+      MoveCursor(0, -step);
+      return true;
+    case kKeyDown:
+      MoveCursor(0, step);
+      return true;
+    case kKeyLeft:
+      MoveCursor(-step, 0);
+      return true;
+    case kKeyRight:
+      MoveCursor(step, 0);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -196,9 +205,16 @@ void SelectKey(const EditorKey& key) {
       BlockCopy(rect);
       Change([&] { return BlockClear(rect); }, true);
       break;
-    case 'F': Change([&] { return BlockFill(rect); }, true); break;
-    case 'D': case kKeyDelete: Change([&] { return BlockClear(rect); }, true); break;
-    case kKeyEscape: case 'B': break;
+    case 'F':
+      Change([&] { return BlockFill(rect); }, true);
+      break;
+    case 'D':
+    case kKeyDelete:
+      Change([&] { return BlockClear(rect); }, true);
+      break;
+    case kKeyEscape:
+    case 'B':
+      break;
     default:
       if (ArrowKey(key)) return;
       return;
@@ -213,48 +229,82 @@ void CommandKey(const EditorKey& key) {
     return;
   }
   switch (code) {
-    case ' ': PlaceAtCursor(); break;
+    case ' ':
+      PlaceAtCursor();
+      break;
     case kKeyTab:
       Editor.Mode = Editor.Mode == EditorMode::kDraw ? EditorMode::kPlace : EditorMode::kDraw;
       if (Editor.Mode == EditorMode::kDraw) PlaceAtCursor();
       break;
-    case kKeyF1: case kKeyF2: case kKeyF3:
+    case kKeyF1:
+    case kKeyF2:
+    case kKeyF3:
       if (const auto element = ChooseElement(code - kKeyF1)) SetPen(*element);
       break;
-    case kKeyF4: Editor.Mode = EditorMode::kText; break;
-    case 'C': Editor.Pen.Colour = NextForeground(Editor.Pen.Colour); break;
+    case kKeyF4:
+      Editor.Mode = EditorMode::kText;
+      break;
+    case 'C':
+      Editor.Pen.Colour = NextForeground(Editor.Pen.Colour);
+      break;
     case 'K':
       if (const auto colour = ChooseColour(Editor.Pen.Colour)) Editor.Pen.Colour = *colour;
       break;
-    case 'P': PickCell(Editor.CursorX, Editor.CursorY); break;
-    case kKeyEnter: EditStat(); break;
-    case 'I': EditBoard(); break;
+    case 'P':
+      PickCell(Editor.CursorX, Editor.CursorY);
+      break;
+    case kKeyEnter:
+      EditStat();
+      break;
+    case 'I':
+      EditBoard();
+      break;
     case 'O':
       if (const auto cell = ChooseStatCell()) {
         Editor.CursorX = cell->first;
         Editor.CursorY = cell->second;
       }
       break;
-    case 'H': ShowEditorKeys(); break;
+    case 'H':
+      ShowEditorKeys();
+      break;
     case 'T':
       Editor.Notice = TestPlayFromCursor(Editor.CursorX, Editor.CursorY);
       PlayerElement = PLAYER;
       ShowPlayerOnBoard();
       break;
-    case 'L': EditBoards(); break;
-    case 'W': if (EditWorldInfo(Editor.Notice)) Editor.Changed = true; break;
+    case 'L':
+      EditBoards();
+      break;
+    case 'W':
+      if (EditWorldInfo(Editor.Notice)) Editor.Changed = true;
+      break;
     case 'B':
       Editor.Mode = EditorMode::kSelect;
       Editor.AnchorX = Editor.CursorX;
       Editor.AnchorY = Editor.CursorY;
       break;
-    case 'V': Change([] { return BlockPaste(Editor.CursorX, Editor.CursorY); }, true); break;
-    case 'F': Change([] { return FloodFill(Editor.CursorX, Editor.CursorY); }, true); break;
-    case 'U': Editor.Notice = UndoStep() ? (Editor.Changed = true, "Undone") : "Nothing to undo"; break;
-    case 'R': Editor.Notice = RedoStep() ? (Editor.Changed = true, "Redone") : "Nothing to redo"; break;
-    case 'S': Editor.Notice = EditorSavePrompt(); break;
-    case kKeyEscape: Leave(); break;
-    default: ArrowKey(key); break;
+    case 'V':
+      Change([] { return BlockPaste(Editor.CursorX, Editor.CursorY); }, true);
+      break;
+    case 'F':
+      Change([] { return FloodFill(Editor.CursorX, Editor.CursorY); }, true);
+      break;
+    case 'U':
+      Editor.Notice = UndoStep() ? (Editor.Changed = true, "Undone") : "Nothing to undo";
+      break;
+    case 'R':
+      Editor.Notice = RedoStep() ? (Editor.Changed = true, "Redone") : "Nothing to redo";
+      break;
+    case 'S':
+      Editor.Notice = EditorSavePrompt();
+      break;
+    case kKeyEscape:
+      Leave();
+      break;
+    default:
+      ArrowKey(key);
+      break;
   }
 }
 
@@ -292,9 +342,15 @@ void EditWorld() {
     }
     Editor.Notice.clear();
     switch (Editor.Mode) {
-      case EditorMode::kText: TextModeKey(key); break;
-      case EditorMode::kSelect: SelectKey(key); break;
-      default: CommandKey(key); break;
+      case EditorMode::kText:
+        TextModeKey(key);
+        break;
+      case EditorMode::kSelect:
+        SelectKey(key);
+        break;
+      default:
+        CommandKey(key);
+        break;
     }
     Redraw();
   }

@@ -35,10 +35,14 @@ std::string Hex2(unsigned value) {
 
 std::string ModeName() {
   switch (Editor.Mode) {
-    case EditorMode::kDraw: return "Draw";
-    case EditorMode::kText: return "Text";
-    case EditorMode::kSelect: return "Select";
-    default: return "Place";
+    case EditorMode::kDraw:
+      return "Draw";
+    case EditorMode::kText:
+      return "Text";
+    case EditorMode::kSelect:
+      return "Select";
+    default:
+      return "Place";
   }
 }
 
@@ -49,16 +53,17 @@ void CellRows() {
   const Tile tile = TileAt(board, x, y);
   Row(6, Text2(), "At " + std::to_string(x) + "," + std::to_string(y));
   Row(7, Text1(), " " + DefOf(tile.Element).name.Str());
-  Row(8, Text1(), IsTextElement(tile.Element) ? " Char " + Hex2(tile.Colour) : " Colour " + Hex2(tile.Colour));
+  Row(8, Text1(),
+      IsTextElement(tile.Element) ? " Char " + Hex2(tile.Colour) : " Colour " + Hex2(tile.Colour));
   const int stat_index = StatAt(x, y);
   if (stat_index < 0) {
     Row(9, Text1(), "");
     return;
   }
   const Stat& stat = board.Stats[static_cast<std::size_t>(stat_index)];
-  Row(9, Text1(), " #" + std::to_string(stat_index) + " C" + std::to_string(stat.Cycle) + " " +
-                      std::to_string(stat.P1) + "," + std::to_string(stat.P2) + "," +
-                      std::to_string(stat.P3));
+  Row(9, Text1(),
+      " #" + std::to_string(stat_index) + " C" + std::to_string(stat.Cycle) + " " + std::to_string(stat.P1) +
+          "," + std::to_string(stat.P2) + "," + std::to_string(stat.P3));
 }
 
 void PenRows() {
@@ -78,16 +83,17 @@ struct KeyHelp {
   const char* label;
 };
 constexpr KeyHelp kKeys[] = {
-    {"Spc", "Place pen"},  {"Tab", "Draw mode"},   {"1-5", "Patterns"},
-    {"F1-3", "Elements"},  {"F4", "Text mode"},    {"C K", "Colour"},
-    {"B", "Select block"}, {"U R", "Undo, redo"},  {"S", "Save"},
-    {"H", "All keys"},     {"Esc", "Leave"},
+    {"Spc", "Place pen"}, {"Tab", "Draw mode"}, {"1-5", "Patterns"},   {"F1-3", "Elements"},
+    {"F4", "Text mode"},  {"C K", "Colour"},    {"B", "Select block"}, {"U R", "Undo, redo"},
+    {"S", "Save"},        {"H", "All keys"},    {"Esc", "Leave"},
 };
 constexpr KeyHelp kSelectKeys[] = {
     {"C", "Copy"}, {"X", "Cut"}, {"F", "Fill with pen"}, {"D", "Clear"}, {"Esc", "Cancel"},
 };
 constexpr KeyHelp kTextKeys[] = {
-    {"Bksp", "Erase"}, {"Enter", "Next line"}, {"Esc", "End text"},
+    {"Bksp", "Erase"},
+    {"Enter", "Next line"},
+    {"Esc", "End text"},
 };
 
 template <std::size_t N>
@@ -108,16 +114,23 @@ void EditorDrawSidebar() {
   for (int y = 0; y <= 24; ++y) SidebarBlankRow(y);
   ScreenWrite(62, 1, SidebarColour(ThemeAlt(), ThemeAlt1()), "  Board editor   ");
   const Board& board = TheWorld.Board;
-  Row(3, Text2(), "Board " + std::to_string(TheWorld.Info.CurrentBoard) + " of " +
-                      std::to_string(TheWorld.BoardCount) + (Editor.Changed ? " *" : ""));
+  Row(3, Text2(),
+      "Board " + std::to_string(TheWorld.Info.CurrentBoard) + " of " + std::to_string(TheWorld.BoardCount) +
+          (Editor.Changed ? " *" : ""));
   Row(4, Text1(), board.Name.Str());
   Row(5, SidebarColour(ThemeSpecial(), ThemeSidebarBg()), Editor.Notice);
   CellRows();
   PenRows();
   switch (Editor.Mode) {
-    case EditorMode::kSelect: KeyRows(kSelectKeys); break;
-    case EditorMode::kText: KeyRows(kTextKeys); break;
-    default: KeyRows(kKeys); break;
+    case EditorMode::kSelect:
+      KeyRows(kSelectKeys);
+      break;
+    case EditorMode::kText:
+      KeyRows(kTextKeys);
+      break;
+    default:
+      KeyRows(kKeys);
+      break;
   }
 }
 

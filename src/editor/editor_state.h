@@ -14,11 +14,11 @@ enum class EditorMode : std::uint8_t { kPlace, kDraw, kText, kSelect };
 // What Space puts down: an element and colour, and for a cell picked up
 // from the board its stat and script too (placed as a copy).
 struct EditorPen {
-  ElementId Element = SOLID_PEN_ELEMENT;
+  ElementId Element = kSolidElement;
   std::uint8_t Colour = 0x0E;
   std::optional<Stat> StatTemplate;  // Script left null; the text is in Script
   std::string Script;
-  static constexpr ElementId SOLID_PEN_ELEMENT = 21;
+  static constexpr ElementId kSolidElement = 21;  // SOLID, the first pattern slot
 };
 
 struct EditorState {
@@ -28,10 +28,10 @@ struct EditorState {
   int AnchorY = 12;
   EditorMode Mode = EditorMode::kPlace;
   EditorPen Pen;
-  bool Changed = false;      // unsaved changes
-  bool Leaving = false;      // the loop ends after this key
+  bool Changed = false;         // unsaved changes
+  bool Leaving = false;         // the loop ends after this key
   std::int16_t StartBoard = 0;  // the board play starts on, kept in the saved file
-  std::string Notice;        // the last refusal or result, shown on the sidebar
+  std::string Notice;           // the last refusal or result, shown on the sidebar
 };
 
 extern EditorState Editor;

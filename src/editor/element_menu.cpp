@@ -9,14 +9,14 @@
 namespace yrk {
 namespace {
 
-constexpr ElementId kItems[] = {AMMO, TORCH, GEM, KEY, DOOR, SCROLL, PASSAGE, DUPLICATOR,
-                                BOMB, ENERGIZER, CLOCKWISE, COUNTER};
-constexpr ElementId kCreatures[] = {BEAR, RUFFIAN, OBJECT, SLIME, SHARK, SPINNINGGUN, PUSHER,
-                                    LION, TIGER, HEAD, SEGMENT, BULLET, STAR};
-constexpr ElementId kTerrain[] = {EMPTY, PLAYER, WATER, FOREST, SOLID, NORMAL, BREAKABLE,
-                                  BOULDER, SLIDERNS, SLIDEREW, FAKE, INVISIBLE, BLINKWALL,
-                                  TRANSPORTER, LINE, RICOCHET, BLINKEW, BLINKNS};
-constexpr ElementId kTexts[] = {CUSTOMTEXT, BLUETEXT, GREENTEXT, CYANTEXT,
+constexpr ElementId kItems[] = {AMMO,    TORCH,      GEM,  KEY,       DOOR,      SCROLL,
+                                PASSAGE, DUPLICATOR, BOMB, ENERGIZER, CLOCKWISE, COUNTER};
+constexpr ElementId kCreatures[] = {BEAR, RUFFIAN, OBJECT, SLIME,   SHARK,  SPINNINGGUN, PUSHER,
+                                    LION, TIGER,   HEAD,   SEGMENT, BULLET, STAR};
+constexpr ElementId kTerrain[] = {EMPTY,     PLAYER,      WATER,    FOREST,   SOLID,   NORMAL,
+                                  BREAKABLE, BOULDER,     SLIDERNS, SLIDEREW, FAKE,    INVISIBLE,
+                                  BLINKWALL, TRANSPORTER, LINE,     RICOCHET, BLINKEW, BLINKNS};
+constexpr ElementId kTexts[] = {CUSTOMTEXT, BLUETEXT,   GREENTEXT,  CYANTEXT,
                                 REDTEXT,    PURPLETEXT, YELLOWTEXT, WHITETEXT};
 
 const ElementFamily kFamilies[kElementFamilyCount] = {

@@ -60,12 +60,23 @@ std::optional<int> AskDirection(std::string_view label) {
   std::optional<int> result;
   const EditorKey key = ReadEditorKey(nullptr);
   switch (key.Code) {
-    case kKeyUp: result = 1; break;
-    case kKeyDown: result = 2; break;
-    case kKeyLeft: result = 3; break;
-    case kKeyRight: result = 4; break;
-    case ' ': result = 0; break;
-    default: break;
+    case kKeyUp:
+      result = 1;
+      break;
+    case kKeyDown:
+      result = 2;
+      break;
+    case kKeyLeft:
+      result = 3;
+      break;
+    case kKeyRight:
+      result = 4;
+      break;
+    case ' ':
+      result = 0;
+      break;
+    default:
+      break;
   }
   for (int y = 3; y <= 5; ++y) SidebarBlankRow(y);
   return result;

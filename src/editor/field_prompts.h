@@ -10,8 +10,7 @@ namespace yrk {
 
 // Asks for a number min..max on the sidebar, offering current; nothing on
 // Esc. A value outside the bounds is refused with notice set to say so.
-std::optional<int> AskNumber(std::string_view label, int current, int min, int max,
-                             std::string& notice);
+std::optional<int> AskNumber(std::string_view label, int current, int min, int max, std::string& notice);
 // The 0..8 slider.
 int AskSlider(std::string_view label, int current);
 // none/north/south/west/east as 0..4: an arrow, or Space for none; Esc keeps it.

@@ -47,8 +47,8 @@ std::string Padded(std::string text, std::size_t width) {
 void Draw(const ScriptView& view, const std::string& title) {
   Put(0, 0, kBarColour,
       Padded(" " + title + "   line " + std::to_string(view.Line + 1) + "/" +
-                 std::to_string(view.Lines.size()) + (view.Insert ? "  insert" : "  overwrite") +
-                 "  " + view.Notice,
+                 std::to_string(view.Lines.size()) + (view.Insert ? "  insert" : "  overwrite") + "  " +
+                 view.Notice,
              kScreenColumns));
   // Long lines scroll sideways with the cursor.
   const int shift = std::max(0, view.Column - (kScreenColumns - 2));
@@ -57,8 +57,10 @@ void Draw(const ScriptView& view, const std::string& title) {
     std::string text;
     if (index < static_cast<int>(view.Lines.size())) {
       const std::string& line = view.Lines[static_cast<std::size_t>(index)];
-      if (index == view.Line && static_cast<int>(line.size()) > shift) text = line.substr(static_cast<std::size_t>(shift));
-      else if (index != view.Line) text = line;
+      if (index == view.Line && static_cast<int>(line.size()) > shift)
+        text = line.substr(static_cast<std::size_t>(shift));
+      else if (index != view.Line)
+        text = line;
     }
     Put(0, kFirstRow + row, kTextColour, Padded(text, kScreenColumns));
   }
@@ -66,7 +68,8 @@ void Draw(const ScriptView& view, const std::string& title) {
       Padded(" Ins mode  F5 cut line  F6 paste  F7 load .OBJ  F8 save .OBJ  Esc done", kScreenColumns));
   const int cursor_row = view.Line - view.Top + kFirstRow;
   const std::string& line = view.Lines[static_cast<std::size_t>(view.Line)];
-  const char under = view.Column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(view.Column)] : ' ';
+  const char under =
+      view.Column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(view.Column)] : ' ';
   Put(view.Column - shift, cursor_row, 0x71, std::string_view(&under, 1));
 }
 
@@ -200,7 +203,8 @@ void SaveFile(ScriptView& view) {
   std::string text;
   for (const std::string& line : view.Lines) text += line + "\r\n";
   const std::string path = WritableFilePath(file);
-  const bool written = WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const bool written =
+      WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   view.Notice = written ? "Saved " + file : "Not saved: " + file;
 }
 
@@ -243,22 +247,56 @@ bool EditScriptLines(std::vector<std::string>& lines, const std::string& title) 
     const bool was_cutting = cutting;
     cutting = false;
     switch (key.Code) {
-      case kKeyUp: --view.Line; break;
-      case kKeyDown: ++view.Line; break;
-      case kKeyLeft: --view.Column; break;
-      case kKeyRight: ++view.Column; break;
-      case kKeyHome: view.Column = 0; break;
-      case kKeyEnd: view.Column = static_cast<int>(CurrentLine(view).size()); break;
-      case kKeyPageUp: view.Line -= kRows; view.Top = std::max(0, view.Top - kRows); break;
-      case kKeyPageDown: view.Line += kRows; break;
-      case kKeyInsert: view.Insert = !view.Insert; break;
-      case kKeyEnter: SplitLine(view); break;
-      case kKeyBackspace: Backspace(view); break;
-      case kKeyDelete: Delete(view); break;
-      case kKeyF5: CutLine(view, was_cutting); cutting = true; break;
-      case kKeyF6: PasteLines(view); break;
-      case kKeyF7: LoadFile(view); break;
-      case kKeyF8: SaveFile(view); break;
+      case kKeyUp:
+        --view.Line;
+        break;
+      case kKeyDown:
+        ++view.Line;
+        break;
+      case kKeyLeft:
+        --view.Column;
+        break;
+      case kKeyRight:
+        ++view.Column;
+        break;
+      case kKeyHome:
+        view.Column = 0;
+        break;
+      case kKeyEnd:
+        view.Column = static_cast<int>(CurrentLine(view).size());
+        break;
+      case kKeyPageUp:
+        view.Line -= kRows;
+        view.Top = std::max(0, view.Top - kRows);
+        break;
+      case kKeyPageDown:
+        view.Line += kRows;
+        break;
+      case kKeyInsert:
+        view.Insert = !view.Insert;
+        break;
+      case kKeyEnter:
+        SplitLine(view);
+        break;
+      case kKeyBackspace:
+        Backspace(view);
+        break;
+      case kKeyDelete:
+        Delete(view);
+        break;
+      case kKeyF5:
+        CutLine(view, was_cutting);
+        cutting = true;
+        break;
+      case kKeyF6:
+        PasteLines(view);
+        break;
+      case kKeyF7:
+        LoadFile(view);
+        break;
+      case kKeyF8:
+        SaveFile(view);
+        break;
       default:
         if (key.Code >= 32 && key.Code < 127) TypeCharacter(view, static_cast<char>(key.Code));
         break;
@@ -283,10 +321,12 @@ bool EditStatScript(int index, std::string& notice) {
     for_all = SidebarAskYesNo("Shared: edit all? ");
     if (!for_all) notice = "Private copy made";
   }
-  std::string text = old_block != nullptr ? std::string(old_block, static_cast<std::size_t>(stat.ScriptLen)) : "";
+  std::string text =
+      old_block != nullptr ? std::string(old_block, static_cast<std::size_t>(stat.ScriptLen)) : "";
   std::vector<std::string> lines = ScriptToLines(text);
-  const std::string title = sharers.empty() ? "Script of stat " + std::to_string(index)
-                                            : "Script shared by " + std::to_string(sharers.size() + 1) + " stats";
+  const std::string title = sharers.empty()
+                                ? "Script of stat " + std::to_string(index)
+                                : "Script shared by " + std::to_string(sharers.size() + 1) + " stats";
   const bool edited = EditScriptLines(lines, title);
   if (!edited && (for_all || sharers.empty())) return false;
   const std::string new_text = LinesToScript(lines);

@@ -31,14 +31,23 @@ bool EditField(int index, const StatField& field, std::string& notice) {
   const int current = StatFieldValue(stat, field);
   std::optional<int> value;
   switch (field.Kind) {
-    case StatFieldKind::kSlider: value = AskSlider(field.Label, current); break;
-    case StatFieldKind::kHighBit: value = SidebarAskYesNo(std::string(field.Label) + "? ") ? 1 : 0; break;
-    case StatFieldKind::kDirection: value = AskDirection(field.Label); break;
+    case StatFieldKind::kSlider:
+      value = AskSlider(field.Label, current);
+      break;
+    case StatFieldKind::kHighBit:
+      value = SidebarAskYesNo(std::string(field.Label) + "? ") ? 1 : 0;
+      break;
+    case StatFieldKind::kDirection:
+      value = AskDirection(field.Label);
+      break;
     case StatFieldKind::kBoard:
       value = AskNumber(field.Label, current, 0, TheWorld.BoardCount, notice);
       break;
-    case StatFieldKind::kScript: return EditStatScript(index, notice);
-    default: value = AskNumber(field.Label, current, field.Min, field.Max, notice); break;
+    case StatFieldKind::kScript:
+      return EditStatScript(index, notice);
+    default:
+      value = AskNumber(field.Label, current, field.Min, field.Max, notice);
+      break;
   }
   if (!value || *value == current) return false;
   return SetStatFieldValue(stat, field, *value);

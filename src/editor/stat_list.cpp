@@ -13,7 +13,8 @@ namespace {
 std::string ObjectName(const Stat& stat) {
   if (stat.Script == nullptr || stat.ScriptLen <= 1 || stat.Script[0] != '@') return "";
   std::string name;
-  for (int i = 1; i < stat.ScriptLen && stat.Script[i] != '\r' && name.size() < 20; ++i) name += stat.Script[i];
+  for (int i = 1; i < stat.ScriptLen && stat.Script[i] != '\r' && name.size() < 20; ++i)
+    name += stat.Script[i];
   return " @" + name;
 }
 

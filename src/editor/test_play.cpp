@@ -44,7 +44,8 @@ WorldSnapshot TakeSnapshot() {
 void RestoreSnapshot(const WorldSnapshot& snapshot) {
   ReleaseBoardScripts();
   for (int i = 0; i <= TheWorld.BoardCount; ++i) {
-    BlockFree(TheWorld.BoardSlots[static_cast<std::size_t>(i)], TheWorld.BoardLen[static_cast<std::size_t>(i)]);
+    BlockFree(TheWorld.BoardSlots[static_cast<std::size_t>(i)],
+              TheWorld.BoardLen[static_cast<std::size_t>(i)]);
     TheWorld.BoardLen[static_cast<std::size_t>(i)] = 0;
   }
   TheWorld.Info = snapshot.Info;

@@ -57,7 +57,8 @@ InfoEntry Text(const std::string& label, PString<N>& value, const std::function<
 }
 
 InfoEntry Exit(const char* label, std::uint8_t& exit) {
-  return {std::string("Exit ") + label, [&exit] { return exit == 0 ? std::string("none") : BoardTitle(exit); },
+  return {std::string("Exit ") + label,
+          [&exit] { return exit == 0 ? std::string("none") : BoardTitle(exit); },
           [&exit, label](std::string&) {
             const auto chosen = ChooseBoard(std::string("Exit ") + label, true);
             if (!chosen || *chosen == exit) return false;
@@ -67,17 +68,21 @@ InfoEntry Exit(const char* label, std::uint8_t& exit) {
 }
 
 InfoEntry Action(const std::string& label, std::string (*act)()) {
-  return {label, {}, [act](std::string& notice) {
+  return {label,
+          {},
+          [act](std::string& notice) {
             notice = act();
             return true;
-          }, true};
+          },
+          true};
 }
 
 }  // namespace
 
 std::string BoardTitle(int n) {
-  const std::string_view name =
-      n == TheWorld.Info.CurrentBoard ? TheWorld.Board.Name.View() : TheWorld.BoardNames[static_cast<std::size_t>(n)].View();
+  const std::string_view name = n == TheWorld.Info.CurrentBoard
+                                    ? TheWorld.Board.Name.View()
+                                    : TheWorld.BoardNames[static_cast<std::size_t>(n)].View();
   return std::to_string(n) + " " + std::string(name);
 }
 
@@ -106,7 +111,8 @@ bool EditBoardInfo(std::string& notice) {
   BoardInfo& info = board.Info;
   const int n = TheWorld.Info.CurrentBoard;
   const std::vector<InfoEntry> entries = {
-      Text("Title", board.Name, [n] { TheWorld.BoardNames[static_cast<std::size_t>(n)] = TheWorld.Board.Name.View(); }),
+      Text("Title", board.Name,
+           [n] { TheWorld.BoardNames[static_cast<std::size_t>(n)] = TheWorld.Board.Name.View(); }),
       Byte("Shots", info.MaxShots, 0, 255),
       YesNo("Dark", info.IsDark),
       YesNo("Re-enter when zapped", info.ReenterWhenZapped),
@@ -122,29 +128,37 @@ bool EditBoardInfo(std::string& notice) {
 
 bool EditBoardList(std::string& notice) {
   std::vector<InfoEntry> entries = {
-      {"Switch to a board", {}, [](std::string&) {
-         if (const auto chosen = ChooseBoard("Switch to", false)) SwitchBoard(static_cast<std::int16_t>(*chosen));
+      {"Switch to a board",
+       {},
+       [](std::string&) {
+         if (const auto chosen = ChooseBoard("Switch to", false))
+           SwitchBoard(static_cast<std::int16_t>(*chosen));
          return false;
-       }, true},
+       },
+       true},
       Action("Add a board after this one", AddBoardAfterCurrent),
       Action("Copy this board", CopyCurrentBoard),
       Action("Delete this board", DeleteCurrentBoard),
-      {"Move this board", {}, [](std::string& result) {
+      {"Move this board",
+       {},
+       [](std::string& result) {
          const auto to = AskNumber("Move to", TheWorld.Info.CurrentBoard, 1, TheWorld.BoardCount, result);
          if (!to) return false;
          result = MoveCurrentBoard(*to);
          return true;
-       }, true},
-      {"Start board", [] { return BoardTitle(Editor.StartBoard); }, [](std::string&) {
+       },
+       true},
+      {"Start board", [] { return BoardTitle(Editor.StartBoard); },
+       [](std::string&) {
          const std::int16_t now = TheWorld.Info.CurrentBoard;
          if (Editor.StartBoard == now) return false;
          Editor.StartBoard = now;
          return true;
        }},
   };
-  return RunInfoWindow("Boards: " + std::to_string(TheWorld.BoardCount + 1) + " of " +
-                           std::to_string(kMaxBoards),
-                       entries, notice);
+  return RunInfoWindow(
+      "Boards: " + std::to_string(TheWorld.BoardCount + 1) + " of " + std::to_string(kMaxBoards), entries,
+      notice);
 }
 
 bool EditWorldInfo(std::string& notice) {
@@ -157,11 +171,14 @@ bool EditWorldInfo(std::string& notice) {
       Figure("Torches", info.Torches, 0, 32767),
       Figure("Score", info.Score, 0, 32767),
   };
-  static constexpr const char* kKeyNames[] = {"", "Blue", "Green", "Cyan", "Red", "Purple", "Yellow", "White"};
+  static constexpr const char* kKeyNames[] = {"",    "Blue",   "Green",  "Cyan",
+                                              "Red", "Purple", "Yellow", "White"};
   for (int k = 1; k <= 7; ++k) {
-    entries.push_back(Byte(std::string(kKeyNames[k]) + " keys", info.Keys[static_cast<std::size_t>(k)], 0, 255));
+    entries.push_back(
+        Byte(std::string(kKeyNames[k]) + " keys", info.Keys[static_cast<std::size_t>(k)], 0, 255));
   }
-  entries.push_back({"Flags", [] {
+  entries.push_back({"Flags",
+                     [] {
                        std::string names;
                        for (int i = 1; i <= FlagSlotCount(); ++i) {
                          const std::string name = FlagSlotName(i);

@@ -37,8 +37,7 @@ const char* const kDrawing =
     "WAIT:20 2 TAB LEFT LEFT LEFT TAB DOWN F4 \"Hi\" ESC DOWN "
     "F2 WAIT:20 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:20 SPACE U R ";
 
-HeadlessRun RunEditor(const std::string& keys, const std::vector<std::string>& extra = {},
-                      Files files = {}) {
+HeadlessRun RunEditor(const std::string& keys, const std::vector<std::string>& extra = {}, Files files = {}) {
   std::vector<std::string> arguments = {"--edit", "--seed", "1", "--keys", keys};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   files.push_back(kSkipToTitle);
@@ -116,12 +115,10 @@ TEST(EditorE2eTest, WorldMadeInTheEditorReadsBackFieldByField) {
     std::uint8_t colour;
   };
   const Expected cells[] = {
-      {27, 12, NORMAL, 0x0E}, {28, 12, NORMAL, 0x0E},    {29, 12, NORMAL, 0x0E},
-      {30, 12, PLAYER, 0x1F}, {27, 13, YELLOWTEXT, 'H'}, {28, 13, YELLOWTEXT, 'i'},
-      {29, 13, EMPTY, 0x00},  {29, 14, LION, 0x0C},      {26, 12, EMPTY, 0x00},
-      {31, 14, OBJECT, 0x0E}, {40, 18, NORMAL, 0x0E},    {42, 18, NORMAL, 0x0E},
-      {40, 19, YELLOWTEXT, 'H'}, {41, 19, YELLOWTEXT, 'i'}, {42, 19, EMPTY, 0x00},
-      {43, 18, EMPTY, 0x00},
+      {27, 12, NORMAL, 0x0E},    {28, 12, NORMAL, 0x0E},    {29, 12, NORMAL, 0x0E}, {30, 12, PLAYER, 0x1F},
+      {27, 13, YELLOWTEXT, 'H'}, {28, 13, YELLOWTEXT, 'i'}, {29, 13, EMPTY, 0x00},  {29, 14, LION, 0x0C},
+      {26, 12, EMPTY, 0x00},     {31, 14, OBJECT, 0x0E},    {40, 18, NORMAL, 0x0E}, {42, 18, NORMAL, 0x0E},
+      {40, 19, YELLOWTEXT, 'H'}, {41, 19, YELLOWTEXT, 'i'}, {42, 19, EMPTY, 0x00},  {43, 18, EMPTY, 0x00},
   };
   for (const Expected& cell : cells) {
     SCOPED_TRACE("cell " + std::to_string(cell.x) + "," + std::to_string(cell.y));
@@ -160,10 +157,10 @@ TEST(EditorE2eTest, SavedWorldPlaysAsDrawn) {
   ASSERT_TRUE(edit.Files.contains("WALLED.YRK")) << edit.Stderr;
   // The player steps right, then walks left into the wall drawn at (29, 12)
   // and stays next to it.
-  const HeadlessRun play = RunHeadless(
-      {"WALLED", "--seed", "1", "--keys",
-       "WAIT:20 P WAIT:50 RIGHT WAIT:30 LEFT WAIT:30 LEFT WAIT:30 LEFT WAIT:30"},
-      {kSkipToTitle, {"WALLED.YRK", edit.Files.at("WALLED.YRK")}});
+  const HeadlessRun play =
+      RunHeadless({"WALLED", "--seed", "1", "--keys",
+                   "WAIT:20 P WAIT:50 RIGHT WAIT:30 LEFT WAIT:30 LEFT WAIT:30 LEFT WAIT:30"},
+                  {kSkipToTitle, {"WALLED.YRK", edit.Files.at("WALLED.YRK")}});
   ASSERT_EQ(play.ExitStatus, 0) << play.Stderr;
   constexpr std::uint8_t kPlayerGlyph = 2;
   constexpr std::uint8_t kNormalGlyph = 178;
@@ -210,8 +207,8 @@ TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
   saved_game[0] = '\xFF';
   saved_game[1] = '\xFF';
   saved_game[4 + 260] = 1;
-  const HeadlessRun run = RunEditor("WAIT:20 2 LEFT SPACE S \"GAME\" ENTER WAIT:20", {},
-                                    {{"GAME.YRK", saved_game}});
+  const HeadlessRun run =
+      RunEditor("WAIT:20 2 LEFT SPACE S \"GAME\" ENTER WAIT:20", {}, {{"GAME.YRK", saved_game}});
   EXPECT_EQ(Trimmed(run.Row(5, 61, 19)), "A saved game: kept");
   EXPECT_EQ(run.Files.at("GAME.YRK"), saved_game);
 }
@@ -219,10 +216,12 @@ TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
 TEST(EditorE2eTest, TestPlayPutsTheWorldBackAsItWas) {
   // A lion beside the player walks while the board is played; after the
   // test (Esc, Y) the board, the figures and the saved file are as before.
-  const std::string place_lion = "WAIT:20 F2 WAIT:30 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:30 "
-                                 "RIGHT RIGHT RIGHT SPACE LEFT ";
-  const HeadlessRun run = RunEditor(place_lion + "T WAIT:100 UP WAIT:100 ESC WAIT:10 Y WAIT:50 "
-                                                 "S \"PLAYED\" ENTER WAIT:30");
+  const std::string place_lion =
+      "WAIT:20 F2 WAIT:30 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:30 "
+      "RIGHT RIGHT RIGHT SPACE LEFT ";
+  const HeadlessRun run = RunEditor(place_lion +
+                                    "T WAIT:100 UP WAIT:100 ESC WAIT:10 Y WAIT:50 "
+                                    "S \"PLAYED\" ENTER WAIT:30");
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_EQ(run.Row(1, 64, 12), "Board editor");
   ASSERT_TRUE(run.Files.contains("PLAYED.YRK"));

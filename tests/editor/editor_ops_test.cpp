@@ -24,8 +24,11 @@
 namespace yrk::test {
 namespace {
 
-const testing::ArtLegend kLegend{{'@', {PLAYER, 0x1F}}, {'L', {LION, 0x0C}}, {'~', {WATER, 0x09}},
-                                 {'#', {NORMAL, 0x0E}}, {'O', {OBJECT, 0x0F}}};
+const testing::ArtLegend kLegend{{'@', {PLAYER, 0x1F}},
+                                 {'L', {LION, 0x0C}},
+                                 {'~', {WATER, 0x09}},
+                                 {'#', {NORMAL, 0x0E}},
+                                 {'O', {OBJECT, 0x0F}}};
 
 class EditorOpsTest : public ::testing::Test {
  protected:
@@ -170,8 +173,7 @@ TEST_F(EditorOpsTest, APastedBlockBringsItsStatsWithScriptsOfTheirOwn) {
 }
 
 TEST_F(EditorOpsTest, FloodFillStopsAtTheAreaEdge) {
-  testing::LoadBoardArt({"@  #  ",
-                         "####  "}, kLegend);
+  testing::LoadBoardArt({"@  #  ", "####  "}, kLegend);
   UsePen(WATER, 0x09);
   EXPECT_EQ(FloodFill(2, 1), "");
   EXPECT_EQ(TheWorld.Board.Tiles[2][1].Element, WATER);
@@ -251,6 +253,7 @@ TEST_F(EditorOpsTest, ASharedScriptIsEditedForAllOrCopiedForOne) {
     EXPECT_EQ(ScriptOf(1), "X@bob\r");
     EXPECT_EQ(ScriptOf(2), c.other_script);
     EXPECT_EQ(TheWorld.Board.Stats[1].Script == TheWorld.Board.Stats[2].Script, c.still_shared);
+    ReleaseBoardScripts();
   }
 }
 
