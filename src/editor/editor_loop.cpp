@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
+#include "world/world_file.h"
 #include "world/loop_calls.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -325,10 +326,18 @@ void ReloadPlayedWorld() {
   }
 }
 
+// The engine refuses a damaged world file whole and starts the empty world
+// instead: the editor opened on one says so.
+void TellWorldNotRead() {
+  if (!EditAtStart || StartupWorldName.Empty() || !LoadedWorldName().Empty()) return;
+  Editor.Notice = StartupWorldName.Str().substr(0, 10) + " not read";
+}
+
 }  // namespace
 
 void EditWorld() {
   Editor = EditorState{};
+  TellWorldNotRead();
   ReloadPlayedWorld();
   Editor.StartBoard = ReturnBoard;
   PlayerElement = PLAYER;

@@ -130,9 +130,12 @@ bool EditBoardList(std::string& notice) {
   std::vector<InfoEntry> entries = {
       {"Switch to a board",
        {},
-       [](std::string&) {
-         if (const auto chosen = ChooseBoard("Switch to", false))
-           SwitchBoard(static_cast<std::int16_t>(*chosen));
+       [](std::string& result) {
+         const auto chosen = ChooseBoard("Switch to", false);
+         // A damaged stored board comes up as the sound part of it.
+         if (chosen && !SwitchBoard(static_cast<std::int16_t>(*chosen))) {
+           result = "Board " + std::to_string(*chosen) + " repaired";
+         }
          return false;
        },
        true},

@@ -113,8 +113,8 @@ void TitleLoop() {
   bool board_changed = true;
   if (EditAtStart && EditWorldFromTitle != nullptr) {
     FirstTitleEntryWork();
-    EditAtStart = false;
     EditWorldFromTitle();
+    EditAtStart = false;
   }
   while (!QuitRequested) {
     SwitchBoard(0);

@@ -201,6 +201,35 @@ TEST(EditorE2eTest, RefusalsAreExplainedOnTheSidebar) {
   }
 }
 
+TEST(EditorE2eTest, ADamagedWorldIsReportedAndNeverWrittenOver) {
+  // Two boards; the last one's stored bytes are cut short inside stat 0.
+  // The engine refuses such a file whole: the editor says so, edits a new
+  // world, and the file stays as it was.
+  testing::BeginWorld("DAMAGED");
+  TheWorld.BoardCount = 1;
+  SwitchBoard(1);
+  ClearBoard();
+  SwitchBoard(0);
+  std::string bytes = testing::SavedWorldBytes("DAMAGED", "yrk_editor_damaged_");
+  constexpr std::size_t kCut = 10;
+  const std::size_t board0_len = static_cast<std::uint8_t>(bytes[kWorldHeaderSize]) |
+                                 (static_cast<std::uint8_t>(bytes[kWorldHeaderSize + 1]) << 8);
+  const std::size_t board1_at = kWorldHeaderSize + 2 + board0_len;
+  const std::size_t board1_len =
+      static_cast<std::uint8_t>(bytes[board1_at]) | (static_cast<std::uint8_t>(bytes[board1_at + 1]) << 8);
+  ASSERT_EQ(bytes.size(), board1_at + 2 + board1_len);
+  bytes[board1_at] = static_cast<char>((board1_len - kCut) & 0xFF);
+  bytes[board1_at + 1] = static_cast<char>((board1_len - kCut) >> 8);
+  bytes.resize(bytes.size() - kCut);
+  SetCurrentPlatform(nullptr);
+
+  const HeadlessRun run = RunEditor("WAIT:20", {"DAMAGED"}, {{"DAMAGED.YRK", bytes}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_EQ(Trimmed(run.Row(5, 61, 19)), "DAMAGED not read");
+  EXPECT_EQ(Trimmed(run.Row(3, 61, 19)), "Board 0 of 0");
+  EXPECT_EQ(run.Files.at("DAMAGED.YRK"), bytes);
+}
+
 TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
   // A saved game under the name: its header marks it (IsSave set).
   std::string saved_game(kWorldHeaderSize, '\0');
