@@ -22,9 +22,10 @@ void HeadlessPlatform::Present(const ScreenFrame& frame) {
   ++present_count_;
 }
 
-// A fixed start of noon keeps seeds drawn from the clock reproducible.
+// The time of day runs on from a fixed start (noon unless set), so seeds and
+// clock reads stay reproducible.
 TimeOfDay HeadlessPlatform::WallClock() {
-  const std::uint64_t hsec = 12ULL * 360000 + now_us_ / 10000;
+  const std::uint64_t hsec = options_.ClockStartHsec + now_us_ / 10000;
   TimeOfDay t;
   t.Hour = static_cast<int>((hsec / 360000) % 24);
   t.Minute = static_cast<int>((hsec / 6000) % 60);
@@ -80,6 +81,11 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
 // buffer do not, or a loop waiting for time with keys pending would spin.
 void HeadlessPlatform::WaitUntil(std::uint64_t deadline_us) {
   if (deadline_us <= now_us_) return;
+  AdvanceTo(WaitTarget(deadline_us));
+}
+
+std::uint64_t HeadlessPlatform::WaitTarget(std::uint64_t deadline_us) const {
+  if (deadline_us <= now_us_) return now_us_;
   std::uint64_t target = deadline_us;
   if (now_us_ < stop_us_) {
     target = std::min(target, stop_us_);
@@ -90,7 +96,20 @@ void HeadlessPlatform::WaitUntil(std::uint64_t deadline_us) {
   }
   const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
   if (next_key_ < keys.size()) target = std::min(target, std::max(keys[next_key_].AtUs, now_us_));
-  AdvanceTo(target);
+  return target;
+}
+
+void HeadlessPlatform::InsertKey(std::uint64_t at_us, KeyPress key) {
+  std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  const std::uint64_t when = std::max(at_us, now_us_);
+  const auto after = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(next_key_), keys.end(),
+                                      when, [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
+  keys.insert(after, ScriptedKey{when, key});
+}
+
+std::vector<ScriptedKey> HeadlessPlatform::DeliveredKeys() const {
+  const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  return {keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(next_key_)};
 }
 
 std::optional<KeyPress> HeadlessPlatform::PollKey() {
