@@ -69,7 +69,7 @@ TEST(DemoFileTest, DamagedFilesAreRefusedNamingTheLine) {
       {replace("clock 8639999", "clock 8640000"), "line 5: clock needs"},
       {replace("startup 1", "startup 6"), "startup needs a line number"},
       {replace("ACCESSIBLE", "ACCESS%2"), "startup text"},
-      {replace("key 0 80", "key 6 80"), "line 8: keys must come in time order"},
+      {replace("key 0 80", "key 6 80"), "line 9: keys must come in time order"},
       {replace("key 5 200 2", "key 5 256 2"), "key needs"},
       {replace("key 5 200 2", "key 5  200 2"), "key needs"},
       {replace("\nend ", "\nseed 1\nend "), "a line given twice"},
