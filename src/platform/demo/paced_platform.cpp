@@ -61,20 +61,26 @@ void PacedPlatform::TakeTypedInput() {
   if (inner_->CloseRequested()) clock_.StopAt(at_us);
 }
 
+// The wait ends where a headless one given the same keys and stop would:
+// at its deadline, at the first key that comes in, or at the stop.
 void PacedPlatform::WaitUntil(std::uint64_t deadline_us) {
+  TakeTypedInput();
+  if (deadline_us <= clock_.NowUs()) return;
+  const std::size_t delivered = clock_.DeliveredCount();
+  const bool before_stop = clock_.NowUs() < clock_.StopUs();
   for (;;) {
-    TakeTypedInput();
     const std::uint64_t target = clock_.WaitTarget(deadline_us);
-    if (target <= clock_.NowUs()) return;
     // Past the stop nothing is shown or heard any more: no pacing.
     if (clock_.Stopped() || WallVirtualNow() >= target) {
-      clock_.AdvanceTo(target);
+      clock_.AdvanceTo(target, true);
       return;
     }
     // The wall clock is behind: run what is due so far (ticks play their
     // sound on time), then sleep until the next tick or the target.
-    clock_.AdvanceTo(WallVirtualNow());
+    clock_.AdvanceTo(WallVirtualNow(), true);
+    if (clock_.DeliveredCount() > delivered || (before_stop && clock_.NowUs() >= clock_.StopUs())) return;
     SleepToward(std::min(target, clock_.NextTickUs()));
+    TakeTypedInput();
   }
 }
 

@@ -48,8 +48,11 @@ class HeadlessPlatform final : public Platform {
 
   // The clock model, for a front-end that paces it to the wall clock and
   // feeds it keys as they are typed (platform/demo/paced_platform.h).
-  // Runs every event due at or before target_us.
-  void AdvanceTo(std::uint64_t target_us);
+  // Runs every event due at or before target_us. As a wait, it ends
+  // earlier: at the stop when it began before it, and at the first key
+  // delivered, also when the stop or the key is set while it runs (by a wait
+  // inside the tick handler).
+  void AdvanceTo(std::uint64_t target_us, bool as_wait = false);
   // Where WaitUntil(deadline_us) would move virtual time to now.
   std::uint64_t WaitTarget(std::uint64_t deadline_us) const;
   std::uint64_t NextTickUs() const { return TickTimeUs(next_tick_); }
@@ -62,6 +65,7 @@ class HeadlessPlatform final : public Platform {
   std::uint32_t ClockStartHsec() const { return options_.ClockStartHsec; }
   // The keys delivered into the buffer so far, with their times.
   std::vector<ScriptedKey> DeliveredKeys() const;
+  std::size_t DeliveredCount() const { return next_key_; }
 
  private:
   std::uint64_t TickTimeUs(std::uint64_t tick) const;
