@@ -1,6 +1,7 @@
 // A game recorded in the terminal (under tmux) and in the window (under
 // Xvfb), with keys typed at irregular real-time intervals and no --seed,
-// plays back headless to the same final screen and the same saved game.
+// plays back headless, and in the front-end it was recorded in, to the same
+// final screen and the same saved game.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,6 +32,17 @@ void ExpectPlaybackMatches(const DemoDir& dir) {
   EXPECT_EQ(ReadFile(dir.File("SAVED.SAV")), recorded_save);
 }
 
+// Plays rec.demo back through run (a front-end), which writes again.txt;
+// the screen and save must be the recorded ones.
+void ExpectFrontendPlaybackMatches(const DemoDir& dir, const std::function<void()>& run) {
+  const std::string recorded_save = ReadFile(dir.File("recorded.SAV"));
+  std::filesystem::remove(dir.File("SAVED.SAV"));
+  run();
+  ASSERT_TRUE(dir.WaitForFile("again.txt"));
+  EXPECT_EQ(ReadFile(dir.File("again.txt")), ReadFile(dir.File("rec.txt")));
+  EXPECT_EQ(ReadFile(dir.File("SAVED.SAV")), recorded_save);
+}
+
 // Into the courtyard among its creatures and objects, a walk, and the save
 // key; send(key) types one key (the front-end's name for it).
 void PlayAndSave(const DemoDir& dir, const std::function<void(const std::string&)>& send,
@@ -50,7 +62,7 @@ void PlayAndSave(const DemoDir& dir, const std::function<void(const std::string&
   pause();
 }
 
-TEST(DemoFrontendsE2eTest, TerminalRecordingPlaysBackHeadless) {
+TEST(DemoFrontendsE2eTest, TerminalRecordingPlaysBackHeadlessAndInTheTerminal) {
   if (!CommandExists("tmux")) GTEST_SKIP() << "tmux is not installed";
   DemoDir dir("yrk_demo_tmux");
   const std::string tmux = "tmux -L yrk_demo_" + std::to_string(getpid()) + " ";
@@ -79,9 +91,16 @@ TEST(DemoFrontendsE2eTest, TerminalRecordingPlaysBackHeadless) {
   ASSERT_TRUE(exited);
   EXPECT_EQ(ReadFile(dir.File("exit.txt")), "0\n");
   ExpectPlaybackMatches(dir);
+  // The terminal plays it back alike, and stops by itself.
+  ExpectFrontendPlaybackMatches(dir, [&] {
+    RunCapture(tmux + "-f /dev/null new-session -d -s t -x 100 -y 30 \"cd '" + dir.File("") + "' && " +
+               testing::kRunEnv + "'" + YRK_BINARY +
+               "' --frontend terminal --mute --play-demo rec.demo --linger 0 --dump-screen again.txt; sleep 60\"");
+  });
+  RunCapture(tmux + "kill-server");
 }
 
-TEST(DemoFrontendsE2eTest, WindowRecordingPlaysBackHeadless) {
+TEST(DemoFrontendsE2eTest, WindowRecordingPlaysBackHeadlessAndInTheWindow) {
   if (!CommandExists("xvfb-run") || !CommandExists("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
   DemoDir dir("yrk_demo_window");
   // The keys come from a script inside the X server's session; the test
@@ -126,6 +145,11 @@ echo $? > exit.txt
   ASSERT_TRUE(dir.WaitForFile("exit.txt"));
   EXPECT_EQ(ReadFile(dir.File("exit.txt")), "0\n");
   ExpectPlaybackMatches(dir);
+  // The window plays it back alike, and stops by itself.
+  ExpectFrontendPlaybackMatches(dir, [&] {
+    RunCapture("cd '" + dir.File("") + "' && " + testing::kRunEnv + "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a '" +
+               YRK_BINARY + "' --frontend window --mute --play-demo rec.demo --linger 0 --dump-screen again.txt");
+  });
 }
 
 }  // namespace
