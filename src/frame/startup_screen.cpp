@@ -89,7 +89,7 @@ bool AskMachineQuestions() {
 }  // namespace
 
 StartupFileLines ReadCurrentStartupFile() {
-  // Any letter case, as the original's file system matched names.
+  // Any letter case, as a DOS file system matches names.
   const std::string path = FindCompanionFile("", "kelpoyrk", ".cfg");
   return path.empty() ? StartupFileLines{} : ReadStartupFile(path);
 }

@@ -60,8 +60,9 @@ bool ReadWhole(const std::string& path, std::string* text) {
 
 }  // namespace
 
-bool LoadDemo(const std::string& path, const std::optional<std::string>& world_argument, bool force,
-              DemoFile* demo, std::string* world_path, std::string* error) {
+bool LoadDemo(const std::string& path, const std::optional<std::string>& world_argument,
+              const std::string& fallback_world, bool force, DemoFile* demo, std::string* world,
+              std::string* error) {
   std::string text;
   if (!ReadWhole(path, &text)) {
     *error = "cannot read the demo file " + path;
@@ -71,16 +72,21 @@ bool LoadDemo(const std::string& path, const std::optional<std::string>& world_a
     *error = path + ": " + *error;
     return false;
   }
-  const std::string world = world_argument ? *world_argument : demo->WorldName;
-  *world_path = WorldFileOfArgument(world);
-  if (world_path->empty()) {
-    *error = path + ": its world " + world + " cannot be found";
+  *world = world_argument ? *world_argument : demo->WorldName;
+  std::string world_path = WorldFileOfArgument(*world);
+  if (world_path.empty() && !world_argument && !fallback_world.empty() &&
+      FileNameOfPath(fallback_world) == demo->WorldName) {
+    *world = fallback_world;
+    world_path = WorldFileOfArgument(*world);
+  }
+  if (world_path.empty()) {
+    *error = path + ": its world " + *world + " cannot be found";
     return false;
   }
   std::string sha;
-  if (!Sha256OfFile(*world_path, &sha, error)) return false;
+  if (!Sha256OfFile(world_path, &sha, error)) return false;
   if (sha != demo->WorldSha256 && !force) {
-    *error = path + ": recorded on another world than " + *world_path +
+    *error = path + ": recorded on another world than " + world_path +
              " (its SHA-256 differs; --force plays it anyway)";
     return false;
   }

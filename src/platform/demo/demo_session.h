@@ -24,10 +24,14 @@ bool BeginDemo(const std::string& world, std::uint32_t seed, std::uint32_t clock
 bool WriteDemo(const DemoFile& demo, const std::string& path, std::string* error);
 
 // Reads the demo at path and finds its world: world_argument when given,
-// else the demo's world name looked for as a WORLD argument is. A world whose
-// SHA-256 differs is refused unless force. False with a one-line *error.
-bool LoadDemo(const std::string& path, const std::optional<std::string>& world_argument, bool force,
-              DemoFile* demo, std::string* world_path, std::string* error);
+// else the demo's world name, looked for as a WORLD argument is; *world is
+// then the WORLD argument that opens it. A world whose SHA-256 differs is
+// refused unless force. False with a one-line *error.
+// fallback_world (a path, or "") is taken when the name is found nowhere
+// but is that file's name (the installed demo world).
+bool LoadDemo(const std::string& path, const std::optional<std::string>& world_argument,
+              const std::string& fallback_world, bool force, DemoFile* demo, std::string* world,
+              std::string* error);
 
 // The demo's keys as a key script ending at the demo's end.
 KeyScript DemoKeyScript(const DemoFile& demo);
