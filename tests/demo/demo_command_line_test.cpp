@@ -13,7 +13,8 @@ using demo_test::ReadFile;
 using demo_test::WriteFile;
 
 // Into the first board, a few steps among its creatures, and a save.
-constexpr const char* kTour = "WAIT:20 P WAIT:50 DOWN WAIT:30 RIGHT RIGHT WAIT:40 LEFT WAIT:60 S WAIT:30 ENTER WAIT:30";
+constexpr const char* kTour =
+    "WAIT:20 P WAIT:50 DOWN WAIT:30 RIGHT RIGHT WAIT:40 LEFT WAIT:60 S WAIT:30 ENTER WAIT:30";
 
 class DemoCommandLineTest : public ::testing::Test {
  protected:
@@ -42,7 +43,8 @@ TEST_F(DemoCommandLineTest, PlaybackGivesTheRecordedScreenAndSave) {
   EXPECT_NE(demo.find("\nseed 99\n"), std::string::npos);
   EXPECT_NE(demo.find("\nstartup 1 ACCESSIBLE\n"), std::string::npos);
   int status = -1;
-  const std::string out = dir_.Run("--headless --play-demo tour.demo --linger 0 --dump-screen play.txt", &status);
+  const std::string out =
+      dir_.Run("--headless --play-demo tour.demo --linger 0 --dump-screen play.txt", &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(ReadFile(dir_.File("play.txt")), ReadFile(dir_.File("rec.txt")));
   EXPECT_EQ(ReadFile(dir_.File("SAVED.SAV")), recorded_save_);
@@ -55,7 +57,8 @@ TEST_F(DemoCommandLineTest, PlaybackFromAnotherFolderWithTheWorldGiven) {
   std::filesystem::create_directories(dir_.File("elsewhere"));
   int status = -1;
   const std::string out = dir_.RunIn(
-      "elsewhere", "--headless --play-demo ../tour.demo ../DEFAULT.YRK --linger 0 --dump-screen play.txt", &status);
+      "elsewhere", "--headless --play-demo ../tour.demo ../DEFAULT.YRK --linger 0 --dump-screen play.txt",
+      &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(ReadFile(dir_.File("elsewhere/play.txt")), ReadFile(dir_.File("rec.txt")));
 }
@@ -66,7 +69,8 @@ TEST_F(DemoCommandLineTest, TimedemoPrintsTicksWallTimeAndRate) {
   const std::string out = dir_.Run("--timedemo tour.demo", &status);
   ASSERT_EQ(status, 0) << out;
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(timedemo: (\d+) ticks in ([0-9.]+) s wall time, ([0-9.]+) ticks per second)")))
+  ASSERT_TRUE(std::regex_search(
+      out, m, std::regex(R"(timedemo: (\d+) ticks in ([0-9.]+) s wall time, ([0-9.]+) ticks per second)")))
       << out;
   // 3.9 s of recorded virtual time plus the linger: 18.2 ticks a second.
   EXPECT_GT(std::stoi(m[1]), 60);
@@ -100,8 +104,10 @@ TEST_F(DemoCommandLineTest, BadDemoFilesAreRefusedWithOneLine) {
       {"version", "yrk-demo 9" + good.substr(good.find('\n')), "unknown demo version 9"},
       {"not a demo", "hello\n", "not a demo file"},
       {"empty", "", "not a demo file"},
-      {"bad key", good.substr(0, good.rfind("end ")) + "key x 1 0\n" + good.substr(good.rfind("end ")), "key needs"},
-      {"no such world", std::regex_replace(good, std::regex("world DEFAULT.YRK"), "world NOPE.YRK"), "cannot be found"},
+      {"bad key", good.substr(0, good.rfind("end ")) + "key x 1 0\n" + good.substr(good.rfind("end ")),
+       "key needs"},
+      {"no such world", std::regex_replace(good, std::regex("world DEFAULT.YRK"), "world NOPE.YRK"),
+       "cannot be found"},
   };
   for (const auto& c : cases) {
     WriteFile(dir_.File("bad.demo"), c.text);
@@ -112,7 +118,8 @@ TEST_F(DemoCommandLineTest, BadDemoFilesAreRefusedWithOneLine) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.name << ": " << out;
   }
   int status = -1;
-  EXPECT_NE(dir_.Run("--headless --play-demo missing.demo", &status).find("cannot read the demo file"), std::string::npos);
+  EXPECT_NE(dir_.Run("--headless --play-demo missing.demo", &status).find("cannot read the demo file"),
+            std::string::npos);
   EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 

@@ -24,7 +24,8 @@ void ExpectPlaybackMatches(const DemoDir& dir) {
   ASSERT_FALSE(recorded_save.empty());
   std::filesystem::rename(dir.File("SAVED.SAV"), dir.File("recorded.SAV"));
   int status = -1;
-  const std::string out = dir.Run("--headless --play-demo rec.demo --linger 0 --dump-screen play.txt", &status);
+  const std::string out =
+      dir.Run("--headless --play-demo rec.demo --linger 0 --dump-screen play.txt", &status);
   ASSERT_EQ(status, 0) << out;
   const std::string recorded_screen = ReadFile(dir.File("rec.txt"));
   ASSERT_FALSE(recorded_screen.empty());
@@ -66,10 +67,11 @@ TEST(DemoFrontendsE2eTest, TerminalRecordingPlaysBackHeadlessAndInTheTerminal) {
   if (!CommandExists("tmux")) GTEST_SKIP() << "tmux is not installed";
   DemoDir dir("yrk_demo_tmux");
   const std::string tmux = "tmux -L yrk_demo_" + std::to_string(getpid()) + " ";
-  const std::string program = std::string(testing::kRunEnv) + "'" + YRK_BINARY +
-                              "' --frontend terminal --mute --record-demo rec.demo --dump-screen rec.txt DEFAULT";
-  RunCapture(tmux + "-f /dev/null new-session -d -s t -x 100 -y 30 \"cd '" + dir.File("") + "' && " + program +
-             "; echo \\$? > exit.txt; sleep 60\"");
+  const std::string program =
+      std::string(testing::kRunEnv) + "'" + YRK_BINARY +
+      "' --frontend terminal --mute --record-demo rec.demo --dump-screen rec.txt DEFAULT";
+  RunCapture(tmux + "-f /dev/null new-session -d -s t -x 100 -y 30 \"cd '" + dir.File("") + "' && " +
+             program + "; echo \\$? > exit.txt; sleep 60\"");
   RunCapture(tmux + "set-option -g escape-time 0");
   const auto screen_shows = [&](const std::string& text) {
     for (int i = 0; i < 300; ++i) {
@@ -81,7 +83,10 @@ TEST(DemoFrontendsE2eTest, TerminalRecordingPlaysBackHeadlessAndInTheTerminal) {
   const bool titled = screen_shows("High Sco");
   if (titled) {
     PlayAndSave(
-        dir, [&](const std::string& key) { RunCapture(tmux + "send-keys -t t " + (key == "Return" ? "Enter" : key)); },
+        dir,
+        [&](const std::string& key) {
+          RunCapture(tmux + "send-keys -t t " + (key == "Return" ? "Enter" : key));
+        },
         [&] { return screen_shows("Health"); });
     RunCapture(tmux + "send-keys -t t C-c");
   }
@@ -93,15 +98,17 @@ TEST(DemoFrontendsE2eTest, TerminalRecordingPlaysBackHeadlessAndInTheTerminal) {
   ExpectPlaybackMatches(dir);
   // The terminal plays it back alike, and stops by itself.
   ExpectFrontendPlaybackMatches(dir, [&] {
-    RunCapture(tmux + "-f /dev/null new-session -d -s t -x 100 -y 30 \"cd '" + dir.File("") + "' && " +
-               testing::kRunEnv + "'" + YRK_BINARY +
-               "' --frontend terminal --mute --play-demo rec.demo --linger 0 --dump-screen again.txt; sleep 60\"");
+    RunCapture(
+        tmux + "-f /dev/null new-session -d -s t -x 100 -y 30 \"cd '" + dir.File("") + "' && " +
+        testing::kRunEnv + "'" + YRK_BINARY +
+        "' --frontend terminal --mute --play-demo rec.demo --linger 0 --dump-screen again.txt; sleep 60\"");
   });
   RunCapture(tmux + "kill-server");
 }
 
 TEST(DemoFrontendsE2eTest, WindowRecordingPlaysBackHeadlessAndInTheWindow) {
-  if (!CommandExists("xvfb-run") || !CommandExists("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
+  if (!CommandExists("xvfb-run") || !CommandExists("xdotool"))
+    GTEST_SKIP() << "xvfb-run or xdotool is missing";
   DemoDir dir("yrk_demo_window");
   // The keys come from a script inside the X server's session; the test
   // paces it through files: go.N written by the test, key sent, done.N back.
@@ -128,8 +135,8 @@ echo $? > exit.txt
 )SH");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   std::thread session([&] {
-    RunCapture(std::string(testing::kRunEnv) + "timeout 180 xvfb-run -a sh '" + script + "' '" + dir.File("") +
-               "' '" + YRK_BINARY + "'");
+    RunCapture(std::string(testing::kRunEnv) + "timeout 180 xvfb-run -a sh '" + script + "' '" +
+               dir.File("") + "' '" + YRK_BINARY + "'");
   });
   int sent = 0;
   const auto send = [&](const std::string& key) {
@@ -147,8 +154,9 @@ echo $? > exit.txt
   ExpectPlaybackMatches(dir);
   // The window plays it back alike, and stops by itself.
   ExpectFrontendPlaybackMatches(dir, [&] {
-    RunCapture("cd '" + dir.File("") + "' && " + testing::kRunEnv + "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a '" +
-               YRK_BINARY + "' --frontend window --mute --play-demo rec.demo --linger 0 --dump-screen again.txt");
+    RunCapture("cd '" + dir.File("") + "' && " + testing::kRunEnv +
+               "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a '" + YRK_BINARY +
+               "' --frontend window --mute --play-demo rec.demo --linger 0 --dump-screen again.txt");
   });
 }
 

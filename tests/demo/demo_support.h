@@ -41,9 +41,8 @@ class DemoDir : public testing::ScratchDir {
   std::string Run(const std::string& args, int* status) const { return RunIn("", args, status); }
   // The same in the folder sub of this one.
   std::string RunIn(const std::string& sub, const std::string& args, int* status) const {
-    return testing::RunCapture("cd '" + File(sub) + "' && " + testing::kRunEnv + "timeout 120 '" + YRK_BINARY +
-                                   "' " + args,
-                               status);
+    return testing::RunCapture(
+        "cd '" + File(sub) + "' && " + testing::kRunEnv + "timeout 120 '" + YRK_BINARY + "' " + args, status);
   }
   // Polls until the file exists; false after about 30 s.
   bool WaitForFile(const std::string& name) const {
@@ -60,7 +59,8 @@ class IrregularPause {
  public:
   IrregularPause() : random_(std::random_device{}()) {}
   void operator()() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(40, 400)(random_)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(40, 400)(random_)));
   }
 
  private:

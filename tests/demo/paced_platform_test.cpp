@@ -77,7 +77,8 @@ std::string Drive(Platform& platform) {
   std::uint64_t wait_us = 20000;
   for (int turn = 0; turn < 100000 && !platform.CloseRequested(); ++turn) {
     if (const auto key = platform.PollKey()) {
-      log << "key " << key->Code << " at " << platform.NowUs() << " shift " << int{platform.ShiftState()} << "\n";
+      log << "key " << key->Code << " at " << platform.NowUs() << " shift " << int{platform.ShiftState()}
+          << "\n";
       wait_us = 1000 + key->Code * 700;
     }
     if (turn % 3 == 0) platform.PollKey();  // a poll that takes nothing
@@ -98,8 +99,8 @@ TEST(PacedPlatformTest, RecordedRunRepeatsHeadlessCallForCall) {
       typed.push_back({at, KeyPress{static_cast<std::uint16_t>(40 + i), static_cast<std::uint8_t>(i % 3)}});
     }
     FrontendOptions options;
-    PacedPlatform paced(std::make_unique<FakeFrontend>(typed, at + 300000, seed), PacedClockOptions(options, PacedMode::kRecord),
-                        PacedMode::kRecord);
+    PacedPlatform paced(std::make_unique<FakeFrontend>(typed, at + 300000, seed),
+                        PacedClockOptions(options, PacedMode::kRecord), PacedMode::kRecord);
     const std::string recorded = Drive(paced);
     const HeadlessPlatform& clock = paced.Clock();
     ASSERT_EQ(clock.DeliveredKeys().size(), typed.size()) << "seed " << seed;
@@ -141,7 +142,8 @@ TEST(PacedPlatformTest, PlaybackDropsTypedKeysAndStopsAfterTheLinger) {
   options.Keys.Keys = {{50000, KeyPress{'a', 0}}};
   options.Keys.EndUs = 200000;
   options.LingerUs = 100000;
-  PacedPlatform paced(std::make_unique<FakeFrontend>(std::vector<FakeFrontend::Typed>{{20000, KeyPress{'z', 0}}}, UINT64_MAX, 3),
+  PacedPlatform paced(std::make_unique<FakeFrontend>(
+                          std::vector<FakeFrontend::Typed>{{20000, KeyPress{'z', 0}}}, UINT64_MAX, 3),
                       PacedClockOptions(options, PacedMode::kPlayback), PacedMode::kPlayback);
   std::string taken;
   while (!paced.CloseRequested()) {

@@ -125,7 +125,8 @@ class ReaderV1 {
 
   // After the last line: what is missing, if anything.
   std::string Finish() const {
-    if (!world_ || !sha_ || !seed_ || !clock_) return "the world, sha256, seed and clock lines are all needed";
+    if (!world_ || !sha_ || !seed_ || !clock_)
+      return "the world, sha256, seed and clock lines are all needed";
     if (!ended_) return "the demo is cut short: it has no end line";
     return {};
   }
@@ -155,7 +156,8 @@ class ReaderV1 {
     const auto at = w.size() == 4 ? Number(w[1], kMaxScriptUs) : std::nullopt;
     const auto code = w.size() == 4 ? Number(w[2], 255) : std::nullopt;
     const auto shift = w.size() == 4 ? Number(w[3], 255) : std::nullopt;
-    if (!at || !code || !shift) return "key needs a time (microseconds, at most a day), a code and a shift (0..255)";
+    if (!at || !code || !shift)
+      return "key needs a time (microseconds, at most a day), a code and a shift (0..255)";
     if (*at < last_key_us_) return "keys must come in time order";
     if (demo_->Keys.size() >= kMaxDemoKeys) return "more than 1000000 keys";
     last_key_us_ = *at;
@@ -206,12 +208,13 @@ bool ParseDemo(std::string_view text, DemoFile* demo, std::string* error) {
     if (line.empty() || line[0] == '#') continue;
     if (!reader) {
       const std::vector<std::string_view> w = Words(line);
-      if (w.size() != 2 || w[0] != kMagic) return fail(line_no, "not a demo file (it must start with 'yrk-demo VERSION')");
+      if (w.size() != 2 || w[0] != kMagic)
+        return fail(line_no, "not a demo file (it must start with 'yrk-demo VERSION')");
       const auto version = Number(w[1], 1000000);
       if (!version || *version == 0) return fail(line_no, "the demo's version is not a number");
       if (*version > static_cast<std::uint64_t>(kDemoVersion))
-        return fail(line_no, "unknown demo version " + std::to_string(*version) + " (this program reads up to " +
-                                 std::to_string(kDemoVersion) + ")");
+        return fail(line_no, "unknown demo version " + std::to_string(*version) +
+                                 " (this program reads up to " + std::to_string(kDemoVersion) + ")");
       demo->Version = static_cast<int>(*version);
       reader.emplace(demo);
       continue;

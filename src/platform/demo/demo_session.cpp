@@ -16,8 +16,8 @@ std::string WorldFileOfArgument(const std::string& world) {
   return path;
 }
 
-bool BeginDemo(const std::string& world, std::uint32_t seed, std::uint32_t clock_start_hsec,
-               DemoFile* demo, std::string* error) {
+bool BeginDemo(const std::string& world, std::uint32_t seed, std::uint32_t clock_start_hsec, DemoFile* demo,
+               std::string* error) {
   const std::string path = WorldFileOfArgument(world);
   if (path.empty()) {
     *error = "the world " + world + " cannot be found";
@@ -29,7 +29,8 @@ bool BeginDemo(const std::string& world, std::uint32_t seed, std::uint32_t clock
   demo->Seed = seed;
   demo->ClockStartHsec = clock_start_hsec;
   const StartupFileLines lines = ReadCurrentStartupFile();
-  for (std::size_t i = 0; i < lines.size() && i < demo->StartupLines.size(); ++i) demo->StartupLines[i] = lines[i];
+  for (std::size_t i = 0; i < lines.size() && i < demo->StartupLines.size(); ++i)
+    demo->StartupLines[i] = lines[i];
   return true;
 }
 

@@ -18,8 +18,8 @@ std::string WorldFileOfArgument(const std::string& world);
 
 // Fills the parts of a demo known at the start of a recording of the world
 // named by world. False with *error when that world cannot be read.
-bool BeginDemo(const std::string& world, std::uint32_t seed, std::uint32_t clock_start_hsec,
-               DemoFile* demo, std::string* error);
+bool BeginDemo(const std::string& world, std::uint32_t seed, std::uint32_t clock_start_hsec, DemoFile* demo,
+               std::string* error);
 // Writes demo to path (the file is replaced only once complete).
 bool WriteDemo(const DemoFile& demo, const std::string& path, std::string* error);
 

@@ -45,9 +45,7 @@ std::uint64_t PacedPlatform::WallVirtualNow() {
   return inner_now - offset_us_;
 }
 
-void PacedPlatform::SleepToward(std::uint64_t virtual_us) {
-  inner_->WaitUntil(InnerTimeOf(virtual_us));
-}
+void PacedPlatform::SleepToward(std::uint64_t virtual_us) { inner_->WaitUntil(InnerTimeOf(virtual_us)); }
 
 // A key typed now enters the model just after the present virtual time, so
 // that everything the model has already run stays before it, as it would

@@ -111,8 +111,8 @@ std::uint64_t HeadlessPlatform::WaitTarget(std::uint64_t deadline_us) const {
 void HeadlessPlatform::InsertKey(std::uint64_t at_us, KeyPress key) {
   std::vector<ScriptedKey>& keys = options_.Keys.Keys;
   const std::uint64_t when = std::max(at_us, now_us_);
-  const auto after = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(next_key_), keys.end(),
-                                      when, [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
+  const auto after = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(next_key_), keys.end(), when,
+                                      [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
   keys.insert(after, ScriptedKey{when, key});
 }
 
