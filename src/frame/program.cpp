@@ -93,7 +93,7 @@ int RunProgram(const ProgramOptions& options) {
   QuitRequested = false;
   EditAtStart = options.EditAtStart;
 
-  RunStartupOptions();
+  RunStartupOptions(options.StartupLines);
   ExportCount = 0;
   if (!QuitRequested) {
     ScreenSetMode(1);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up, main flow and shutdown, run on the platform that
 // the entry point has made current.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,9 @@ struct ProgramOptions {
   std::optional<std::uint32_t> Seed;
   // --edit: open the board editor on the world (a new one when none is named).
   bool EditAtStart = false;
+  // The start-up file's lines to use instead of reading kelpoyrk.cfg (a demo
+  // plays back with the lines it was recorded with).
+  std::optional<std::array<std::string, 6>> StartupLines;
   // Called once the main flow is over, before the shutdown restores the
   // screen, so the caller can keep the last screen the user saw.
   std::function<void()> BeforeShutdown;
