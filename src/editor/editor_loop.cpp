@@ -242,6 +242,9 @@ void CommandKey(const EditorKey& key) {
     case kKeyF3:
       if (const auto element = ChooseElement(code - kKeyF1)) SetPen(*element);
       break;
+    case kKeyF5:
+      if (const auto element = ChooseElement(3)) SetPen(*element);
+      break;
     case kKeyF4:
       Editor.Mode = EditorMode::kText;
       break;

@@ -51,6 +51,7 @@ void ShowEditorKeys() {
       "            water, empty",
       "F1 F2 F3    items, creatures, terrain menus",
       "F4          text mode (Esc ends it)",
+      "F5          the text colours menu",
       "C           next foreground colour",
       "K           colour chooser",
       "P           pick up the cell into the pen",
