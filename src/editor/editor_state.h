@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "elements/element_table.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -14,11 +15,10 @@ enum class EditorMode : std::uint8_t { kPlace, kDraw, kText, kSelect };
 // What Space puts down: an element and colour, and for a cell picked up
 // from the board its stat and script too (placed as a copy).
 struct EditorPen {
-  ElementId Element = kSolidElement;
+  ElementId Element = SOLID;  // the first pattern slot
   std::uint8_t Colour = 0x0E;
   std::optional<Stat> StatTemplate;  // Script left null; the text is in Script
   std::string Script;
-  static constexpr ElementId kSolidElement = 21;  // SOLID, the first pattern slot
 };
 
 struct EditorState {
