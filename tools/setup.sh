@@ -8,7 +8,7 @@ set -euo pipefail
 # and pgrep (procps, not in minimal images) for the terminal. clang and its
 # sanitizer runtime: the clang build and the libFuzzer targets.
 YRK_PACKAGES=(build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libncurses-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+  libsdl2-dev libncurses-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth tmux procps)
 

@@ -1,0 +1,86 @@
+// yrk-world: a world file's readable source and back, a checker and a
+// summary.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "world/atomic_file.h"
+#include "worldsrc/source_folder.h"
+#include "worldsrc/world_source.h"
+
+namespace {
+
+using namespace yrk::worldsrc;
+
+constexpr std::size_t kMaxWorldFile = 32u << 20;
+
+bool ReadWorldFile(const std::string& path, Bytes& bytes) {
+  std::string text, error;
+  if (!ReadWholeFile(path, text, kMaxWorldFile, error)) {
+    std::cerr << "yrk-world: " << error << "\n";
+    return false;
+  }
+  bytes.assign(text.begin(), text.end());
+  return true;
+}
+
+int Unpack(const std::string& world, const std::string& dir, bool force) {
+  Bytes bytes;
+  if (!ReadWorldFile(world, bytes)) return 1;
+  SourceFiles files;
+  std::string error;
+  if (!UnpackWorld(bytes, files, error)) {
+    std::cerr << world << ": error: " << error << "\n";
+    return 1;
+  }
+  if (!WriteSourceFolder(dir, files, force, error)) {
+    std::cerr << "yrk-world: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Pack(const std::string& dir, const std::string& world) {
+  SourceFiles files;
+  std::string error;
+  if (!LoadSourceFolder(dir, files, error)) {
+    std::cerr << "yrk-world: " << error << "\n";
+    return 1;
+  }
+  Bytes bytes;
+  Diagnostics out;
+  const bool packed = PackWorld(files, bytes, out);
+  for (Diagnostic& d : out.Items) d.File = dir + "/" + d.File;
+  PrintDiagnostics(std::cerr, out);
+  if (!packed) return 1;
+  if (!yrk::WriteFileAtomically(world, bytes.data(), bytes.size())) {
+    std::cerr << "yrk-world: " << world << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"yrk-world: turns a world file (.YRK) or saved game (.SAV) into a folder of text\n"
+               "files and back, checks a world's scripts and boards, and summarises a world."};
+  app.require_subcommand(1);
+  std::string world, dir;
+  bool force = false;
+
+  CLI::App* unpack = app.add_subcommand("unpack", "Write the source of WORLD into DIR");
+  unpack->add_option("WORLD", world, "World file or saved game")->required();
+  unpack->add_option("DIR", dir, "Folder for the source (empty or new)")->required();
+  unpack->add_flag("--force", force, "Replace the world source already in DIR");
+
+  CLI::App* pack = app.add_subcommand("pack", "Build WORLD from the source in DIR");
+  pack->add_option("DIR", dir, "Folder holding world.toml and boards/")->required();
+  pack->add_option("WORLD", world, "World file or saved game to write")->required();
+
+  CLI11_PARSE(app, argc, argv);
+  if (unpack->parsed()) return Unpack(world, dir, force);
+  if (pack->parsed()) return Pack(dir, world);
+  return 1;
+}
