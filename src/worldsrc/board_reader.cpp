@@ -151,8 +151,12 @@ int CellElement(const StoredBoard& board, int x, int y) {
   return board.Cells[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))].Element;
 }
 
+// Script texts already read, by path: a file shared by several stats is
+// read, and reported, once.
+using ScriptCache = std::map<std::string, std::optional<Bytes>>;
+
 void ReadScript(const SourceFiles& files, const TomlFields& f, const BoardSource& where, StatSource& stat_where,
-                StoredStat& stat) {
+                StoredStat& stat, ScriptCache& cache) {
   const std::optional<std::string> name = f.Text("script");
   if (!name) return;
   if (name->empty() || name->find("..") != std::string::npos || (*name)[0] == '/') {
@@ -165,19 +169,22 @@ void ReadScript(const SourceFiles& files, const TomlFields& f, const BoardSource
     f.Out.Error(f.File, f.LineOf("script"), "script file is missing: " + path);
     return;
   }
+  stat_where.ScriptFile = path;
+  if (const auto known = cache.find(path); known != cache.end()) {
+    stat.Script = known->second.value_or(Bytes{});
+    return;
+  }
   std::string error;
   int line = 0;
   std::optional<Bytes> bytes = ScriptFromFileText(found->second, error, line);
   if (!bytes) {
     f.Out.Error(path, line, error);
-    return;
-  }
-  if (bytes->size() > 32767) {
+  } else if (bytes->size() > 32767) {
     f.Out.Error(path, 0, "a script may hold at most 32767 bytes");
-    return;
+    bytes.reset();
   }
-  stat_where.ScriptFile = path;
-  stat.Script = std::move(*bytes);
+  cache[path] = bytes;
+  stat.Script = bytes.value_or(Bytes{});
 }
 
 std::vector<std::string> StatKeys(int element) {
@@ -199,7 +206,7 @@ std::uint8_t ReadParam(const TomlFields& f, const WorldSource& world, int elemen
 }
 
 void ReadStat(const SourceFiles& files, const TomlFields& f, const WorldSource& world, const BoardSource& where,
-              const StoredBoard& board, StatSource& stat_where, StoredStat& stat) {
+              const StoredBoard& board, StatSource& stat_where, StoredStat& stat, ScriptCache& cache) {
   Stat& s = stat.Fields;
   stat_where.Line = f.TableLine();
   const std::vector<std::int64_t> at = f.Ints("at", 2, 0, 61);
@@ -252,7 +259,7 @@ void ReadStat(const SourceFiles& files, const TomlFields& f, const WorldSource& 
     s.ObjCounter8 = static_cast<std::uint8_t>(bytes[1]);
     s.ObjCounter9 = static_cast<std::uint8_t>(bytes[2]);
   }
-  ReadScript(files, f, where, stat_where, stat);
+  ReadScript(files, f, where, stat_where, stat, cache);
 }
 
 // Stats naming one script file share one text: each later one refers to the
@@ -297,11 +304,12 @@ void ReadStats(const SourceFiles& files, const TomlFields& top, const WorldSourc
   if (tables->size() > kMaxStats) {
     top.Out.Error(top.File, static_cast<int>((*tables)[kMaxStats].source().begin.line), "a board holds at most 256 stats");
   }
+  ScriptCache cache;
   for (std::size_t i = 0; i < tables->size() && i < kMaxStats; ++i) {
     board.Stats.emplace_back();
     where.Stats.emplace_back();
     const TomlFields f{*(*tables)[i].as_table(), top.File, top.Out};
-    ReadStat(files, f, world, where, board, where.Stats.back(), board.Stats.back());
+    ReadStat(files, f, world, where, board, where.Stats.back(), board.Stats.back(), cache);
   }
   LinkScripts(*tables, top.File, where, board, top.Out);
 }
