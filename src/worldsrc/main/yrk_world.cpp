@@ -2,10 +2,15 @@
 // summary.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "script/world_params.h"
 #include "world/atomic_file.h"
+#include "worldsrc/check.h"
 #include "worldsrc/source_folder.h"
 #include "worldsrc/world_source.h"
 
@@ -61,6 +66,37 @@ int Pack(const std::string& dir, const std::string& world) {
   return 0;
 }
 
+// A source folder, or a world file read as the source it unpacks to.
+bool LoadSourceOrWorld(const std::string& path, SourceFiles& files, std::string& prefix) {
+  std::string error;
+  if (std::filesystem::is_directory(path)) {
+    prefix = path + "/";
+    if (LoadSourceFolder(path, files, error)) return true;
+  } else {
+    prefix = path + "/";
+    Bytes bytes;
+    if (!ReadWorldFile(path, bytes)) return false;
+    if (UnpackWorld(bytes, files, error)) return true;
+    error = path + ": " + error;
+  }
+  std::cerr << "yrk-world: " << error << "\n";
+  return false;
+}
+
+int Check(const std::string& path) {
+  yrk::InitElementDefs();
+  yrk::ResetGameTexts();
+  yrk::ResetWorldParameters();  // the default counter names
+  SourceFiles files;
+  std::string prefix;
+  if (!LoadSourceOrWorld(path, files, prefix)) return 1;
+  Diagnostics out;
+  CheckWorldSource(files, out);
+  for (Diagnostic& d : out.Items) d.File = prefix + d.File;
+  PrintDiagnostics(std::cout, out);
+  return out.HasErrors() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +115,12 @@ int main(int argc, char** argv) {
   pack->add_option("DIR", dir, "Folder holding world.toml and boards/")->required();
   pack->add_option("WORLD", world, "World file or saved game to write")->required();
 
+  CLI::App* check = app.add_subcommand("check", "Check the scripts and boards of a world source or world file;\n"
+                                       "findings as FILE:LINE: error|warning: message, exit 1 on errors");
+  check->add_option("SOURCE", dir, "Source folder or world file")->required();
+
   CLI11_PARSE(app, argc, argv);
+  if (check->parsed()) return Check(dir);
   if (unpack->parsed()) return Unpack(world, dir, force);
   if (pack->parsed()) return Pack(dir, world);
   return 1;
