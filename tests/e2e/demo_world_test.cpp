@@ -1,7 +1,7 @@
-// The bundled demo world (worlds/DEFAULT.YRK): it loads as a sound world
-// whose boards hang together, its people say and give what they should,
-// the generator still writes exactly the committed bytes, and the real
-// program plays it from the title screen.
+// The bundled demo world (packed from worlds/demo at build time): it loads
+// as a sound world whose boards hang together, its people say and give what
+// they should, the packed file is its checked source, and the real program
+// plays it from the title screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,13 +34,17 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/world_file.h"
+#include "worldsrc/check.h"
+#include "worldsrc/source_folder.h"
+#include "worldsrc/world_source.h"
 
 namespace yrk {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WorldsDir() { return fs::path(YRK_TEST_DATA).parent_path().parent_path() / "worlds"; }
+// Where the build puts the packed demo world and its companion files.
+fs::path WorldsDir() { return YRK_DEMO_DIR; }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -317,29 +321,35 @@ TEST_F(DemoWorldTest, WayOutEndsTheTourOnlyWhenChosen) {
   EXPECT_EQ(info.Score, score + 100);
 }
 
-// ---------------------------------------------------------------- generator
+// ---------------------------------------------------------------- source
 
-TEST(DemoWorldGeneratorTest, ReproducesTheCommittedBytes) {
-  const fs::path tool = fs::path(YRK_BINARY).parent_path() / "make_demo_world_tool";
-  if (!fs::exists(tool)) GTEST_SKIP() << "generator not built: " << tool;
-  char pattern[] = "/tmp/yrk_demo_world_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path out = fs::path(pattern) / "DEFAULT.YRK";
-  const std::string command = "'" + tool.string() + "' '" + out.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string made = ReadFile(out);
-  std::error_code ec;
-  fs::remove_all(pattern, ec);
-  const std::string committed = ReadFile(WorldsDir() / "DEFAULT.YRK");
-  ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(made == committed) << "worlds/DEFAULT.YRK is stale: regenerate it (worlds/README.md)";
+// The build packs worlds/demo; the packed file is what packing the source
+// gives, and the source checks clean.
+TEST(DemoWorldSourceTest, PackedWorldIsItsSourceAndChecksClean) {
+  worldsrc::SourceFiles source;
+  std::string error;
+  ASSERT_TRUE(worldsrc::LoadSourceFolder(YRK_DEMO_SOURCE_DIR, source, error)) << error;
+  InitElementDefs();
+  ResetGameTexts();
+  ResetWorldParameters();
+  LoadWorldParameters((fs::path(YRK_DEMO_SOURCE_DIR) / "DEFAULT.INI").string());
+  worldsrc::Diagnostics out;
+  worldsrc::CheckWorldSource(source, out);
+  std::ostringstream report;
+  worldsrc::PrintDiagnostics(report, out);
+  EXPECT_TRUE(out.Items.empty()) << report.str();
+  worldsrc::Bytes packed;
+  ASSERT_TRUE(worldsrc::PackWorld(source, packed, out)) << report.str();
+  const std::string file = ReadFile(WorldsDir() / "DEFAULT.YRK");
+  EXPECT_TRUE(std::string(packed.begin(), packed.end()) == file) << "the packed demo is stale";
+  ResetWorldParameters();
 }
 
 // ---------------------------------------------------------------- program
 
 test::HeadlessRun PlayDemo(const std::string& keys) {
   std::vector<std::pair<std::string, std::string>> files = {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
-  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP"}) {
+  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP", "DEFAULT.INI"}) {
     files.emplace_back(name, ReadFile(WorldsDir() / name));
   }
   return test::RunHeadless({"DEFAULT", "--seed", "3", "--keys", "P WAIT:50 " + keys}, files);

@@ -10,7 +10,9 @@
 #include "elements/game_texts.h"
 #include "script/world_params.h"
 #include "world/atomic_file.h"
+#include "world/companion_files.h"
 #include "worldsrc/check.h"
+#include "worldsrc/info.h"
 #include "worldsrc/source_folder.h"
 #include "worldsrc/world_source.h"
 
@@ -83,10 +85,30 @@ bool LoadSourceOrWorld(const std::string& path, SourceFiles& files, std::string&
   return false;
 }
 
-int Check(const std::string& path) {
+// The world's .INI gives counters their names: the one .INI in a source
+// folder, or the one named like the world file beside it.
+void LoadCounterNames(const std::string& path) {
+  namespace fs = std::filesystem;
+  yrk::ResetWorldParameters();
+  std::string ini;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    for (const auto& entry : fs::directory_iterator(path, ec)) {
+      std::string ext = entry.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (ext == ".INI" && entry.is_regular_file(ec)) ini = entry.path().string();
+    }
+  } else {
+    const fs::path world(path);
+    ini = yrk::FindCompanionFile(world.parent_path().string(), world.stem().string(), ".INI");
+  }
+  if (!ini.empty()) yrk::LoadWorldParameters(ini);
+}
+
+int Check(const std::string& path, bool strict) {
   yrk::InitElementDefs();
   yrk::ResetGameTexts();
-  yrk::ResetWorldParameters();  // the default counter names
+  LoadCounterNames(path);
   SourceFiles files;
   std::string prefix;
   if (!LoadSourceOrWorld(path, files, prefix)) return 1;
@@ -94,7 +116,14 @@ int Check(const std::string& path) {
   CheckWorldSource(files, out);
   for (Diagnostic& d : out.Items) d.File = prefix + d.File;
   PrintDiagnostics(std::cout, out);
-  return out.HasErrors() ? 1 : 0;
+  return out.HasErrors() || (strict && !out.Items.empty()) ? 1 : 0;
+}
+
+int Info(const std::string& path) {
+  yrk::InitElementDefs();
+  Bytes bytes;
+  if (!ReadWorldFile(path, bytes)) return 1;
+  return WriteWorldSummary(bytes, std::cout) ? 0 : 1;
 }
 
 }  // namespace
@@ -118,9 +147,16 @@ int main(int argc, char** argv) {
   CLI::App* check = app.add_subcommand("check", "Check the scripts and boards of a world source or world file;\n"
                                        "findings as FILE:LINE: error|warning: message, exit 1 on errors");
   check->add_option("SOURCE", dir, "Source folder or world file")->required();
+  bool strict = false;
+  check->add_flag("--strict", strict, "Exit 1 on warnings too");
+
+  CLI::App* info = app.add_subcommand("info", "Summarise WORLD: its boards, stats, scripts, exits and passages,\n"
+                                      "and what the engine would refuse or repair when loading it");
+  info->add_option("WORLD", world, "World file or saved game")->required();
 
   CLI11_PARSE(app, argc, argv);
-  if (check->parsed()) return Check(dir);
+  if (check->parsed()) return Check(dir, strict);
+  if (info->parsed()) return Info(world);
   if (unpack->parsed()) return Unpack(world, dir, force);
   if (pack->parsed()) return Pack(dir, world);
   return 1;
