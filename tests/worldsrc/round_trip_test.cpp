@@ -1,7 +1,10 @@
 // Unpack then pack gives back every byte of a world the engine loads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "support/world_source_fixture.h"
 #include "worldsrc/source_reader.h"
@@ -59,6 +62,26 @@ TEST_F(WorldSourceTest, WorldsInUnusualStoredFormsComeBackByteForByte) {
     ASSERT_EQ(RoundTrip(file, &source), file) << "world " << n;
   }
   EXPECT_EQ(loadable, kWorlds);
+}
+
+// The world files the project keeps: fuzz seeds and the packed demo.
+TEST_F(WorldSourceTest, EveryWorldFileOfTheProjectComesBackByteForByte) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(YRK_TEST_DATA).parent_path().parent_path();
+  std::vector<fs::path> files{fs::path(YRK_DEMO_DIR) / "DEFAULT.YRK"};
+  for (const char* corpus : {"fuzz/corpus/world", "fuzz/corpus/world_source"}) {
+    for (const auto& entry : fs::directory_iterator(root / corpus)) files.push_back(entry.path());
+  }
+  int loaded = 0;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!EngineLoads(file)) continue;
+    ++loaded;
+    EXPECT_EQ(RoundTrip(file), file);
+  }
+  EXPECT_GE(loaded, 3);
 }
 
 TEST_F(WorldSourceTest, APlainWorldUnpacksToThePlainFormAndIsAFixedPoint) {
