@@ -14,8 +14,10 @@ std::optional<Tile> TileOf(const toml::node& node) {
   const toml::table* t = node.as_table();
   if (t == nullptr) return std::nullopt;
   std::optional<int> element;
-  if (const auto name = t->get_as<std::string>("element")) element = ElementOfName(name->get());
-  else if (const auto n = IntOf(t->get("element"), 0, 255)) element = static_cast<int>(*n);
+  if (const auto name = t->get_as<std::string>("element"))
+    element = ElementOfName(name->get());
+  else if (const auto n = IntOf(t->get("element"), 0, 255))
+    element = static_cast<int>(*n);
   const std::optional<std::int64_t> colour = t->contains("colour") ? IntOf(t->get("colour"), 0, 255) : 0;
   if (!element || !colour || t->size() > 2) return std::nullopt;
   return Tile{static_cast<std::uint8_t>(*element), static_cast<std::uint8_t>(*colour)};
@@ -73,7 +75,9 @@ void ReadPicture(const TomlFields& f, const std::map<char32_t, Tile>& legend, St
     for (std::size_t pos = 0; pos < row.size();) chars.push_back(DecodeUtf8(row, &pos).value_or(0));
     const int line = first_line + y;
     if (chars.size() != kBoardWidth + 2 || chars.front() != U'|' || chars.back() != U'|') {
-      f.Out.Error(f.File, line, "a picture row is |60 characters| (this one has " + std::to_string(chars.size()) + " characters in all)");
+      f.Out.Error(f.File, line,
+                  "a picture row is |60 characters| (this one has " + std::to_string(chars.size()) +
+                      " characters in all)");
       continue;
     }
     for (int x = 0; x < kBoardWidth; ++x) {
@@ -82,7 +86,9 @@ void ReadPicture(const TomlFields& f, const std::map<char32_t, Tile>& legend, St
       if (found == legend.end()) {
         std::string shown;
         AppendUtf8(shown, c);
-        f.Out.Error(f.File, line, "character '" + shown + "' in column " + std::to_string(x + 1) + " has no entry in [legend]");
+        f.Out.Error(
+            f.File, line,
+            "character '" + shown + "' in column " + std::to_string(x + 1) + " has no entry in [legend]");
         continue;
       }
       board.Cells[static_cast<std::size_t>(y * kBoardWidth + x)] = found->second;
@@ -128,7 +134,8 @@ void ReadSettings(const TomlFields& top, const WorldSource& world, BoardSource& 
       const toml::node* node = exits->get(ExitKey(d));
       if (node == nullptr) continue;
       where.ExitLines[static_cast<std::size_t>(d)] = static_cast<int>(node->source().begin.line);
-      const std::optional<int> b = BoardReference(node, world, f.File, std::string("exit ") + ExitKey(d), f.Out);
+      const std::optional<int> b =
+          BoardReference(node, world, f.File, std::string("exit ") + ExitKey(d), f.Out);
       info.Exits[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(b.value_or(0));
     }
   }
@@ -141,7 +148,8 @@ void ReadSettings(const TomlFields& top, const WorldSource& world, BoardSource& 
   }
   info.BoardTick = static_cast<std::int16_t>(f.Int("tick", -32768, 32767, 0));
   const std::vector<std::int64_t> locals = f.Ints("locals", 7, -32768, 32767);
-  for (std::size_t k = 0; k < locals.size(); ++k) info.LocalCounters[k + 1] = static_cast<std::int16_t>(locals[k]);
+  for (std::size_t k = 0; k < locals.size(); ++k)
+    info.LocalCounters[k + 1] = static_cast<std::int16_t>(locals[k]);
   StoreBoardInfo(info, board.Info.data());
   ReadStoredString(f, "message", kMessageBytes - 1, board.Info.data() + kMessageOffset);
 }
@@ -155,12 +163,13 @@ int CellElement(const StoredBoard& board, int x, int y) {
 // read, and reported, once.
 using ScriptCache = std::map<std::string, std::optional<Bytes>>;
 
-void ReadScript(const SourceFiles& files, const TomlFields& f, const BoardSource& where, StatSource& stat_where,
-                StoredStat& stat, ScriptCache& cache) {
+void ReadScript(const SourceFiles& files, const TomlFields& f, const BoardSource& where,
+                StatSource& stat_where, StoredStat& stat, ScriptCache& cache) {
   const std::optional<std::string> name = f.Text("script");
   if (!name) return;
   if (name->empty() || name->find("..") != std::string::npos || (*name)[0] == '/') {
-    f.Out.Error(f.File, f.LineOf("script"), "script must name a file in " + BoardScriptFolder(where.Stem) + "/");
+    f.Out.Error(f.File, f.LineOf("script"),
+                "script must name a file in " + BoardScriptFolder(where.Stem) + "/");
     return;
   }
   const std::string path = BoardScriptFolder(where.Stem) + "/" + *name;
@@ -188,8 +197,10 @@ void ReadScript(const SourceFiles& files, const TomlFields& f, const BoardSource
 }
 
 std::vector<std::string> StatKeys(int element) {
-  std::vector<std::string> keys{"at", "element", "cycle", "step", "p1", "p2", "p3", "leader", "follower", "under",
-                                "script", "shared_with", "script_pos", "script_flags", "counters", "byte_counters"};
+  std::vector<std::string> keys{"at",         "element",      "cycle",    "step",
+                                "p1",         "p2",           "p3",       "leader",
+                                "follower",   "under",        "script",   "shared_with",
+                                "script_pos", "script_flags", "counters", "byte_counters"};
   for (int p = 1; p <= 3; ++p) keys.emplace_back(ParamKey(element, p));
   return keys;
 }
@@ -200,13 +211,15 @@ std::uint8_t ReadParam(const TomlFields& f, const WorldSource& world, int elemen
   const std::string used = f.Has(key) ? key : plain;
   if (!f.Has(used)) return 0;
   if (ParamNamesBoard(element, p)) {
-    return static_cast<std::uint8_t>(BoardReference(f.Table.get(used), world, f.File, used, f.Out).value_or(0));
+    return static_cast<std::uint8_t>(
+        BoardReference(f.Table.get(used), world, f.File, used, f.Out).value_or(0));
   }
   return static_cast<std::uint8_t>(f.Int(used, 0, 255, 0));
 }
 
-void ReadStat(const SourceFiles& files, const TomlFields& f, const WorldSource& world, const BoardSource& where,
-              const StoredBoard& board, StatSource& stat_where, StoredStat& stat, ScriptCache& cache) {
+void ReadStat(const SourceFiles& files, const TomlFields& f, const WorldSource& world,
+              const BoardSource& where, const StoredBoard& board, StatSource& stat_where, StoredStat& stat,
+              ScriptCache& cache) {
   Stat& s = stat.Fields;
   stat_where.Line = f.TableLine();
   const std::vector<std::int64_t> at = f.Ints("at", 2, 0, 61);
@@ -273,7 +286,8 @@ void LinkScripts(const toml::array& tables, const std::string& file, BoardSource
     stat.Fields.ScriptLen = 0;
     if (path.empty() || stat.Script.empty()) continue;
     int lower = 0;
-    for (std::size_t j = 1; j < i; ++j) if (where.Stats[j].ScriptFile == path) lower = static_cast<int>(j);
+    for (std::size_t j = 1; j < i; ++j)
+      if (where.Stats[j].ScriptFile == path) lower = static_cast<int>(j);
     const toml::table& table = *tables[i].as_table();
     if (table.contains("shared_with")) {
       const TomlFields f{table, file, out};
@@ -302,7 +316,8 @@ void ReadStats(const SourceFiles& files, const TomlFields& top, const WorldSourc
     return;
   }
   if (tables->size() > kMaxStats) {
-    top.Out.Error(top.File, static_cast<int>((*tables)[kMaxStats].source().begin.line), "a board holds at most 256 stats");
+    top.Out.Error(top.File, static_cast<int>((*tables)[kMaxStats].source().begin.line),
+                  "a board holds at most 256 stats");
   }
   ScriptCache cache;
   for (std::size_t i = 0; i < tables->size() && i < kMaxStats; ++i) {
@@ -327,7 +342,8 @@ void ReadBoardSource(const SourceFiles& files, const WorldSource& world_where, B
     return;
   }
   const TomlFields f{*table, where.File, out};
-  f.OnlyKeys({"title", "title_length", "title_tail", "picture", "runs", "trailing", "legend", "settings", "stat"});
+  f.OnlyKeys(
+      {"title", "title_length", "title_tail", "picture", "runs", "trailing", "legend", "settings", "stat"});
   where.TitleLine = f.LineOf("title");
   ReadStoredString(f, "title", kBoardNameBytes - 1, board.Name.data());
   ReadPicture(f, ReadLegend(f), board);

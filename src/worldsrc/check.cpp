@@ -44,7 +44,9 @@ BoardScripts CheckBoardScripts(const StoredBoard& board, const BoardSource& wher
   return scripts;
 }
 
-bool IsGroupTarget(const std::string& target) { return target == "ALL" || target == "OTHERS" || target == "SELF"; }
+bool IsGroupTarget(const std::string& target) {
+  return target == "ALL" || target == "OTHERS" || target == "SELF";
+}
 
 void CheckReferences(const BoardScripts& scripts, Diagnostics& out) {
   for (const auto& [file, facts] : scripts.ByFile) {
@@ -52,22 +54,27 @@ void CheckReferences(const BoardScripts& scripts, Diagnostics& out) {
       if (send.Label == "RESTART") continue;
       if (IsGroupTarget(send.Target)) {
         bool found = send.Target == "SELF" ? facts.Labels.count(send.Label) != 0 : false;
-        for (const auto& [other, f] : scripts.ByFile) found = found || (send.Target != "SELF" && f.Labels.count(send.Label) != 0);
+        for (const auto& [other, f] : scripts.ByFile)
+          found = found || (send.Target != "SELF" && f.Labels.count(send.Label) != 0);
         if (!found) out.Warning(file, send.Line, "no object on the board has the label " + send.Label);
         continue;
       }
       const auto [first, last] = scripts.ByName.equal_range(send.Target);
       if (first == last) {
-        out.Error(file, send.Line, "#SEND to " + send.Target + ", but no object of that name is on the board");
+        out.Error(file, send.Line,
+                  "#SEND to " + send.Target + ", but no object of that name is on the board");
         continue;
       }
       bool found = false;
       for (auto it = first; it != last; ++it) found = found || it->second->Labels.count(send.Label) != 0;
-      if (!found) out.Error(file, send.Line, "label " + send.Label + " is sent to " + send.Target + ", which has no :" + send.Label);
+      if (!found)
+        out.Error(file, send.Line,
+                  "label " + send.Label + " is sent to " + send.Target + ", which has no :" + send.Label);
     }
     for (const ScriptRef& bind : facts.Binds) {
       if (scripts.ByName.count(bind.Target) == 0 && !IsGroupTarget(bind.Target)) {
-        out.Error(file, bind.Line, "#BIND to " + bind.Target + ", but no object of that name is on the board");
+        out.Error(file, bind.Line,
+                  "#BIND to " + bind.Target + ", but no object of that name is on the board");
       }
     }
   }
@@ -80,32 +87,40 @@ void CheckCells(const StoredWorld& world, std::size_t b, const BoardSource& wher
   LoadBoardInfo(board.Info.data(), info);
   for (int d = 0; d < 4; ++d) {
     const int exit = info.Exits[static_cast<std::size_t>(d)];
-    if (exit >= boards) out.Error(where.File, where.ExitLines[static_cast<std::size_t>(d)], "exit to board " + std::to_string(exit) + ", which does not exist");
+    if (exit >= boards)
+      out.Error(where.File, where.ExitLines[static_cast<std::size_t>(d)],
+                "exit to board " + std::to_string(exit) + ", which does not exist");
   }
   bool has_player = false;
   for (const Tile& t : board.Cells) has_player = has_player || t.Element == PLAYER;
   if (!has_player) out.Error(where.File, where.TitleLine, "the board has no player");
   if (board.Stats.size() > kEngineStatLimit) {
     out.Warning(where.File, where.Stats[kEngineStatLimit].Line,
-                "the board has " + std::to_string(board.Stats.size()) + " stats; the engine adds none past " + std::to_string(kEngineStatLimit));
+                "the board has " + std::to_string(board.Stats.size()) + " stats; the engine adds none past " +
+                    std::to_string(kEngineStatLimit));
   }
   for (std::size_t i = 0; i < board.Stats.size() && i < where.Stats.size(); ++i) {
     const Stat& s = board.Stats[i].Fields;
     const Tile cell = CellAt(board, s.X, s.Y);
     const int declared = where.Stats[i].DeclaredElement;
     if (declared >= 0 && declared != cell.Element) {
-      out.Error(where.File, where.Stats[i].Line, "stat " + std::to_string(i) + " is a " + ElementName(declared) +
-                                                     " but stands on a " + ElementName(cell.Element) + " cell");
+      out.Error(where.File, where.Stats[i].Line,
+                "stat " + std::to_string(i) + " is a " + ElementName(declared) + " but stands on a " +
+                    ElementName(cell.Element) + " cell");
     }
     if (cell.Element != PASSAGE) continue;
     if (s.P3 >= boards) {
-      out.Error(where.File, where.Stats[i].Line, "passage to board " + std::to_string(s.P3) + ", which does not exist");
+      out.Error(where.File, where.Stats[i].Line,
+                "passage to board " + std::to_string(s.P3) + ", which does not exist");
       continue;
     }
     bool matched = false;
-    for (const Tile& t : world.Boards[s.P3].Cells) matched = matched || (t.Element == PASSAGE && t.Colour == cell.Colour);
+    for (const Tile& t : world.Boards[s.P3].Cells)
+      matched = matched || (t.Element == PASSAGE && t.Colour == cell.Colour);
     if (!matched) {
-      out.Error(where.File, where.Stats[i].Line, "passage of colour " + Hex2(cell.Colour) + " leads to a board without a passage of that colour");
+      out.Error(
+          where.File, where.Stats[i].Line,
+          "passage of colour " + Hex2(cell.Colour) + " leads to a board without a passage of that colour");
     }
   }
 }
@@ -130,7 +145,8 @@ void CheckWorldSource(const SourceFiles& files, Diagnostics& out) {
   for (const std::string& flag : FlagNames(world.Info.data() + kFlagsOffset)) flags_set.insert(flag);
   for (const ScriptFacts& facts : all) {
     for (const ScriptRef& test : facts.FlagsTested) {
-      if (flags_set.count(test.Label) == 0) out.Warning(facts.File, test.Line, "flag " + test.Label + " is tested but never set");
+      if (flags_set.count(test.Label) == 0)
+        out.Warning(facts.File, test.Line, "flag " + test.Label + " is tested but never set");
     }
   }
 }

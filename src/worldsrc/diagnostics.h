@@ -25,7 +25,8 @@ struct Diagnostics {
     Items.push_back({file, line, Severity::kWarning, message});
   }
   bool HasErrors() const {
-    for (const Diagnostic& d : Items) if (d.Level == Severity::kError) return true;
+    for (const Diagnostic& d : Items)
+      if (d.Level == Severity::kError) return true;
     return false;
   }
 };

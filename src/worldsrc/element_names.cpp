@@ -44,7 +44,8 @@ constexpr std::array<std::string_view, 3> kPlainKeys{"p1", "p2", "p3"};
 
 std::string ElementName(int element) {
   EnsureTable();
-  if (element >= 0 && element < kElementCount) return ElementDefs[static_cast<std::size_t>(element)].name.Str();
+  if (element >= 0 && element < kElementCount)
+    return ElementDefs[static_cast<std::size_t>(element)].name.Str();
   return std::to_string(element);
 }
 

@@ -38,7 +38,8 @@ BoardFigures Figures(const StoredBoard& board) {
   return f;
 }
 
-void WriteBoard(const StoredWorld& world, std::size_t b, std::ostream& out, std::vector<std::string>& repairs) {
+void WriteBoard(const StoredWorld& world, std::size_t b, std::ostream& out,
+                std::vector<std::string>& repairs) {
   const StoredBoard& board = world.Boards[b];
   const BoardFigures f = Figures(board);
   BoardInfo info;
@@ -49,7 +50,8 @@ void WriteBoard(const StoredWorld& world, std::size_t b, std::ostream& out, std:
   static constexpr const char* kDirs[] = {"north", "south", "west", "east"};
   std::string exits;
   for (int d = 0; d < 4; ++d) {
-    if (info.Exits[static_cast<std::size_t>(d)] != 0) exits += std::string(" ") + kDirs[d] + " " + std::to_string(info.Exits[static_cast<std::size_t>(d)]);
+    if (info.Exits[static_cast<std::size_t>(d)] != 0)
+      exits += std::string(" ") + kDirs[d] + " " + std::to_string(info.Exits[static_cast<std::size_t>(d)]);
   }
   if (!exits.empty()) out << "     exits:" << exits << "\n";
   if (!f.Passages.empty()) {
@@ -58,18 +60,22 @@ void WriteBoard(const StoredWorld& world, std::size_t b, std::ostream& out, std:
     out << "\n";
   }
   const std::string where = "board " + std::to_string(b) + ": ";
-  if (f.AboveTable) repairs.push_back(where + std::to_string(f.AboveTable) + " cells of elements above the table become TIGER");
+  if (f.AboveTable)
+    repairs.push_back(where + std::to_string(f.AboveTable) +
+                      " cells of elements above the table become TIGER");
   if (board.Name[0] > kBoardNameBytes - 1) repairs.push_back(where + "the title's length byte is cut to 50");
   if (board.Stats.size() > 151) repairs.push_back(where + "the engine adds no stat past the 151st");
   for (int p : f.Passages) {
-    if (p >= static_cast<int>(world.Boards.size())) repairs.push_back(where + "a passage leads to board " + std::to_string(p) + ", which does not exist");
+    if (p >= static_cast<int>(world.Boards.size()))
+      repairs.push_back(where + "a passage leads to board " + std::to_string(p) + ", which does not exist");
   }
   for (int d = 0; d < 4; ++d) {
     if (info.Exits[static_cast<std::size_t>(d)] >= world.Boards.size()) {
       repairs.push_back(where + "the " + kDirs[d] + " exit leads to a board that does not exist");
     }
   }
-  if (!board.Trailing.empty()) repairs.push_back(where + std::to_string(board.Trailing.size()) + " bytes after the stats are ignored");
+  if (!board.Trailing.empty())
+    repairs.push_back(where + std::to_string(board.Trailing.size()) + " bytes after the stats are ignored");
 }
 
 }  // namespace
@@ -92,8 +98,10 @@ bool WriteWorldSummary(const Bytes& file, std::ostream& out) {
   out << "boards: " << world.Boards.size() << "\n";
   std::vector<std::string> repairs;
   for (std::size_t b = 0; b < world.Boards.size(); ++b) WriteBoard(world, b, out, repairs);
-  if (world.OldHeader) repairs.push_back("the header has no world type (the older form); it is read all the same");
-  if (!world.Trailing.empty()) repairs.push_back(std::to_string(world.Trailing.size()) + " bytes after the last board are ignored");
+  if (world.OldHeader)
+    repairs.push_back("the header has no world type (the older form); it is read all the same");
+  if (!world.Trailing.empty())
+    repairs.push_back(std::to_string(world.Trailing.size()) + " bytes after the last board are ignored");
   bool palette = false;
   for (const PaletteEntry& p : info.Palette) palette = palette || p.R || p.G || p.B;
   if (!palette) repairs.push_back("the palette is all zero: the default colours are used");

@@ -13,25 +13,38 @@ namespace {
 // chooses it during play.
 char32_t DrawnLook(int element) {
   switch (element) {
-    case CLOCKWISE: return U'/';
-    case COUNTER: return U'\\';
-    case DUPLICATOR: return U'·';
-    case STAR: return U'☼';
-    case TRANSPORTER: return U'↕';
-    case SPINNINGGUN: return U'↑';
-    case PUSHER: return U'►';
-    case LINE: return U'╬';
-    case INVISIBLE: return U'░';
-    case MONITOR: return U'M';
-    case EDGE: return U'E';
-    default: return 0;
+    case CLOCKWISE:
+      return U'/';
+    case COUNTER:
+      return U'\\';
+    case DUPLICATOR:
+      return U'·';
+    case STAR:
+      return U'☼';
+    case TRANSPORTER:
+      return U'↕';
+    case SPINNINGGUN:
+      return U'↑';
+    case PUSHER:
+      return U'►';
+    case LINE:
+      return U'╬';
+    case INVISIBLE:
+      return U'░';
+    case MONITOR:
+      return U'M';
+    case EDGE:
+      return U'E';
+    default:
+      return 0;
   }
 }
 
 char32_t PreferredChar(Tile tile, std::uint8_t object_glyph) {
   if (tile.Element == EMPTY) return U' ';
   if (IsTextElement(tile.Element)) return tile.Colour < 0x80 ? tile.Colour : kCp437Unicode[tile.Colour];
-  if (tile.Element == OBJECT && object_glyph != 0) return object_glyph < 0x80 ? object_glyph : kCp437Unicode[object_glyph];
+  if (tile.Element == OBJECT && object_glyph != 0)
+    return object_glyph < 0x80 ? object_glyph : kCp437Unicode[object_glyph];
   if (const char32_t drawn = DrawnLook(tile.Element)) return drawn;
   const std::uint8_t glyph = ElementGlyph(tile.Element);
   if (glyph == 0 || glyph == ' ') return 0;

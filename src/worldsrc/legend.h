@@ -15,7 +15,7 @@ struct LegendEntry {
 };
 
 struct Legend {
-  std::vector<LegendEntry> Entries;  // in order of first appearance
+  std::vector<LegendEntry> Entries;              // in order of first appearance
   std::map<std::uint16_t, char32_t> CharOfTile;  // key: element << 8 | colour
 };
 

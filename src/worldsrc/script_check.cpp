@@ -72,7 +72,8 @@ bool IsCounterName(std::string_view name) {
 // is put back when the check ends.
 class ScratchScript {
  public:
-  explicit ScratchScript(const Bytes& script) : saved_(TheWorld.Board.Stats[kScratchStat]), hooks_(ScriptHooks) {
+  explicit ScratchScript(const Bytes& script)
+      : saved_(TheWorld.Board.Stats[kScratchStat]), hooks_(ScriptHooks) {
     text_.assign(script.begin(), script.end());
     Stat& s = TheWorld.Board.Stats[kScratchStat];
     s.Script = text_.data();
@@ -126,10 +127,12 @@ class Checker {
     for (const auto& [label, at] : self_jumps_) {
       if (facts_.Labels.count(label) != 0) continue;
       const std::string hint = Suggestion(label);
-      out_.Error(file_, at, "unknown command " + label + (hint.empty() ? "" : " (did you mean " + hint + "?)"));
+      out_.Error(file_, at,
+                 "unknown command " + label + (hint.empty() ? "" : " (did you mean " + hint + "?)"));
     }
     for (const auto& [label, at] : self_links_) {
-      if (facts_.Labels.count(label) == 0) out_.Error(file_, at, "the choice sends label " + label + ", which this object does not have");
+      if (facts_.Labels.count(label) == 0)
+        out_.Error(file_, at, "the choice sends label " + label + ", which this object does not have");
     }
     return facts_;
   }
@@ -155,7 +158,8 @@ class Checker {
     }
     const bool text = c != ':' && c != '\'' && c != '@' && c != '#' && c != '/' && c != '?';
     if (dead_ && !dead_reported_ && start < end && c != ':' && c != '\'') {
-      out_.Warning(file_, line, "this line can never run: nothing jumps past the line that ends the script before it");
+      out_.Warning(file_, line,
+                   "this line can never run: nothing jumps past the line that ends the script before it");
       dead_reported_ = true;
     }
     if (text) {
@@ -163,7 +167,9 @@ class Checker {
       if (window_start_ == 0) window_start_ = line;
       if (c == '!') Hyperlink(start + 1, line);
       if (c != '!' && end - start > kWindowLineChars) {
-        out_.Warning(file_, line, "a text line longer than " + std::to_string(kWindowLineChars) + " characters is cut in the window");
+        out_.Warning(file_, line,
+                     "a text line longer than " + std::to_string(kWindowLineChars) +
+                         " characters is cut in the window");
       }
       return;
     }
@@ -174,8 +180,9 @@ class Checker {
 
   void CheckWindow(int line) {
     if (window_lines_ > kTextWindowMaxLines) {
-      out_.Error(file_, window_start_, "the text from here shows " + std::to_string(window_lines_) +
-                                           " lines in one window; a window holds " + std::to_string(kTextWindowMaxLines));
+      out_.Error(file_, window_start_,
+                 "the text from here shows " + std::to_string(window_lines_) +
+                     " lines in one window; a window holds " + std::to_string(kTextWindowMaxLines));
     }
     (void)line;
     window_lines_ = 0;
@@ -227,7 +234,10 @@ class Checker {
   bool Kind(std::int16_t& cursor, int line, const std::string& command) {
     TileKind kind;
     const bool ok = ReadTileKind(kScratchStat, cursor, kind);
-    if (!ok) out_.Error(file_, line, "#" + command + " needs a tile kind (an element, maybe with colours), not " + CurrentWord.Str());
+    if (!ok)
+      out_.Error(
+          file_, line,
+          "#" + command + " needs a tile kind (an element, maybe with colours), not " + CurrentWord.Str());
     return ok;
   }
 
@@ -289,7 +299,8 @@ class Checker {
     if (word == "GIVE" || word == "TAKE") {
       ScriptReadWord(kScratchStat, cursor);
       const std::string name = CurrentWord.Str();
-      if (!IsCounterName(name)) out_.Error(file_, line, "#" + word + " needs a counter, not " + (name.empty() ? "nothing" : name));
+      if (!IsCounterName(name))
+        out_.Error(file_, line, "#" + word + " needs a counter, not " + (name.empty() ? "nothing" : name));
       ScriptReadValue(kScratchStat, cursor);
       return true;
     }
@@ -297,20 +308,25 @@ class Checker {
     if (word == "ELSE" || word == "AND") return true;
     if (word == "SEND") {
       ScriptReadWord(kScratchStat, cursor);
-      if (CurrentWord.Empty()) out_.Error(file_, line, "#SEND needs a label");
-      else AddSend(CurrentWord.Str(), line);
+      if (CurrentWord.Empty())
+        out_.Error(file_, line, "#SEND needs a label");
+      else
+        AddSend(CurrentWord.Str(), line);
       return false;
     }
     if (word == "BIND") {
       ScriptReadWord(kScratchStat, cursor);
-      if (CurrentWord.Empty()) out_.Error(file_, line, "#BIND needs an object name");
-      else facts_.Binds.push_back({CurrentWord.Str(), "", line});
+      if (CurrentWord.Empty())
+        out_.Error(file_, line, "#BIND needs an object name");
+      else
+        facts_.Binds.push_back({CurrentWord.Str(), "", line});
       return false;
     }
     if (word == "ZAP" || word == "RESTORE") {
       ScriptReadWord(kScratchStat, cursor);
       const std::string label = CurrentWord.Str();
-      if (label.empty()) out_.Error(file_, line, "#" + word + " needs a label");
+      if (label.empty())
+        out_.Error(file_, line, "#" + word + " needs a label");
       else if (label.find(':') == std::string::npos && facts_.Labels.count(label) == 0) {
         out_.Warning(file_, line, "#" + word + " of label " + label + ", which this object does not have");
       }

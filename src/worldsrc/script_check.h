@@ -19,10 +19,10 @@ struct ScriptRef {
 
 struct ScriptFacts {
   std::string File;
-  std::string Name;               // the @name, upper case
-  std::set<std::string> Labels;   // defined (also switched off), upper case
-  std::vector<ScriptRef> Sends;   // #SEND, #target:label, hyperlinks
-  std::vector<ScriptRef> Binds;   // #BIND target (Label empty)
+  std::string Name;                    // the @name, upper case
+  std::set<std::string> Labels;        // defined (also switched off), upper case
+  std::vector<ScriptRef> Sends;        // #SEND, #target:label, hyperlinks
+  std::vector<ScriptRef> Binds;        // #BIND target (Label empty)
   std::vector<ScriptRef> FlagsTested;  // Label holds the flag
   std::set<std::string> FlagsSet;
 };

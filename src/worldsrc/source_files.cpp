@@ -46,7 +46,8 @@ std::vector<std::string> FlagNames(const std::uint8_t* flags) {
   for (int slot = 0; slot < kFlagSlots; ++slot) {
     const std::uint8_t* at = flags + slot * kFlagSlotBytes + 1;
     std::string name;
-    while (name.size() < kFlagSlotBytes - 1 && IsFlagChar(at[name.size()])) name += static_cast<char>(at[name.size()]);
+    while (name.size() < kFlagSlotBytes - 1 && IsFlagChar(at[name.size()]))
+      name += static_cast<char>(at[name.size()]);
     names.push_back(name);
   }
   while (!names.empty() && names.back().empty()) names.pop_back();

@@ -55,8 +55,8 @@ bool LoadSourceFolder(const std::string& dir, SourceFiles& files, std::string& e
   if (!add(world)) return false;
   const fs::path boards = fs::path(dir) / kBoardsFolder;
   if (!fs::is_directory(boards, ec)) return true;
-  for (auto it = fs::recursive_directory_iterator(boards, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(boards, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec) && !add(it->path())) return false;
   }
   if (ec) {
@@ -80,7 +80,8 @@ bool WriteSourceFolder(const std::string& dir, const SourceFiles& files, bool re
   for (const auto& [name, content] : files) {
     const fs::path path = root / name;
     fs::create_directories(path.parent_path(), ec);
-    if (ec || !WriteFileAtomically(path.string(), reinterpret_cast<const std::uint8_t*>(content.data()), content.size())) {
+    if (ec || !WriteFileAtomically(path.string(), reinterpret_cast<const std::uint8_t*>(content.data()),
+                                   content.size())) {
       error = path.string() + ": cannot be written";
       return false;
     }

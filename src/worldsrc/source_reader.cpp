@@ -4,7 +4,8 @@
 
 namespace yrk::worldsrc {
 
-std::optional<toml::table> ParseSourceToml(const SourceFiles& files, const std::string& file, Diagnostics& out) {
+std::optional<toml::table> ParseSourceToml(const SourceFiles& files, const std::string& file,
+                                           Diagnostics& out) {
   const auto found = files.find(file);
   if (found == files.end()) {
     out.Error(file, 0, "file is missing");
@@ -17,7 +18,6 @@ std::optional<toml::table> ParseSourceToml(const SourceFiles& files, const std::
     return std::nullopt;
   }
 }
-
 
 void ReadStoredString(const TomlFields& f, const std::string& key, std::size_t capacity, std::uint8_t* raw) {
   std::fill(raw, raw + capacity + 1, 0);
@@ -65,12 +65,13 @@ void ReadFlags(const TomlFields& f, std::uint8_t* flags) {
     } else {
       for (const toml::node& item : *array) {
         const std::optional<std::string> name = item.value_exact<std::string>();
-        const bool ok = name && name->size() < kFlagSlotBytes &&
-                        std::all_of(name->begin(), name->end(), [](char c) {
-                          return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-                        });
-        if (!ok) f.Out.Error(f.File, static_cast<int>(item.source().begin.line),
-                             "a flag name is up to 20 of A-Z, 0-9, _ and -");
+        const bool ok =
+            name && name->size() < kFlagSlotBytes && std::all_of(name->begin(), name->end(), [](char c) {
+              return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+            });
+        if (!ok)
+          f.Out.Error(f.File, static_cast<int>(item.source().begin.line),
+                      "a flag name is up to 20 of A-Z, 0-9, _ and -");
         names.push_back(ok ? *name : "");
       }
     }
@@ -105,7 +106,8 @@ void ReadWorldInfo(const TomlFields& f, const WorldSource& where, StoredWorld& w
   }
   info.IsSave = f.Flag("is_save", 0);
   const std::vector<std::int64_t> params = f.Ints("params", 64, -32768, 32767, true);
-  for (std::size_t k = 0; k < params.size(); ++k) info.WorldParams[k + 1] = static_cast<std::int16_t>(params[k]);
+  for (std::size_t k = 0; k < params.size(); ++k)
+    info.WorldParams[k + 1] = static_cast<std::int16_t>(params[k]);
   info.PlayerColour = static_cast<std::uint8_t>(f.Int("player_colour", 0, 255, 0));
   info.PlayerGlyph = static_cast<std::uint8_t>(f.Int("player_glyph", 0, 255, 0));
   if (const toml::node* node = f.Table.get("palette")) {
@@ -115,16 +117,18 @@ void ReadWorldInfo(const TomlFields& f, const WorldSource& where, StoredWorld& w
       const toml::array* rgb = (*array)[c].as_array();
       ok = rgb != nullptr && rgb->size() == 3;
       for (std::size_t k = 0; ok && k < 3; ++k) ok = IntOf(rgb->get(k), 0, 255).has_value();
-      if (ok) info.Palette[c] = {static_cast<std::uint8_t>(*IntOf(rgb->get(0), 0, 255)),
-                                 static_cast<std::uint8_t>(*IntOf(rgb->get(1), 0, 255)),
-                                 static_cast<std::uint8_t>(*IntOf(rgb->get(2), 0, 255))};
+      if (ok)
+        info.Palette[c] = {static_cast<std::uint8_t>(*IntOf(rgb->get(0), 0, 255)),
+                           static_cast<std::uint8_t>(*IntOf(rgb->get(1), 0, 255)),
+                           static_cast<std::uint8_t>(*IntOf(rgb->get(2), 0, 255))};
     }
     if (!ok) f.Out.Error(f.File, f.LineOf("palette"), "palette must be 16 lists of red, green and blue");
   }
   info.KeySpeed = static_cast<std::int8_t>(f.Int("key_speed", -128, 127, 0));
   info.CurrentBoard = 0;
   if (f.Has("current_board")) {
-    const std::optional<int> b = BoardReference(f.Table.get("current_board"), where, f.File, "current_board", f.Out);
+    const std::optional<int> b =
+        BoardReference(f.Table.get("current_board"), where, f.File, "current_board", f.Out);
     if (b && *b >= static_cast<int>(where.Boards.size())) {
       f.Out.Error(f.File, f.LineOf("current_board"), "current_board is not one of the boards");
     }
@@ -143,7 +147,8 @@ void ReadHeader(const TomlFields& f, StoredWorld& world) {
   world.HeaderPadding.assign(world.OldHeader ? 70 : 68, 0);
   if (const std::optional<Bytes> pad = HexField(f, "header_padding")) {
     if (pad->size() != world.HeaderPadding.size()) {
-      f.Out.Error(f.File, f.LineOf("header_padding"), "header_padding must hold " + std::to_string(world.HeaderPadding.size()) + " bytes");
+      f.Out.Error(f.File, f.LineOf("header_padding"),
+                  "header_padding must hold " + std::to_string(world.HeaderPadding.size()) + " bytes");
     } else {
       world.HeaderPadding = *pad;
     }
@@ -175,9 +180,10 @@ bool ReadWorldSource(const SourceFiles& files, StoredWorld& world, WorldSource& 
   const std::optional<toml::table> table = ParseSourceToml(files, file, out);
   if (!table) return false;
   const TomlFields f{*table, file, out};
-  f.OnlyKeys({"name", "name_length", "name_tail", "current_board", "boards", "health", "ammo", "gems", "torches",
-              "score", "keys", "flags", "flag_bytes", "torch_ticks", "energizer_ticks", "grace_ticks", "board_time",
-              "is_save", "params", "player_colour", "player_glyph", "palette", "key_speed", "header",
+  f.OnlyKeys({"name",           "name_length",   "name_tail",       "current_board", "boards",     "health",
+              "ammo",           "gems",          "torches",         "score",         "keys",       "flags",
+              "flag_bytes",     "torch_ticks",   "energizer_ticks", "grace_ticks",   "board_time", "is_save",
+              "params",         "player_colour", "player_glyph",    "palette",       "key_speed",  "header",
               "header_padding", "trailing"});
   const toml::array* boards = table->get_as<toml::array>("boards");
   if (boards == nullptr || boards->empty() || boards->size() > kMaxBoards) {
@@ -188,7 +194,8 @@ bool ReadWorldSource(const SourceFiles& files, StoredWorld& world, WorldSource& 
     const std::optional<std::string> stem = item.value_exact<std::string>();
     const bool ok = stem && !stem->empty() && stem->find('/') == std::string::npos && (*stem)[0] != '.';
     if (!ok || where.BoardOfStem.count(*stem) != 0) {
-      out.Error(file, static_cast<int>(item.source().begin.line), "a board name must be a plain file name, listed once");
+      out.Error(file, static_cast<int>(item.source().begin.line),
+                "a board name must be a plain file name, listed once");
       continue;
     }
     where.BoardOfStem[*stem] = static_cast<int>(where.Boards.size());

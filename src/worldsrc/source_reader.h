@@ -50,7 +50,8 @@ namespace yrk::worldsrc {
 
 // The parsed TOML of one source file; nullopt (reported) when it is missing
 // or malformed.
-std::optional<toml::table> ParseSourceToml(const SourceFiles& files, const std::string& file, Diagnostics& out);
+std::optional<toml::table> ParseSourceToml(const SourceFiles& files, const std::string& file,
+                                           Diagnostics& out);
 // A stored string of the given capacity from key, key_length and key_tail.
 void ReadStoredString(const TomlFields& f, const std::string& key, std::size_t capacity, std::uint8_t* raw);
 // Bytes written as hexadecimal digits.

@@ -46,7 +46,8 @@ std::string List(const T* values, std::size_t n) {
 }
 
 std::string BoardRef(int board, const std::vector<std::string>& stems) {
-  if (board >= 0 && static_cast<std::size_t>(board) < stems.size()) return TomlQuoteUtf8(stems[static_cast<std::size_t>(board)]);
+  if (board >= 0 && static_cast<std::size_t>(board) < stems.size())
+    return TomlQuoteUtf8(stems[static_cast<std::size_t>(board)]);
   return std::to_string(board);
 }
 
@@ -70,11 +71,14 @@ void WriteWorldFile(const StoredWorld& world, const std::vector<std::string>& st
   out << "flags = [";
   for (std::size_t i = 0; i < flags.size(); ++i) out << (i ? ", " : "") << TomlQuoteUtf8(flags[i]);
   out << "]\n";
-  if (CanonicalFlagBytes(flags) != info.Flags) unusual << "flag_bytes = \"" << HexOf(Bytes(info.Flags.begin(), info.Flags.end())) << "\"\n";
+  if (CanonicalFlagBytes(flags) != info.Flags)
+    unusual << "flag_bytes = \"" << HexOf(Bytes(info.Flags.begin(), info.Flags.end())) << "\"\n";
   if (info.TorchTicks) out << "torch_ticks = " << info.TorchTicks << "\n";
   if (info.EnergizerTicks) out << "energizer_ticks = " << info.EnergizerTicks << "\n";
   if (info.GraceTicks) out << "grace_ticks = " << info.GraceTicks << "\n";
-  if (info.BoardTimeSec || info.BoardTimeHsec) out << "board_time = [" << info.BoardTimeSec << ", " << info.BoardTimeHsec << "]  # seconds, hundredths\n";
+  if (info.BoardTimeSec || info.BoardTimeHsec)
+    out << "board_time = [" << info.BoardTimeSec << ", " << info.BoardTimeHsec
+        << "]  # seconds, hundredths\n";
   if (info.IsSave) out << "is_save = " << FlagOrNumber(info.IsSave) << "\n";
   std::size_t params = 64;
   while (params > 0 && info.WorldParams[params] == 0) --params;
@@ -85,12 +89,14 @@ void WriteWorldFile(const StoredWorld& world, const std::vector<std::string>& st
   for (const PaletteEntry& p : info.Palette) palette = palette || p.R || p.G || p.B;
   if (palette) {
     out << "palette = [\n";
-    for (const PaletteEntry& p : info.Palette) out << "  [" << int(p.R) << ", " << int(p.G) << ", " << int(p.B) << "],\n";
+    for (const PaletteEntry& p : info.Palette)
+      out << "  [" << int(p.R) << ", " << int(p.G) << ", " << int(p.B) << "],\n";
     out << "]\n";
   }
   if (info.KeySpeed) out << "key_speed = " << static_cast<int>(info.KeySpeed) << "\n";
   if (world.OldHeader) unusual << "header = \"old\"  # no world type word\n";
-  if (std::any_of(world.HeaderPadding.begin(), world.HeaderPadding.end(), [](std::uint8_t b) { return b != 0; })) {
+  if (std::any_of(world.HeaderPadding.begin(), world.HeaderPadding.end(),
+                  [](std::uint8_t b) { return b != 0; })) {
     unusual << "header_padding = \"" << HexOf(world.HeaderPadding) << "\"\n";
   }
   if (!world.Trailing.empty()) unusual << "trailing = \"" << HexOf(world.Trailing) << "\"\n";
@@ -134,7 +140,8 @@ void WritePicture(std::ostream& out, const StoredBoard& board, const Legend& leg
   for (int y = 0; y < kBoardHeight; ++y) {
     std::string row = "|";
     for (int x = 0; x < kBoardWidth; ++x) {
-      AppendUtf8(row, legend.CharOfTile.at(TileKey(board.Cells[static_cast<std::size_t>(y * kBoardWidth + x)])));
+      AppendUtf8(row,
+                 legend.CharOfTile.at(TileKey(board.Cells[static_cast<std::size_t>(y * kBoardWidth + x)])));
     }
     out << row << "|\n";
   }
@@ -160,7 +167,8 @@ void WriteSettings(std::ostream& out, const StoredBoard& board, const std::vecto
   std::string exits;
   for (int d = 0; d < 4; ++d) {
     if (info.Exits[static_cast<std::size_t>(d)] == 0) continue;
-    exits += std::string(exits.empty() ? "" : ", ") + ExitKey(d) + " = " + BoardRef(info.Exits[static_cast<std::size_t>(d)], stems);
+    exits += std::string(exits.empty() ? "" : ", ") + ExitKey(d) + " = " +
+             BoardRef(info.Exits[static_cast<std::size_t>(d)], stems);
   }
   out << "exits = { " << exits << (exits.empty() ? "}" : " }") << "\n";
   out << "reenter_when_zapped = " << FlagOrNumber(info.ReenterWhenZapped) << "\n";
@@ -171,7 +179,8 @@ void WriteSettings(std::ostream& out, const StoredBoard& board, const std::vecto
   (void)unusual;
   out << "start = [" << int(info.StartX) << ", " << int(info.StartY) << "]\n";
   if (info.BoardTick) out << "tick = " << info.BoardTick << "\n";
-  if (std::any_of(info.LocalCounters.begin() + 1, info.LocalCounters.end(), [](std::int16_t v) { return v != 0; })) {
+  if (std::any_of(info.LocalCounters.begin() + 1, info.LocalCounters.end(),
+                  [](std::int16_t v) { return v != 0; })) {
     out << "locals = " << List(info.LocalCounters.data() + 1, 7) << "\n";
   }
 }
@@ -201,7 +210,8 @@ void WriteStat(std::ostream& out, const StoredBoard& board, int i, const std::ve
   for (int p = 1; p <= 3; ++p) {
     const std::uint8_t v = params[p - 1];
     if (v == 0 && !ParamNamesBoard(element, p)) continue;
-    out << ParamKey(element, p) << " = " << (ParamNamesBoard(element, p) ? BoardRef(v, stems) : std::to_string(v)) << "\n";
+    out << ParamKey(element, p) << " = "
+        << (ParamNamesBoard(element, p) ? BoardRef(v, stems) : std::to_string(v)) << "\n";
   }
   if (f.Leader != -1) out << "leader = " << f.Leader << "\n";
   if (f.Follower != -1) out << "follower = " << f.Follower << "\n";
@@ -211,29 +221,36 @@ void WriteStat(std::ostream& out, const StoredBoard& board, int i, const std::ve
   if (f.ScriptLen < 0) {
     // The engine names the highest lower stat (from 1) holding the same block.
     int canonical = 0;
-    for (int j = 1; j < i; ++j) if (owner[static_cast<std::size_t>(j)] == own) canonical = j;
-    if (canonical != -f.ScriptLen) out << "shared_with = " << -f.ScriptLen << "  # stored reference the plain form would not reproduce\n";
+    for (int j = 1; j < i; ++j)
+      if (owner[static_cast<std::size_t>(j)] == own) canonical = j;
+    if (canonical != -f.ScriptLen)
+      out << "shared_with = " << -f.ScriptLen << "  # stored reference the plain form would not reproduce\n";
   }
   if (f.ScriptPos) out << "script_pos = " << f.ScriptPos << "\n";
   if (f.ScriptFlags) out << "script_flags = " << int(f.ScriptFlags) << "\n";
   if (f.ObjCounter1 || f.ObjCounter2 || f.ObjCounter3 || f.ObjCounter4) {
-    out << "counters = [" << f.ObjCounter1 << ", " << f.ObjCounter2 << ", " << f.ObjCounter3 << ", " << f.ObjCounter4 << "]\n";
+    out << "counters = [" << f.ObjCounter1 << ", " << f.ObjCounter2 << ", " << f.ObjCounter3 << ", "
+        << f.ObjCounter4 << "]\n";
   }
   if (f.ObjCounter7 || f.ObjCounter8 || f.ObjCounter9) {
-    out << "byte_counters = [" << int(f.ObjCounter7) << ", " << int(f.ObjCounter8) << ", " << int(f.ObjCounter9) << "]\n";
+    out << "byte_counters = [" << int(f.ObjCounter7) << ", " << int(f.ObjCounter8) << ", "
+        << int(f.ObjCounter9) << "]\n";
   }
 }
 
-void WriteBoard(const StoredWorld& world, std::size_t b, const std::vector<std::string>& stems, SourceFiles& files) {
+void WriteBoard(const StoredWorld& world, std::size_t b, const std::vector<std::string>& stems,
+                SourceFiles& files) {
   const StoredBoard& board = world.Boards[b];
   const std::string& stem = stems[b];
   std::ostringstream out, unusual;
-  out << "# Board " << b << ". The picture shows its 60 x 25 cells between the bars; [legend]\n"
+  out << "# Board " << b
+      << ". The picture shows its 60 x 25 cells between the bars; [legend]\n"
          "# gives each character's element and colour. Stats follow, numbered from 0.\n";
   WriteString(out, "title", board.Name.data(), kBoardNameBytes - 1, unusual);
   const Legend legend = ChooseLegend(board);
   WritePicture(out, board, legend);
-  if (board.RunCounts != CanonicalRunCounts(board.Cells)) unusual << "runs = " << List(board.RunCounts.data(), board.RunCounts.size()) << "\n";
+  if (board.RunCounts != CanonicalRunCounts(board.Cells))
+    unusual << "runs = " << List(board.RunCounts.data(), board.RunCounts.size()) << "\n";
   if (!board.Trailing.empty()) unusual << "trailing = \"" << HexOf(board.Trailing) << "\"\n";
   const std::string odd = unusual.str();
   if (!odd.empty()) out << kUnusualNote << odd;
@@ -249,7 +266,8 @@ void WriteBoard(const StoredWorld& world, std::size_t b, const std::vector<std::
     script_files[i] = ScriptName(s, static_cast<int>(i), CellElement(board, s.Fields.X, s.Fields.Y), used);
     files[BoardScriptFolder(stem) + "/" + script_files[i]] = ScriptFileText(s.Script);
   }
-  for (std::size_t i = 0; i < board.Stats.size(); ++i) WriteStat(out, board, static_cast<int>(i), stems, script_files, owner);
+  for (std::size_t i = 0; i < board.Stats.size(); ++i)
+    WriteStat(out, board, static_cast<int>(i), stems, script_files, owner);
   files[BoardFile(stem)] = out.str();
 }
 

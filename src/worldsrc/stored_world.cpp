@@ -70,7 +70,9 @@ bool ReadStats(Cursor& in, int last, StoredBoard& board, std::string& error) {
   return true;
 }
 
-void PutBytes(Bytes& out, const std::uint8_t* bytes, std::size_t n) { out.insert(out.end(), bytes, bytes + n); }
+void PutBytes(Bytes& out, const std::uint8_t* bytes, std::size_t n) {
+  out.insert(out.end(), bytes, bytes + n);
+}
 
 }  // namespace
 
@@ -137,7 +139,8 @@ bool ParseStoredWorld(const Bytes& file, StoredWorld& world, std::string& error)
     return false;
   }
   std::copy_n(file.data() + info_at, kStoredWorldInfoSize, world.Info.begin());
-  world.HeaderPadding.assign(file.begin() + static_cast<long>(info_at + kStoredWorldInfoSize), file.begin() + 512);
+  world.HeaderPadding.assign(file.begin() + static_cast<long>(info_at + kStoredWorldInfoSize),
+                             file.begin() + 512);
   std::size_t pos = 512;
   for (int i = 0; i <= last; ++i) {
     if (file.size() - pos < 2) {

@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kCells = kBoardWidth * kBoardHeight;
 constexpr std::size_t kBoardNameBytes = 51;
-constexpr std::size_t kMessageOffset = 7;   // inside BoardInfo
+constexpr std::size_t kMessageOffset = 7;  // inside BoardInfo
 constexpr std::size_t kMessageBytes = 59;
 constexpr std::size_t kWorldNameOffset = 25;  // inside WorldInfo
 constexpr std::size_t kWorldNameBytes = 21;
@@ -34,16 +34,16 @@ struct StoredBoard {
   std::array<Tile, kCells> Cells{};  // row by row, element numbers as stored
   Bytes RunCounts;                   // count byte of every stored run, in order
   std::array<std::uint8_t, kStoredBoardInfoSize> Info{};
-  std::vector<StoredStat> Stats;     // StatCount + 1 records
-  Bytes Trailing;                    // bytes inside the board's length after the stats
+  std::vector<StoredStat> Stats;  // StatCount + 1 records
+  Bytes Trailing;                 // bytes inside the board's length after the stats
 };
 
 struct StoredWorld {
   bool OldHeader = false;  // no world type word: WorldInfo at offset 2
   std::array<std::uint8_t, kStoredWorldInfoSize> Info{};
-  Bytes HeaderPadding;     // the rest of the 512-byte header
+  Bytes HeaderPadding;  // the rest of the 512-byte header
   std::vector<StoredBoard> Boards;
-  Bytes Trailing;          // bytes after the last board
+  Bytes Trailing;  // bytes after the last board
 };
 
 // The run counts the engine writes for these cells.
@@ -53,8 +53,7 @@ Bytes CanonicalRunCounts(const std::array<Tile, kCells>& cells);
 // (or it does not hold a readable board list).
 bool ParseStoredWorld(const Bytes& file, StoredWorld& world, std::string& error);
 // Reads one stored board of exactly its length.
-bool ParseStoredBoard(const std::uint8_t* bytes, std::size_t len, StoredBoard& board,
-                      std::string& error);
+bool ParseStoredBoard(const std::uint8_t* bytes, std::size_t len, StoredBoard& board, std::string& error);
 
 // The file's bytes. Runs follow RunCounts (the canonical runs when empty).
 // False with a reason when a board would pass the longest stored length.

@@ -73,7 +73,8 @@ std::optional<std::vector<std::uint8_t>> BytesFromText(std::string_view utf8, st
     const std::optional<std::uint8_t> b = c ? ByteOfChar(*c) : std::nullopt;
     if (!b) {
       char buf[64];
-      std::snprintf(buf, sizeof buf, "character U+%04X has no code page 437 form", c ? static_cast<unsigned>(*c) : 0xFFFDu);
+      std::snprintf(buf, sizeof buf, "character U+%04X has no code page 437 form",
+                    c ? static_cast<unsigned>(*c) : 0xFFFDu);
       error = buf;
       return std::nullopt;
     }

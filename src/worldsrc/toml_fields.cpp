@@ -55,8 +55,8 @@ std::optional<std::string> TomlFields::Text(std::string_view key, bool required)
   return v;
 }
 
-std::vector<std::int64_t> TomlFields::Ints(std::string_view key, std::size_t n, std::int64_t lo, std::int64_t hi,
-                                           bool up_to) const {
+std::vector<std::int64_t> TomlFields::Ints(std::string_view key, std::size_t n, std::int64_t lo,
+                                           std::int64_t hi, bool up_to) const {
   const toml::node* node = Table.get(key);
   if (node == nullptr) return {};
   const toml::array* array = node->as_array();
@@ -69,7 +69,8 @@ std::vector<std::int64_t> TomlFields::Ints(std::string_view key, std::size_t n, 
   for (const toml::node& item : *array) {
     const std::optional<std::int64_t> v = IntOf(&item, lo, hi);
     if (!v) {
-      Out.Error(File, static_cast<int>(item.source().begin.line), std::string(key) + " must be a list of " + want);
+      Out.Error(File, static_cast<int>(item.source().begin.line),
+                std::string(key) + " must be a list of " + want);
       return {};
     }
     values.push_back(*v);

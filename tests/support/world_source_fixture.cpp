@@ -29,7 +29,9 @@ std::string RandomText(std::mt19937& rng, int max_len) {
 template <typename SetCell>
 void FillCells(std::mt19937& rng, int max_element, SetCell set) {
   std::vector<Tile> kinds(static_cast<std::size_t>(Pick(rng, 1, 6)));
-  for (Tile& t : kinds) t = Tile{static_cast<std::uint8_t>(Pick(rng, 0, max_element)), static_cast<std::uint8_t>(Pick(rng, 0, 255))};
+  for (Tile& t : kinds)
+    t = Tile{static_cast<std::uint8_t>(Pick(rng, 0, max_element)),
+             static_cast<std::uint8_t>(Pick(rng, 0, 255))};
   int cell = 0;
   while (cell < kCells) {
     const Tile t = kinds[static_cast<std::size_t>(Pick(rng, 0, static_cast<int>(kinds.size()) - 1))];
@@ -49,7 +51,8 @@ void RandomStatFields(std::mt19937& rng, Stat& s) {
   s.P3 = static_cast<std::uint8_t>(Pick(rng, 0, 255));
   s.Follower = static_cast<std::int16_t>(Pick(rng, -3, 300));
   s.Leader = static_cast<std::int16_t>(Pick(rng, -3, 300));
-  s.UnderTile = Tile{static_cast<std::uint8_t>(Pick(rng, 0, 255)), static_cast<std::uint8_t>(Pick(rng, 0, 255))};
+  s.UnderTile =
+      Tile{static_cast<std::uint8_t>(Pick(rng, 0, 255)), static_cast<std::uint8_t>(Pick(rng, 0, 255))};
   s.ObjCounter7 = static_cast<std::uint8_t>(Pick(rng, 0, 255));
   s.ObjCounter9 = static_cast<std::uint8_t>(Pick(rng, 0, 1));
   s.ScriptFlags = static_cast<std::uint8_t>(Pick(rng, 0, 255));
@@ -61,7 +64,8 @@ void RandomStatFields(std::mt19937& rng, Stat& s) {
 void RandomEngineBoard(std::mt19937& rng) {
   Board& board = TheWorld.Board;
   board.Name = RandomText(rng, 50);
-  FillCells(rng, 53, [&](int cell, Tile t) { board.Tiles[1 + cell % kBoardWidth][1 + cell / kBoardWidth] = t; });
+  FillCells(rng, 53,
+            [&](int cell, Tile t) { board.Tiles[1 + cell % kBoardWidth][1 + cell / kBoardWidth] = t; });
   BoardInfo& info = board.Info;
   info.MaxShots = static_cast<std::uint8_t>(Pick(rng, 0, 255));
   info.IsDark = static_cast<std::uint8_t>(Pick(rng, 0, 2));
@@ -91,7 +95,8 @@ void RandomWorldInfo(std::mt19937& rng, WorldInfo& info) {
   info.Score = static_cast<std::int16_t>(Pick(rng, -32768, 32767));
   info.TorchTicks = static_cast<std::int16_t>(Pick(rng, 0, 3));
   info.IsSave = static_cast<std::uint8_t>(Pick(rng, 0, 1));
-  info.WorldParams[static_cast<std::size_t>(Pick(rng, 1, 64))] = static_cast<std::int16_t>(Pick(rng, -99, 99));
+  info.WorldParams[static_cast<std::size_t>(Pick(rng, 1, 64))] =
+      static_cast<std::int16_t>(Pick(rng, -99, 99));
   info.PlayerGlyph = static_cast<std::uint8_t>(Pick(rng, 0, 3));
   info.Palette[static_cast<std::size_t>(Pick(rng, 0, 15))].G = static_cast<std::uint8_t>(Pick(rng, 0, 63));
   info.KeySpeed = static_cast<std::int8_t>(Pick(rng, -2, 1));
@@ -106,7 +111,9 @@ Bytes UnusualRuns(std::mt19937& rng, const std::array<Tile, kCells>& cells) {
   int cell = 0;
   while (cell < kCells) {
     int same = 1;
-    while (cell + same < kCells && same < 256 && cells[static_cast<std::size_t>(cell + same)] == cells[static_cast<std::size_t>(cell)]) ++same;
+    while (cell + same < kCells && same < 256 &&
+           cells[static_cast<std::size_t>(cell + same)] == cells[static_cast<std::size_t>(cell)])
+      ++same;
     int take = Pick(rng, 0, 2) == 0 ? Pick(rng, 1, same) : std::min(same, 255);
     if (same == 256 && Pick(rng, 0, 1) == 0) take = 256;
     // A last run may reach past the end of the board.
@@ -135,14 +142,16 @@ StoredBoard RandomStoredBoard(std::mt19937& rng, int last_board) {
     RandomStatFields(rng, stat.Fields);
     stat.Fields.ScriptLen = 0;
     std::vector<int> targets;
-    for (int j = 1; j < i; ++j) if (has_text[static_cast<std::size_t>(j)]) targets.push_back(j);
+    for (int j = 1; j < i; ++j)
+      if (has_text[static_cast<std::size_t>(j)]) targets.push_back(j);
     const int roll = Pick(rng, 0, 4);
     if (roll == 0) {
       const std::string text = RandomText(rng, 120);
       stat.Script.assign(text.begin(), text.end());
       stat.Fields.ScriptLen = static_cast<std::int16_t>(text.size());
     } else if (roll == 1 && !targets.empty()) {
-      stat.Fields.ScriptLen = static_cast<std::int16_t>(-targets[static_cast<std::size_t>(Pick(rng, 0, static_cast<int>(targets.size()) - 1))]);
+      stat.Fields.ScriptLen = static_cast<std::int16_t>(
+          -targets[static_cast<std::size_t>(Pick(rng, 0, static_cast<int>(targets.size()) - 1))]);
     }
     has_text.push_back(stat.Fields.ScriptLen != 0);
     board.Stats.push_back(std::move(stat));

@@ -23,14 +23,16 @@ std::string BoardToml(const std::string& title, std::vector<std::string> art, co
     row.resize(60, ' ');
     out += "|" + row + "|\n";
   }
-  out += "'''\n\n[legend]\n\" \" = { element = \"EMPTY\" }\n\"#\" = { element = \"NORMAL\", colour = 0x0E }\n"
-         "\"@\" = { element = \"PLAYER\", colour = 0x1F }\n\"O\" = { element = \"OBJECT\", colour = 0x0F }\n"
-         "\"P\" = { element = \"PASSAGE\", colour = 0x0E }\n\"p\" = { element = \"PASSAGE\", colour = 0x09 }\n";
+  out +=
+      "'''\n\n[legend]\n\" \" = { element = \"EMPTY\" }\n\"#\" = { element = \"NORMAL\", colour = 0x0E }\n"
+      "\"@\" = { element = \"PLAYER\", colour = 0x1F }\n\"O\" = { element = \"OBJECT\", colour = 0x0F }\n"
+      "\"P\" = { element = \"PASSAGE\", colour = 0x0E }\n\"p\" = { element = \"PASSAGE\", colour = 0x09 }\n";
   return out + rest;
 }
 
 std::string Stat(int x, int y, const std::string& element, const std::string& more = "") {
-  return "\n[[stat]]\nat = [" + std::to_string(x) + ", " + std::to_string(y) + "]\nelement = \"" + element + "\"\n" + more;
+  return "\n[[stat]]\nat = [" + std::to_string(x) + ", " + std::to_string(y) + "]\nelement = \"" + element +
+         "\"\n" + more;
 }
 
 int LineOf(const std::string& text, const std::string& marker) {
@@ -54,12 +56,16 @@ constexpr const char* kEmptyRoom = "boards/02-empty.toml";
 
 SourceFiles FaultyWorld() {
   SourceFiles s;
-  s["world.toml"] = "name = \"FAULTS\"\ncurrent_board = \"01-hall\"\nboards = [\"00-title\", \"01-hall\", \"02-empty\"]\n";
+  s["world.toml"] =
+      "name = \"FAULTS\"\ncurrent_board = \"01-hall\"\nboards = [\"00-title\", \"01-hall\", \"02-empty\"]\n";
   s["boards/00-title.toml"] = BoardToml("Title", {"@"}, "[settings]\n" + Stat(1, 1, "PLAYER"));
   std::string stats = Stat(2, 2, "PLAYER") + Stat(5, 3, "OBJECT", "glyph = 71\nscript = \"guard.obj\"\n") +
-                      Stat(7, 3, "OBJECT", "script = \"keeper.obj\"\n") + Stat(9, 3, "PASSAGE", "destination = \"00-title\"\n") +
+                      Stat(7, 3, "OBJECT", "script = \"keeper.obj\"\n") +
+                      Stat(9, 3, "PASSAGE", "destination = \"00-title\"\n") +
                       Stat(12, 5, "LION", "intelligence = 3\n");
-  for (int i = 0; i < 150; ++i) stats += Stat(1 + i % 60, 20 + i / 60, "OBJECT", i == 146 ? "# stat 151, the first past the limit\n" : "");
+  for (int i = 0; i < 150; ++i)
+    stats +=
+        Stat(1 + i % 60, 20 + i / 60, "OBJECT", i == 146 ? "# stat 151, the first past the limit\n" : "");
   std::vector<std::string> art{"", " @", "    O O P", ""};
   art.resize(19);
   art.push_back(std::string(60, 'O'));
@@ -101,16 +107,22 @@ TEST_F(WorldSourceTest, CheckReportsEachFaultAtItsFileAndLine) {
        "label DANCE is sent to KEEPER, which has no :DANCE"},
       {"#SEND to a name not on the board", kGuard, "#send ghost", "error", "#SEND to GHOST, but no object"},
       {"#BIND to a name not on the board", kGuard, "#bind ghost", "error", "#BIND to GHOST, but no object"},
-      {"flag tested but never set", kGuard, "#if doorsopen", "warning", "flag DOORSOPEN is tested but never set"},
+      {"flag tested but never set", kGuard, "#if doorsopen", "warning",
+       "flag DOORSOPEN is tested but never set"},
       {"choice to a missing label", kGuard, "!missing", "error", "the choice sends label MISSING"},
-      {"text line over the window's width", kGuard, "This line is", "warning", "a text line longer than 50 characters is cut"},
+      {"text line over the window's width", kGuard, "This line is", "warning",
+       "a text line longer than 50 characters is cut"},
       {"text that can never run", kGuard, "Never shown.", "warning", "this line can never run"},
-      {"window over the line limit", kKeeper, "Line of a very", "error", "the text from here shows 1030 lines in one window; a window holds 1024"},
+      {"window over the line limit", kKeeper, "Line of a very", "error",
+       "the text from here shows 1030 lines in one window; a window holds 1024"},
       {"passage without a passage of its colour", kHall, "destination = ", "error",
        "passage of colour 0x0E leads to a board without a passage of that colour"},
-      {"exit to a board that does not exist", kHall, "exits = { north = 9 }", "error", "exit to board 9, which does not exist"},
-      {"more stats than the engine holds", kHall, "# stat 151", "warning", "the board has 155 stats; the engine adds none past 151"},
-      {"stat on a cell of another element", kHall, "at = [12, 5]", "error", "stat 4 is a LION but stands on a EMPTY cell"},
+      {"exit to a board that does not exist", kHall, "exits = { north = 9 }", "error",
+       "exit to board 9, which does not exist"},
+      {"more stats than the engine holds", kHall, "# stat 151", "warning",
+       "the board has 155 stats; the engine adds none past 151"},
+      {"stat on a cell of another element", kHall, "at = [12, 5]", "error",
+       "stat 4 is a LION but stands on a EMPTY cell"},
       {"board without a player", kEmptyRoom, "title = ", "error", "the board has no player"},
   };
   worldsrc::Diagnostics out;
@@ -127,7 +139,8 @@ TEST_F(WorldSourceTest, CheckReportsEachFaultAtItsFileAndLine) {
       line = LineOf(text.substr(0, at) + "\x01", "\x01");
     }
     const std::string expected = f.File + ":" + std::to_string(line) + ": " + f.Level + ": " + f.Message;
-    EXPECT_NE(report.str().find(expected), std::string::npos) << "expected: " << expected << "\n" << report.str();
+    EXPECT_NE(report.str().find(expected), std::string::npos) << "expected: " << expected << "\n"
+                                                              << report.str();
   }
   EXPECT_TRUE(out.HasErrors());
   EXPECT_EQ(out.Items.size(), faults.size()) << report.str();
@@ -137,7 +150,8 @@ TEST_F(WorldSourceTest, ACleanWorldChecksClean) {
   ResetWorldParameters();
   SourceFiles source;
   RoundTrip(PlainEngineWorld(), &source);
-  source["boards/01-first-room/guard.obj"] = "@guard\n:touch\n#send all:go\n#end\n:go\n#set opened\n#if opened walk n\n";
+  source["boards/01-first-room/guard.obj"] =
+      "@guard\n:touch\n#send all:go\n#end\n:go\n#set opened\n#if opened walk n\n";
   worldsrc::Diagnostics out;
   worldsrc::CheckWorldSource(source, out);
   std::ostringstream report;

@@ -17,8 +17,8 @@ std::string Summary(const Bytes& file, bool expect_loadable = true) {
 
 TEST_F(WorldSourceTest, InfoListsBoardsStatsScriptsAndExits) {
   const std::string summary = Summary(PlainEngineWorld());
-  for (const char* line : {"name: \"PLAIN\"", "boards: 2", "0: \"Title\"", "1: \"First room\"  stats 3, scripts 1 (32 bytes, 1 shared)",
-                           "exits: north 1"}) {
+  for (const char* line : {"name: \"PLAIN\"", "boards: 2", "0: \"Title\"",
+                           "1: \"First room\"  stats 3, scripts 1 (32 bytes, 1 shared)", "exits: north 1"}) {
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
   }
 }
@@ -33,10 +33,12 @@ TEST_F(WorldSourceTest, InfoSaysWhatTheEngineWouldRepairOrRefuse) {
   Bytes file;
   ASSERT_TRUE(worldsrc::EncodeStoredWorld(world, file, error));
   const std::string summary = Summary(file);
-  EXPECT_NE(summary.find("board 1: 1 cells of elements above the table become TIGER"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("board 1: 1 cells of elements above the table become TIGER"), std::string::npos)
+      << summary;
   EXPECT_NE(summary.find("2 bytes after the last board are ignored"), std::string::npos) << summary;
   file[0] = 0xFE;
-  EXPECT_NE(Summary(file, false).find("the engine refuses this file: the file is of a newer format"), std::string::npos);
+  EXPECT_NE(Summary(file, false).find("the engine refuses this file: the file is of a newer format"),
+            std::string::npos);
 }
 
 }  // namespace

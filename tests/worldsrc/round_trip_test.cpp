@@ -108,55 +108,78 @@ struct UnusualCase {
 
 TEST_F(WorldSourceTest, EachUnusualEncodingIsRecordedAndReproduced) {
   const std::vector<UnusualCase> cases{
-      {"split run", [](StoredWorld& w) {
+      {"split run",
+       [](StoredWorld& w) {
          auto& b = w.Boards[1];
          b.RunCounts = worldsrc::CanonicalRunCounts(b.Cells);
          b.RunCounts.insert(b.RunCounts.begin(), 1);
          b.RunCounts[1] = static_cast<std::uint8_t>(b.RunCounts[1] - 1);
-       }, "runs = [1, "},
-      {"count-0 run over 256 equal cells", [](StoredWorld& w) {
+       },
+       "runs = [1, "},
+      {"count-0 run over 256 equal cells",
+       [](StoredWorld& w) {
          auto& b = w.Boards[0];
          b.Cells.fill(Tile{21, 0x0E});
          b.RunCounts = {0, 0, 0, 0, 0, 220};
-       }, "runs = [0, 0, 0, 0, 0, 220]"},
-      {"last run past the board's end", [](StoredWorld& w) {
+       },
+       "runs = [0, 0, 0, 0, 0, 220]"},
+      {"last run past the board's end",
+       [](StoredWorld& w) {
          auto& b = w.Boards[0];
          b.RunCounts = worldsrc::CanonicalRunCounts(b.Cells);
          b.RunCounts.back() = 255;
-       }, "runs = ["},
-      {"element above the table", [](StoredWorld& w) {
+       },
+       "runs = ["},
+      {"element above the table",
+       [](StoredWorld& w) {
          w.Boards[1].Cells[100] = Tile{200, 0x33};
          w.Boards[1].RunCounts.clear();  // the plain runs of the changed cells
        },
        "{ element = \"200\", colour = 0x33 }"},
-      {"old header", [](StoredWorld& w) {
+      {"old header",
+       [](StoredWorld& w) {
          w.OldHeader = true;
          w.HeaderPadding.assign(70, 0);
-       }, "header = \"old\""},
+       },
+       "header = \"old\""},
       {"header padding", [](StoredWorld& w) { w.HeaderPadding[5] = 0x77; }, "header_padding = "},
-      {"bytes after the last board", [](StoredWorld& w) { w.Trailing = {1, 2, 3}; }, "trailing = \"010203\""},
-      {"bytes after a board's stats", [](StoredWorld& w) { w.Boards[1].Trailing = {0xFF}; }, "trailing = \"ff\""},
+      {"bytes after the last board",
+       [](StoredWorld& w) {
+         w.Trailing = {1, 2, 3};
+       },
+       "trailing = \"010203\""},
+      {"bytes after a board's stats", [](StoredWorld& w) { w.Boards[1].Trailing = {0xFF}; },
+       "trailing = \"ff\""},
       {"bytes behind the title", [](StoredWorld& w) { w.Boards[1].Name[40] = 'Q'; }, "title_tail = "},
-      {"length byte above the capacity", [](StoredWorld& w) { w.Boards[1].Name[0] = 200; }, "title_length = 200"},
-      {"control codes and high bytes in a message", [](StoredWorld& w) {
+      {"length byte above the capacity", [](StoredWorld& w) { w.Boards[1].Name[0] = 200; },
+       "title_length = 200"},
+      {"control codes and high bytes in a message",
+       [](StoredWorld& w) {
          const std::uint8_t text[] = {5, 0, '\r', 0xB2, '"', 0xFF};
          std::copy(std::begin(text), std::end(text), w.Boards[1].Info.begin() + worldsrc::kMessageOffset);
-       }, "message = \"\\u0000\\u000D▓\\\"\u00A0\""},
-      {"flag bytes of a cleared flag", [](StoredWorld& w) {
+       },
+       "message = \"\\u0000\\u000D▓\\\"\u00A0\""},
+      {"flag bytes of a cleared flag",
+       [](StoredWorld& w) {
          std::uint8_t* flags = w.Info.data() + worldsrc::kFlagsOffset;
          flags[0] = 4;
          flags[1] = ' ';
          flags[2] = 'O';
-       }, "flag_bytes = "},
-      {"shared script naming the owner, not the nearest sharer", [](StoredWorld& w) {
+       },
+       "flag_bytes = "},
+      {"shared script naming the owner, not the nearest sharer",
+       [](StoredWorld& w) {
          auto& b = w.Boards[1];
          b.Stats.push_back(b.Stats[2]);  // stat 3 shares too
          b.Stats[3].Fields.ScriptLen = -1;
-       }, "shared_with = 1"},
-      {"255 stats", [](StoredWorld& w) {
+       },
+       "shared_with = 1"},
+      {"255 stats",
+       [](StoredWorld& w) {
          auto& b = w.Boards[1];
          while (b.Stats.size() < 256) b.Stats.push_back(b.Stats[0]);
-       }, "[[stat]]  # 255"},
+       },
+       "[[stat]]  # 255"},
   };
   const Bytes plain = PlainEngineWorld();
   for (const UnusualCase& c : cases) {

@@ -40,56 +40,77 @@ struct BadSource {
 
 TEST_F(WorldSourceTest, EachMalformedPartIsReportedAtItsFileAndLine) {
   const std::vector<BadSource> cases{
-      {"malformed TOML", [](SourceFiles& s) {
+      {"malformed TOML",
+       [](SourceFiles& s) {
          ReplaceFirst(s["world.toml"], "ammo = 0", "ammo = = 0");
          return LineOf(s["world.toml"], "ammo =");
-       }, "world.toml", ""},
-      {"missing script file", [](SourceFiles& s) {
+       },
+       "world.toml", ""},
+      {"missing script file",
+       [](SourceFiles& s) {
          s.erase(kScript);
          return LineOf(s[kBoard], "script = ");
-       }, kBoard, "script file is missing"},
-      {"picture with a row too few", [](SourceFiles& s) {
+       },
+       kBoard, "script file is missing"},
+      {"picture with a row too few",
+       [](SourceFiles& s) {
          std::string& b = s[kBoard];
          const std::size_t row = b.find("\n|", b.find("picture = '''"));
          b.erase(row, b.find('\n', row + 1) - row);
          return LineOf(b, "picture = '''");
-       }, kBoard, "the picture has 24 rows, not 25"},
-      {"picture row too short", [](SourceFiles& s) {
+       },
+       kBoard, "the picture has 24 rows, not 25"},
+      {"picture row too short",
+       [](SourceFiles& s) {
          std::string& b = s[kBoard];
          const int line = LineOf(b, "picture = '''") + 3;
          std::size_t at = 0;
          for (int i = 1; i < line; ++i) at = b.find('\n', at) + 1;
          b.erase(at + 1, std::string("▓").size());  // one wall character
          return line;
-       }, kBoard, "a picture row is |60 characters|"},
-      {"legend character without an entry", [](SourceFiles& s) {
+       },
+       kBoard, "a picture row is |60 characters|"},
+      {"legend character without an entry",
+       [](SourceFiles& s) {
          std::string& b = s[kBoard];
          const int line = LineOf(b, "picture = '''") + 4;
          std::size_t at = 0;
          for (int i = 1; i < line; ++i) at = b.find('\n', at) + 1;
          b[at + 7] = 'Z';  // after the bar, the three bytes of the wall, two spaces
          return line;
-       }, kBoard, "character 'Z' in column 5 has no entry in [legend]"},
-      {"unknown key in a stat", [](SourceFiles& s) {
+       },
+       kBoard, "character 'Z' in column 5 has no entry in [legend]"},
+      {"unknown key in a stat",
+       [](SourceFiles& s) {
          ReplaceFirst(s[kBoard], "cycle = 3", "cycle = 3\ncolor = 4");
          return LineOf(s[kBoard], "color = 4");
-       }, kBoard, "unknown key color"},
-      {"exit to a board that does not exist", [](SourceFiles& s) {
-         ReplaceFirst(s[kBoard], "exits = { north = \"01-first-room\" }", "exits = { north = \"07-nowhere\" }");
+       },
+       kBoard, "unknown key color"},
+      {"exit to a board that does not exist",
+       [](SourceFiles& s) {
+         ReplaceFirst(s[kBoard], "exits = { north = \"01-first-room\" }",
+                      "exits = { north = \"07-nowhere\" }");
          return LineOf(s[kBoard], "07-nowhere");
-       }, kBoard, "exit north names a board that does not exist: 07-nowhere"},
-      {"value out of range", [](SourceFiles& s) {
+       },
+       kBoard, "exit north names a board that does not exist: 07-nowhere"},
+      {"value out of range",
+       [](SourceFiles& s) {
          ReplaceFirst(s[kBoard], "shots = 255", "shots = 256");
          return LineOf(s[kBoard], "shots = 256");
-       }, kBoard, "shots must be an integer in 0..255"},
-      {"script that is not UTF-8", [](SourceFiles& s) {
+       },
+       kBoard, "shots must be an integer in 0..255"},
+      {"script that is not UTF-8",
+       [](SourceFiles& s) {
          s[kScript] += "#end\n\xC3(\n";
          return 6;
-       }, kScript, "bytes that are not UTF-8 text"},
-      {"board file missing", [](SourceFiles& s) {
+       },
+       kScript, "bytes that are not UTF-8 text"},
+      {"board file missing",
+       [](SourceFiles& s) {
          s.erase(kBoard);
          return 0;
-       }, kBoard, "file is missing"},
+       },
+       kBoard, "file is missing"},
   };
   SourceFiles plain;
   RoundTrip(PlainEngineWorld(), &plain);

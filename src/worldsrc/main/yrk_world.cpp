@@ -129,8 +129,9 @@ int Info(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"yrk-world: turns a world file (.YRK) or saved game (.SAV) into a folder of text\n"
-               "files and back, checks a world's scripts and boards, and summarises a world."};
+  CLI::App app{
+      "yrk-world: turns a world file (.YRK) or saved game (.SAV) into a folder of text\n"
+      "files and back, checks a world's scripts and boards, and summarises a world."};
   app.require_subcommand(1);
   std::string world, dir;
   bool force = false;
@@ -144,13 +145,15 @@ int main(int argc, char** argv) {
   pack->add_option("DIR", dir, "Folder holding world.toml and boards/")->required();
   pack->add_option("WORLD", world, "World file or saved game to write")->required();
 
-  CLI::App* check = app.add_subcommand("check", "Check the scripts and boards of a world source or world file;\n"
+  CLI::App* check = app.add_subcommand("check",
+                                       "Check the scripts and boards of a world source or world file;\n"
                                        "findings as FILE:LINE: error|warning: message, exit 1 on errors");
   check->add_option("SOURCE", dir, "Source folder or world file")->required();
   bool strict = false;
   check->add_flag("--strict", strict, "Exit 1 on warnings too");
 
-  CLI::App* info = app.add_subcommand("info", "Summarise WORLD: its boards, stats, scripts, exits and passages,\n"
+  CLI::App* info = app.add_subcommand("info",
+                                      "Summarise WORLD: its boards, stats, scripts, exits and passages,\n"
                                       "and what the engine would refuse or repair when loading it");
   info->add_option("WORLD", world, "World file or saved game")->required();
 
