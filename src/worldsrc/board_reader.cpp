@@ -81,7 +81,7 @@ void ReadPicture(const TomlFields& f, const std::map<char32_t, Tile>& legend, St
       continue;
     }
     for (int x = 0; x < kBoardWidth; ++x) {
-      const char32_t c = chars[static_cast<std::size_t>(x + 1)];
+      const char32_t c = chars[static_cast<std::size_t>(x) + 1];
       const auto found = legend.find(c);
       if (found == legend.end()) {
         std::string shown;
@@ -91,7 +91,7 @@ void ReadPicture(const TomlFields& f, const std::map<char32_t, Tile>& legend, St
             "character '" + shown + "' in column " + std::to_string(x + 1) + " has no entry in [legend]");
         continue;
       }
-      board.Cells[static_cast<std::size_t>(y * kBoardWidth + x)] = found->second;
+      board.Cells[CellIndex(x + 1, y + 1)] = found->second;
     }
   }
 }
@@ -106,7 +106,7 @@ void ReadRuns(const TomlFields& f, StoredBoard& board) {
     if (cell >= kCells) ok = false;
     const int n = counts[r] == 0 ? 256 : static_cast<int>(counts[r]);
     for (int k = 1; ok && k < n && cell + k < kCells; ++k) {
-      ok = board.Cells[static_cast<std::size_t>(cell + k)] == board.Cells[static_cast<std::size_t>(cell)];
+      ok = board.Cells[static_cast<std::size_t>(cell) + static_cast<std::size_t>(k)] == board.Cells[static_cast<std::size_t>(cell)];
     }
     cell += n;
     board.RunCounts.push_back(static_cast<std::uint8_t>(counts[r]));
@@ -156,7 +156,7 @@ void ReadSettings(const TomlFields& top, const WorldSource& world, BoardSource& 
 
 int CellElement(const StoredBoard& board, int x, int y) {
   if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return 1;  // EDGE
-  return board.Cells[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))].Element;
+  return board.Cells[CellIndex(x, y)].Element;
 }
 
 // Script texts already read, by path: a file shared by several stats is

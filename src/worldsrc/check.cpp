@@ -22,7 +22,7 @@ std::string Hex2(int v) {
 
 Tile CellAt(const StoredBoard& board, int x, int y) {
   if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return Tile{EDGE, 0};
-  return board.Cells[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
+  return board.Cells[CellIndex(x, y)];
 }
 
 struct BoardScripts {

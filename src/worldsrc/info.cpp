@@ -31,7 +31,7 @@ BoardFigures Figures(const StoredBoard& board) {
     if (s.Fields.ScriptLen < 0) ++f.Shared;
     const int x = s.Fields.X, y = s.Fields.Y;
     if (x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight &&
-        board.Cells[static_cast<std::size_t>((y - 1) * kBoardWidth + x - 1)].Element == PASSAGE) {
+        board.Cells[CellIndex(x, y)].Element == PASSAGE) {
       f.Passages.push_back(s.Fields.P3);
     }
   }

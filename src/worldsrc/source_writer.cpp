@@ -132,7 +132,7 @@ std::string ScriptName(const StoredStat& stat, int index, int element, std::set<
 
 int CellElement(const StoredBoard& board, int x, int y) {
   if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return EDGE;
-  return board.Cells[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))].Element;
+  return board.Cells[CellIndex(x, y)].Element;
 }
 
 void WritePicture(std::ostream& out, const StoredBoard& board, const Legend& legend) {
@@ -141,7 +141,7 @@ void WritePicture(std::ostream& out, const StoredBoard& board, const Legend& leg
     std::string row = "|";
     for (int x = 0; x < kBoardWidth; ++x) {
       AppendUtf8(row,
-                 legend.CharOfTile.at(TileKey(board.Cells[static_cast<std::size_t>(y * kBoardWidth + x)])));
+                 legend.CharOfTile.at(TileKey(board.Cells[CellIndex(x + 1, y + 1)])));
     }
     out << row << "|\n";
   }

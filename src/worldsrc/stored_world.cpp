@@ -155,7 +155,7 @@ bool ParseStoredWorld(const Bytes& file, StoredWorld& world, std::string& error)
     }
     StoredBoard board;
     if (!ParseStoredBoard(file.data() + pos, len, board, error)) {
-      error = "board " + std::to_string(i) + ": " + error;
+      error.insert(0, "board " + std::to_string(i) + ": ");
       return false;
     }
     world.Boards.push_back(std::move(board));

@@ -24,6 +24,11 @@ constexpr std::size_t kWorldNameOffset = 25;  // inside WorldInfo
 constexpr std::size_t kWorldNameBytes = 21;
 constexpr std::size_t kFlagsOffset = 46;
 
+// The index in StoredBoard::Cells of playfield cell (x, y), both from 1.
+constexpr std::size_t CellIndex(int x, int y) {
+  return static_cast<std::size_t>(y - 1) * kBoardWidth + static_cast<std::size_t>(x - 1);
+}
+
 struct StoredStat {
   Stat Fields;   // Script unused; ScriptLen as stored (-j: shares stat j's text)
   Bytes Script;  // the text carried by this stat (ScriptLen > 0)

@@ -50,7 +50,7 @@ std::optional<std::string> TomlFields::Text(std::string_view key, bool required)
     if (required) Out.Error(File, TableLine(), "missing " + std::string(key));
     return std::nullopt;
   }
-  const std::optional<std::string> v = node->value_exact<std::string>();
+  std::optional<std::string> v = node->value_exact<std::string>();
   if (!v) Out.Error(File, LineOf(key), std::string(key) + " must be a string");
   return v;
 }

@@ -71,7 +71,8 @@ int Pack(const std::string& dir, const std::string& world) {
 // A source folder, or a world file read as the source it unpacks to.
 bool LoadSourceOrWorld(const std::string& path, SourceFiles& files, std::string& prefix) {
   std::string error;
-  if (std::filesystem::is_directory(path)) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
     prefix = path + "/";
     if (LoadSourceFolder(path, files, error)) return true;
   } else {
