@@ -106,7 +106,8 @@ void ReadRuns(const TomlFields& f, StoredBoard& board) {
     if (cell >= kCells) ok = false;
     const int n = counts[r] == 0 ? 256 : static_cast<int>(counts[r]);
     for (int k = 1; ok && k < n && cell + k < kCells; ++k) {
-      ok = board.Cells[static_cast<std::size_t>(cell) + static_cast<std::size_t>(k)] == board.Cells[static_cast<std::size_t>(cell)];
+      ok = board.Cells[static_cast<std::size_t>(cell) + static_cast<std::size_t>(k)] ==
+           board.Cells[static_cast<std::size_t>(cell)];
     }
     cell += n;
     board.RunCounts.push_back(static_cast<std::uint8_t>(counts[r]));

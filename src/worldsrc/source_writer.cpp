@@ -140,8 +140,7 @@ void WritePicture(std::ostream& out, const StoredBoard& board, const Legend& leg
   for (int y = 0; y < kBoardHeight; ++y) {
     std::string row = "|";
     for (int x = 0; x < kBoardWidth; ++x) {
-      AppendUtf8(row,
-                 legend.CharOfTile.at(TileKey(board.Cells[CellIndex(x + 1, y + 1)])));
+      AppendUtf8(row, legend.CharOfTile.at(TileKey(board.Cells[CellIndex(x + 1, y + 1)])));
     }
     out << row << "|\n";
   }
