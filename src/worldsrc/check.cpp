@@ -131,7 +131,7 @@ void CheckWorldSource(const SourceFiles& files, Diagnostics& out) {
   StoredWorld world;
   WorldSource where;
   if (!ReadWorldSource(files, world, where, out)) return;
-  std::set<std::string> flags_set;
+  std::set<std::string> flags_set, counters_set;
   std::vector<ScriptFacts> all;
   for (std::size_t b = 0; b < world.Boards.size(); ++b) {
     CheckCells(world, b, where.Boards[b], out);
@@ -139,14 +139,24 @@ void CheckWorldSource(const SourceFiles& files, Diagnostics& out) {
     CheckReferences(scripts, out);
     for (const auto& [file, facts] : scripts.ByFile) {
       flags_set.insert(facts.FlagsSet.begin(), facts.FlagsSet.end());
+      counters_set.insert(facts.CountersSet.begin(), facts.CountersSet.end());
       all.push_back(facts);
     }
   }
   for (const std::string& flag : FlagNames(world.Info.data() + kFlagsOffset)) flags_set.insert(flag);
+  WorldInfo info;
+  LoadWorldInfo(world.Info.data(), info);
   for (const ScriptFacts& facts : all) {
     for (const ScriptRef& test : facts.FlagsTested) {
       if (flags_set.count(test.Label) == 0)
         out.Warning(facts.File, test.Line, "flag " + test.Label + " is tested but never set");
+    }
+    // A world counter that starts at 0 and no script changes always reads 0.
+    for (const ScriptRef& read : facts.CountersRead) {
+      if (counters_set.count(read.Label) == 0 &&
+          info.WorldParams[static_cast<std::size_t>(WorldCounterIndex(read.Label))] == 0) {
+        out.Warning(facts.File, read.Line, "counter " + read.Label + " is tested but never set");
+      }
     }
   }
 }

@@ -67,6 +67,17 @@ bool IsCounterName(std::string_view name) {
          static_cast<bool>(FindByteCounter(kScratchStat, name));
 }
 
+}  // namespace
+
+int WorldCounterIndex(std::string_view name) {
+  const std::int16_t* counter = FindWordCounter(kScratchStat, name);
+  const std::int16_t* first = &TheWorld.Info.WorldParams[1];
+  if (counter == nullptr || counter < first || counter > &TheWorld.Info.WorldParams[64]) return 0;
+  return static_cast<int>(counter - first) + 1;
+}
+
+namespace {
+
 // The script placed in a stat of the live board for the reader, with the
 // hooks that could run a function or make a sound made harmless; all of it
 // is put back when the check ends.
@@ -294,6 +305,7 @@ class Checker {
       const std::string name = CurrentWord.Str();
       if (name.empty()) out_.Error(file_, line, "#" + word + " needs a flag or counter name");
       if (word == "SET" && !name.empty() && !IsCounterName(name)) facts_.FlagsSet.insert(name);
+      if (WorldCounterIndex(name) != 0) facts_.CountersSet.insert(name);
       return false;
     }
     if (word == "GIVE" || word == "TAKE") {
@@ -301,6 +313,7 @@ class Checker {
       const std::string name = CurrentWord.Str();
       if (!IsCounterName(name))
         out_.Error(file_, line, "#" + word + " needs a counter, not " + (name.empty() ? "nothing" : name));
+      if (WorldCounterIndex(name) != 0) facts_.CountersSet.insert(name);
       ScriptReadValue(kScratchStat, cursor);
       return true;
     }
@@ -343,6 +356,7 @@ class Checker {
       return false;
     }
     if (!IsConditionWord(word) && !IsCounterName(word)) facts_.FlagsTested.push_back({"", word, line});
+    if (WorldCounterIndex(word) != 0) facts_.CountersRead.push_back({"", word, line});
     scratch_.ClearFault();
     EvaluateCondition(kScratchStat, cursor);
     if (scratch_.Faulted()) {

@@ -25,7 +25,13 @@ struct ScriptFacts {
   std::vector<ScriptRef> Binds;        // #BIND target (Label empty)
   std::vector<ScriptRef> FlagsTested;  // Label holds the flag
   std::set<std::string> FlagsSet;
+  std::vector<ScriptRef> CountersRead;  // world counters tested by #IF
+  std::set<std::string> CountersSet;    // world counters changed by a command
 };
+
+// The index 1..64 of the world counter of that name (the names of the .INI
+// in force), 0 when it is none.
+int WorldCounterIndex(std::string_view name);
 
 // Reports the script's own faults; label jumps inside the object are checked
 // here, references to other objects by the board check.

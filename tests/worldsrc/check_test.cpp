@@ -83,6 +83,7 @@ SourceFiles FaultyWorld() {
       "#send ghost:touch\n"
       "#bind ghost\n"
       "#if doorsopen end\n"
+      "#if flag7 above 2 end\n"
       "!missing;Pick me\n"
       "This line is a good deal longer than the fifty characters a window keeps.\n"
       "#end\n"
@@ -109,6 +110,8 @@ TEST_F(WorldSourceTest, CheckReportsEachFaultAtItsFileAndLine) {
       {"#BIND to a name not on the board", kGuard, "#bind ghost", "error", "#BIND to GHOST, but no object"},
       {"flag tested but never set", kGuard, "#if doorsopen", "warning",
        "flag DOORSOPEN is tested but never set"},
+      {"world counter tested but never set", kGuard, "#if flag7", "warning",
+       "counter FLAG7 is tested but never set"},
       {"choice to a missing label", kGuard, "!missing", "error", "the choice sends label MISSING"},
       {"text line over the window's width", kGuard, "This line is", "warning",
        "a text line longer than 50 characters is cut"},
