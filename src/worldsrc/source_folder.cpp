@@ -1,5 +1,7 @@
 #include "worldsrc/source_folder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,6 +13,32 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxSourceBytes = 64u << 20;
+constexpr std::size_t kMaxCompanionBytes = 16u << 20;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsCompanionExtension(const fs::path& path) {
+  const std::string ext = Upper(path.extension().string());
+  return ext == ".CFG" || ext == ".HLP" || ext == ".INI";
+}
+
+// Regular files of dir that pass keep, in name order.
+template <typename Keep>
+std::vector<std::string> FilesIn(const fs::path& dir, Keep keep) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir.empty() ? "." : dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file(ec) && IsCompanionExtension(it->path()) && keep(it->path())) {
+      found.push_back(it->path().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 }  // namespace
 
@@ -32,6 +60,33 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t max_
   if (in.bad()) {
     error = path + ": read failed";
     return false;
+  }
+  return true;
+}
+
+std::vector<std::string> CompanionsNamed(const std::string& dir, const std::string& base) {
+  const std::string stem = Upper(base);
+  return FilesIn(dir, [&](const fs::path& p) { return Upper(p.stem().string()) == stem; });
+}
+
+std::vector<std::string> SourceCompanions(const std::string& dir) {
+  return FilesIn(dir, [](const fs::path&) { return true; });
+}
+
+bool CopyCompanions(const std::vector<std::string>& files, const std::string& dir,
+                    const std::string& rename_to, std::string& error) {
+  for (const std::string& file : files) {
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes, kMaxCompanionBytes, error)) return false;
+    const fs::path from(file);
+    const std::string name =
+        rename_to.empty() ? from.filename().string() : rename_to + Upper(from.extension().string());
+    const fs::path to = fs::path(dir.empty() ? "." : dir) / name;
+    if (!WriteFileAtomically(to.string(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             bytes.size())) {
+      error = to.string() + ": cannot be written";
+      return false;
+    }
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "worldsrc/world_source.h"
 
+#include <algorithm>
+
 #include "worldsrc/source_reader.h"
 #include "worldsrc/source_writer.h"
 
@@ -24,6 +26,18 @@ bool PackWorld(const SourceFiles& source, Bytes& file, Diagnostics& out) {
     return false;
   }
   return true;
+}
+
+std::string WorldNameOf(const Bytes& file) {
+  StoredWorld world;
+  std::string error;
+  if (!ParseStoredWorld(file, world, error)) return "";
+  const std::uint8_t* raw = world.Info.data() + kWorldNameOffset;
+  const std::string name(raw + 1, raw + 1 + std::min<std::size_t>(raw[0], kWorldNameBytes - 1));
+  const bool usable = !name.empty() && name != "." && name != ".." &&
+                      std::all_of(name.begin(), name.end(),
+                                  [](char c) { return c > ' ' && c != '/' && c != '\\' && c < 0x7F; });
+  return usable ? name : "";
 }
 
 }  // namespace yrk::worldsrc

@@ -141,10 +141,15 @@ TEST_F(WorldSourceTest, PackOfABrokenSourceWritesNothingAndUnpackRefusesAFullFol
   EXPECT_FALSE(worldsrc::WriteSourceFolder((dir / "src").string(), source, false, error));
   EXPECT_NE(error.find("not empty"), std::string::npos);
 
+  // A companion in the folder goes beside the packed world under the world's
+  // name (where the engine looks), and back into the folder it unpacks to.
+  std::ofstream(dir / "src" / "plain.ini") << "WORLD.COUNTER=\"COINS\"\r\n";
   const std::string tool = YrkWorld();
   ASSERT_EQ(std::system((tool + " pack src OK.YRK").c_str()), 0);
   ASSERT_TRUE(fs::exists(dir / "OK.YRK"));
+  EXPECT_TRUE(fs::exists(dir / "PLAIN.INI"));
   ASSERT_EQ(std::system((tool + " unpack OK.YRK again").c_str()), 0);
+  EXPECT_TRUE(fs::exists(dir / "again" / "PLAIN.INI"));
   EXPECT_NE(std::system((tool + " unpack OK.YRK again 2>/dev/null").c_str()), 0);
   EXPECT_EQ(std::system((tool + " unpack --force OK.YRK again").c_str()), 0);
 

@@ -41,7 +41,11 @@ int Unpack(const std::string& world, const std::string& dir, bool force) {
     std::cerr << world << ": error: " << error << "\n";
     return 1;
   }
-  if (!WriteSourceFolder(dir, files, force, error)) {
+  // The companions named like the world file, or like the world itself.
+  const std::filesystem::path path(world);
+  std::vector<std::string> companions = CompanionsNamed(path.parent_path().string(), path.stem().string());
+  if (companions.empty()) companions = CompanionsNamed(path.parent_path().string(), WorldNameOf(bytes));
+  if (!WriteSourceFolder(dir, files, force, error) || !CopyCompanions(companions, dir, "", error)) {
     std::cerr << "yrk-world: " << error << "\n";
     return 1;
   }
@@ -63,6 +67,15 @@ int Pack(const std::string& dir, const std::string& world) {
   if (!packed) return 1;
   if (!yrk::WriteFileAtomically(world, bytes.data(), bytes.size())) {
     std::cerr << "yrk-world: " << world << ": cannot be written\n";
+    return 1;
+  }
+  // The companions go beside the world, named as the engine looks for them:
+  // after the world's name.
+  const std::filesystem::path target(world);
+  std::string name = WorldNameOf(bytes);
+  if (name.empty()) name = target.stem().string();
+  if (!CopyCompanions(SourceCompanions(dir), target.parent_path().string(), name, error)) {
+    std::cerr << "yrk-world: " << error << "\n";
     return 1;
   }
   return 0;
@@ -137,12 +150,16 @@ int main(int argc, char** argv) {
   std::string world, dir;
   bool force = false;
 
-  CLI::App* unpack = app.add_subcommand("unpack", "Write the source of WORLD into DIR");
+  CLI::App* unpack = app.add_subcommand("unpack",
+                                        "Write the source of WORLD into DIR, with the .CFG, .HLP and\n"
+                                        ".INI named like WORLD beside it");
   unpack->add_option("WORLD", world, "World file or saved game")->required();
   unpack->add_option("DIR", dir, "Folder for the source (empty or new)")->required();
   unpack->add_flag("--force", force, "Replace the world source already in DIR");
 
-  CLI::App* pack = app.add_subcommand("pack", "Build WORLD from the source in DIR");
+  CLI::App* pack = app.add_subcommand("pack",
+                                      "Build WORLD from the source in DIR; the .CFG, .HLP and .INI\n"
+                                      "in DIR go beside WORLD, named after the world's name");
   pack->add_option("DIR", dir, "Folder holding world.toml and boards/")->required();
   pack->add_option("WORLD", world, "World file or saved game to write")->required();
 
