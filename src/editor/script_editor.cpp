@@ -7,6 +7,7 @@
 
 #include "editor/editor_keys.h"
 #include "editor/field_prompts.h"
+#include "editor/script_marks.h"
 #include "platform/platform.h"
 #include "video/video.h"
 #include "world/atomic_file.h"
@@ -33,7 +34,23 @@ struct ScriptView {
   bool Insert = true;
   std::vector<std::string> Cut;  // lines cut, pasted together
   std::string Notice;
+  std::vector<ScriptMark> Marks;  // the checker's findings, by line
 };
+
+constexpr std::uint8_t kErrorColour = 0x4F;
+constexpr std::uint8_t kWarningColour = 0x6F;
+
+const ScriptMark* MarkOn(const ScriptView& view, int index) {
+  for (const ScriptMark& mark : view.Marks) {
+    if (mark.Line == index + 1) return &mark;
+  }
+  return nullptr;
+}
+
+void CheckLines(ScriptView& view) {
+  view.Marks.clear();
+  if (CheckEditedScript != nullptr) view.Marks = CheckEditedScript(LinesToScript(view.Lines));
+}
 
 void Put(int x, int y, std::uint8_t colour, std::string_view text) {
   ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), colour, text);
@@ -45,10 +62,12 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 void Draw(const ScriptView& view, const std::string& title) {
+  // The finding on the cursor's line is told on the title bar.
+  const ScriptMark* here = MarkOn(view, view.Line);
+  const std::string told = !view.Notice.empty() ? view.Notice : here != nullptr ? here->Message : "";
   Put(0, 0, kBarColour,
       Padded(" " + title + "   line " + std::to_string(view.Line + 1) + "/" +
-                 std::to_string(view.Lines.size()) + (view.Insert ? "  insert" : "  overwrite") + "  " +
-                 view.Notice,
+                 std::to_string(view.Lines.size()) + (view.Insert ? "  insert" : "  overwrite") + "  " + told,
              kScreenColumns));
   // Long lines scroll sideways with the cursor.
   const int shift = std::max(0, view.Column - (kScreenColumns - 2));
@@ -62,7 +81,9 @@ void Draw(const ScriptView& view, const std::string& title) {
       else if (index != view.Line)
         text = line;
     }
-    Put(0, kFirstRow + row, kTextColour, Padded(text, kScreenColumns));
+    const ScriptMark* mark = MarkOn(view, index);
+    const std::uint8_t colour = mark == nullptr ? kTextColour : mark->Error ? kErrorColour : kWarningColour;
+    Put(0, kFirstRow + row, colour, Padded(text, kScreenColumns));
   }
   Put(0, 24, kBarColour,
       Padded(" Ins mode  F5 cut line  F6 paste  F7 load .OBJ  F8 save .OBJ  Esc done", kScreenColumns));
@@ -236,8 +257,9 @@ std::string LinesToScript(const std::vector<std::string>& lines) {
 bool EditScriptLines(std::vector<std::string>& lines, const std::string& title) {
   if (lines.empty()) lines.emplace_back();
   const std::vector<std::string> before = lines;
-  ScriptView view{lines, 0, 0, 0, true, {}, {}};
+  ScriptView view{lines, 0, 0, 0, true, {}, {}, {}};
   bool cutting = false;
+  CheckLines(view);
   for (;;) {
     KeepInView(view);
     Draw(view, title);
@@ -301,6 +323,7 @@ bool EditScriptLines(std::vector<std::string>& lines, const std::string& title) 
         if (key.Code >= 32 && key.Code < 127) TypeCharacter(view, static_cast<char>(key.Code));
         break;
     }
+    if (key.Code < kKeyHome || key.Code > kKeyPageDown) CheckLines(view);
   }
   return lines != before;
 }

@@ -31,6 +31,7 @@
 #include "platform/screen_checks.h"
 #include "platform/screen_dump.h"
 #include "video/video.h"
+#include "worldsrc/editor_marks.h"
 
 namespace {
 
@@ -427,6 +428,8 @@ int main(int argc, char** argv) {
   yrk::ScreenFrame last_screen;
   program.BeforeShutdown = [&] { last_screen = yrk::ScreenCells(); };
   const auto wall_start = std::chrono::steady_clock::now();
+  // The board editor's script editor marks what the world checker finds.
+  yrk::worldsrc::InstallEditorScriptMarks();
   status = yrk::RunProgram(program);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
   if (const int finished = finish(last_screen); finished != 0) status = finished;

@@ -230,6 +230,19 @@ TEST(EditorE2eTest, ADamagedWorldIsReportedAndNeverWrittenOver) {
   EXPECT_EQ(run.Files.at("DAMAGED.YRK"), bytes);
 }
 
+TEST(EditorE2eTest, TheScriptEditorMarksWhatTheCheckerFinds) {
+  const HeadlessRun run = RunEditor(
+      "WAIT:20 DOWN F2 WAIT:30 DOWN DOWN ENTER WAIT:30 SPACE ENTER WAIT:30 DOWN DOWN DOWN ENTER "
+      "WAIT:20 \"@bob\" ENTER \"#goo\" ENTER \"#end\" UP WAIT:20");
+  ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_NE(run.Row(0).find("unknown command GOO"), std::string::npos) << run.Row(0);
+  constexpr std::uint8_t kMarked = 0x4F;
+  constexpr std::uint8_t kPlain = 0x1F;
+  EXPECT_EQ(run.At(2, 2).Attr, kMarked) << "the line #goo";
+  EXPECT_EQ(run.At(2, 1).Attr, kPlain);
+  EXPECT_EQ(run.At(2, 3).Attr, kPlain);
+}
+
 TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
   // A saved game under the name: its header marks it (IsSave set).
   std::string saved_game(kWorldHeaderSize, '\0');
