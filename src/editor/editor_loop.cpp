@@ -18,6 +18,7 @@
 #include "editor/stat_list.h"
 #include "editor/test_play.h"
 #include "editor/undo.h"
+#include "editor/world_undo.h"
 #include "editor/world_windows.h"
 #include "elements/element_table.h"
 #include "frame/frame_state.h"
@@ -99,8 +100,8 @@ void EditStat() {
   if (KeptUnderLimit()) Editor.Changed = true;
 }
 
-// Board info: one undo step of the board. The board list may renumber the
-// boards, which ends every board's undo steps.
+// Board info: one undo step of the board. The board list's operations are
+// world undo steps of their own.
 void EditBoard() {
   UndoRecord();
   if (EditBoardInfo(Editor.Notice)) {
@@ -114,10 +115,29 @@ void EditBoards() {
   const std::int16_t board = TheWorld.Info.CurrentBoard;
   const std::int16_t count = TheWorld.BoardCount;
   if (EditBoardList(Editor.Notice)) Editor.Changed = true;
-  if (TheWorld.BoardCount != count) UndoForgetAll();
   if (TheWorld.Info.CurrentBoard != board || TheWorld.BoardCount != count) {
     EnterBoard(TheWorld.Info.CurrentBoard);
   }
+}
+
+// World info: one world undo step for all it changed.
+void EditWorldFigures() {
+  const WorldUndoMark before = WorldUndoBegin();
+  if (!EditWorldInfo(Editor.Notice)) return;
+  WorldUndoSettled(before);
+  Editor.Changed = true;
+}
+
+// An undo or redo may be the board list's and leave another board live.
+void UndoOrRedo(bool (*step)(), const char* done, const char* none) {
+  const std::int16_t board = TheWorld.Info.CurrentBoard;
+  if (!step()) {
+    Editor.Notice = none;
+    return;
+  }
+  Editor.Changed = true;
+  if (TheWorld.Info.CurrentBoard != board) EnterBoard(TheWorld.Info.CurrentBoard);
+  Editor.Notice = done;
 }
 
 void PlaceAtCursor() {
@@ -281,7 +301,7 @@ void CommandKey(const EditorKey& key) {
       EditBoards();
       break;
     case 'W':
-      if (EditWorldInfo(Editor.Notice)) Editor.Changed = true;
+      EditWorldFigures();
       break;
     case 'B':
       Editor.Mode = EditorMode::kSelect;
@@ -295,10 +315,10 @@ void CommandKey(const EditorKey& key) {
       Change([] { return FloodFill(Editor.CursorX, Editor.CursorY); }, true);
       break;
     case 'U':
-      Editor.Notice = UndoStep() ? (Editor.Changed = true, "Undone") : "Nothing to undo";
+      UndoOrRedo(EditorUndo, "Undone", "Nothing to undo");
       break;
     case 'R':
-      Editor.Notice = RedoStep() ? (Editor.Changed = true, "Redone") : "Nothing to redo";
+      UndoOrRedo(EditorRedo, "Redone", "Nothing to redo");
       break;
     case 'S':
       Editor.Notice = EditorSavePrompt();

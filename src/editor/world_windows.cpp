@@ -152,12 +152,7 @@ bool EditBoardList(std::string& notice) {
        },
        true},
       {"Start board", [] { return BoardTitle(Editor.StartBoard); },
-       [](std::string&) {
-         const std::int16_t now = TheWorld.Info.CurrentBoard;
-         if (Editor.StartBoard == now) return false;
-         Editor.StartBoard = now;
-         return true;
-       }},
+       [](std::string&) { return SetStartBoardToCurrent(); }},
   };
   return RunInfoWindow(
       "Boards: " + std::to_string(TheWorld.BoardCount + 1) + " of " + std::to_string(kMaxBoards), entries,

@@ -14,6 +14,7 @@
 #include "editor/script_editor.h"
 #include "editor/stat_fields.h"
 #include "editor/undo.h"
+#include "editor/world_undo.h"
 #include "elements/element_table.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
@@ -208,6 +209,107 @@ TEST_F(EditorOpsTest, BoardListRenumbersExitsPassagesAndTheStartBoard) {
   SwitchBoard(0);
   EXPECT_EQ(TheWorld.Board.Info.Exits[3], 0);
   EXPECT_EQ(DeleteCurrentBoard(), "Title board stays");
+}
+
+// Board-list changes are undo steps of the world: undoing them puts the
+// boards, links and start board back and keeps every board's own steps,
+// renumbered with its board.
+TEST_F(EditorOpsTest, BoardListChangesUndoWithoutLosingTheBoardsOwnSteps) {
+  testing::LoadBoardArt({"@"}, kLegend);
+  const auto draw = [](int x) {
+    UsePen(NORMAL);
+    UndoRecord();
+    ASSERT_EQ(PlacePen(x, 3), "");
+  };
+  const auto cell = [](int board, int x) {
+    SwitchBoard(static_cast<std::int16_t>(board));
+    return TheWorld.Board.Tiles[x][3].Element;
+  };
+  ASSERT_EQ(AddBoardAfterCurrent(), "Board added");  // board 1
+  draw(10);                                          // on board 1
+  TheWorld.Board.Name = "Cave";
+  SwitchBoard(0);
+  TheWorld.Board.Info.Exits[3] = 1;
+  draw(20);                                          // on board 0
+  ASSERT_EQ(AddBoardAfterCurrent(), "Board added");  // new 1; the cave is 2
+  SwitchBoard(0);
+  ASSERT_EQ(TheWorld.Board.Info.Exits[3], 2);
+
+  ASSERT_TRUE(EditorUndo());  // the second add
+  EXPECT_EQ(TheWorld.BoardCount, 1);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
+  EXPECT_EQ(TheWorld.Board.Info.Exits[3], 1);
+  ASSERT_TRUE(EditorUndo());  // board 0's wall
+  EXPECT_EQ(cell(0, 20), EMPTY);
+  EXPECT_EQ(cell(1, 10), NORMAL);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Cave");
+  ASSERT_TRUE(EditorUndo()) << "the cave kept its step through the renumbering";
+  EXPECT_EQ(cell(1, 10), EMPTY);
+  ASSERT_TRUE(EditorUndo());  // the first add
+  EXPECT_EQ(TheWorld.BoardCount, 0);
+  EXPECT_FALSE(EditorUndo());
+
+  // Redo goes forward again; board 0's wall waits until board 0 is live.
+  while (EditorRedo()) {
+  }
+  EXPECT_EQ(TheWorld.BoardCount, 2);
+  EXPECT_EQ(cell(2, 10), NORMAL);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Cave");
+  EXPECT_EQ(cell(0, 20), EMPTY);
+  ASSERT_TRUE(EditorRedo());
+  EXPECT_EQ(TheWorld.Board.Tiles[20][3].Element, NORMAL);
+  EXPECT_EQ(TheWorld.Board.Info.Exits[3], 2);
+}
+
+TEST_F(EditorOpsTest, UndoingADeleteGivesBackTheBoardItsLinksAndTheStart) {
+  testing::LoadBoardArt({"@"}, kLegend);
+  ASSERT_EQ(AddBoardAfterCurrent(), "Board added");  // 1
+  ASSERT_EQ(AddBoardAfterCurrent(), "Board added");  // 2
+  TheWorld.Board.Name = "Vault";
+  UsePen(PASSAGE);
+  ASSERT_EQ(PlacePen(5, 5), "");
+  TheWorld.Board.Stats[StatAt(5, 5)].P3 = 1;
+  ASSERT_TRUE(SetStartBoardToCurrent());
+  SwitchBoard(1);
+  UsePen(PASSAGE);
+  ASSERT_EQ(PlacePen(7, 7), "");
+  TheWorld.Board.Stats[StatAt(7, 7)].P3 = 2;
+  SwitchBoard(0);
+  TheWorld.Board.Info.Exits[0] = 2;
+  SwitchBoard(2);
+  EXPECT_EQ(DeleteCurrentBoard(), "Deleted; links cut: 2, start is 0");
+  ASSERT_TRUE(EditorUndo());
+  ASSERT_EQ(TheWorld.BoardCount, 2);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 2);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Vault");
+  EXPECT_EQ(TheWorld.Board.Stats[StatAt(5, 5)].P3, 1);
+  EXPECT_EQ(Editor.StartBoard, 2);
+  SwitchBoard(0);
+  EXPECT_EQ(TheWorld.Board.Info.Exits[0], 2);
+  SwitchBoard(1);
+  EXPECT_EQ(TheWorld.Board.Stats[StatAt(7, 7)].P3, 2);
+  ASSERT_TRUE(EditorRedo());
+  EXPECT_EQ(TheWorld.BoardCount, 1);
+  EXPECT_EQ(Editor.StartBoard, 0);
+  EXPECT_EQ(TheWorld.Board.Stats[StatAt(7, 7)].P3, 0);
+
+  // A move and the world info go back too.
+  SwitchBoard(1);
+  ASSERT_EQ(AddBoardAfterCurrent(), "Board added");  // 2
+  TheWorld.Board.Name = "Last";
+  SwitchBoard(2);
+  ASSERT_EQ(MoveCurrentBoard(1), "Board moved to 1");
+  ASSERT_TRUE(EditorUndo());
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 2);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Last");
+  const WorldUndoMark before = WorldUndoBegin();
+  TheWorld.Info.Health = 7;
+  TheWorld.Info.WorldParams[64] = -3;
+  WorldUndoSettled(before);
+  ASSERT_TRUE(EditorUndo());
+  EXPECT_EQ(TheWorld.Info.Health, before.Info.Health);
+  EXPECT_EQ(TheWorld.Info.WorldParams[64], 0);
+  EXPECT_EQ(TheWorld.Info.CurrentBoard, 2);
 }
 
 TEST_F(EditorOpsTest, StatFieldsRefuseValuesOutsideTheirBounds) {
