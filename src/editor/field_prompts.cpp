@@ -35,13 +35,17 @@ std::optional<std::string> Entry(std::string_view label, std::string_view hint, 
 
 std::optional<int> AskNumber(std::string_view label, int current, int min, int max, std::string& notice) {
   const std::string bounds = std::to_string(min) + ".." + std::to_string(max);
-  const auto text = Entry(label, bounds, std::to_string(current), 6, kLineEditDigits);
+  // A field that may be negative takes the minus sign too; the parse refuses
+  // anything that is not a number.
+  const std::uint8_t mode = min < 0 ? kLineEditAny : kLineEditDigits;
+  const auto text = Entry(label, bounds, std::to_string(current), 6, mode);
   if (!text) return std::nullopt;
   int value = 0;
   const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
   if (text->empty() || error != std::errc() || end != text->data() + text->size() || value < min ||
       value > max) {
-    notice = "Refused: " + bounds;
+    // The sidebar shows 19 characters: wide bounds get the shorter word.
+    notice = (bounds.size() <= 10 ? "Refused: " : "Only ") + bounds;
     return std::nullopt;
   }
   return value;

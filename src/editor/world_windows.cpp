@@ -5,6 +5,7 @@
 #include "editor/field_prompts.h"
 #include "editor/info_window.h"
 #include "script/flags.h"
+#include "script/world_params.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
 #include "world/model.h"
@@ -75,6 +76,23 @@ InfoEntry Action(const std::string& label, std::string (*act)()) {
             return true;
           },
           true};
+}
+
+// The 64 world counters by the names the world's parameter file gives
+// them, each a signed 16-bit word as the script language keeps it.
+bool EditWorldCounters(std::string& notice) {
+  std::vector<InfoEntry> entries;
+  for (int i = 1; i <= kWorldParamCount; ++i) {
+    entries.push_back(Figure(WorldParamNames[static_cast<std::size_t>(i)].Str(),
+                             TheWorld.Info.WorldParams[static_cast<std::size_t>(i)], -32768, 32767));
+  }
+  return RunInfoWindow("World counters", entries, notice);
+}
+
+std::string CountersSet() {
+  int set = 0;
+  for (int i = 1; i <= kWorldParamCount; ++i) set += TheWorld.Info.WorldParams[static_cast<std::size_t>(i)] != 0;
+  return std::to_string(set) + " of " + std::to_string(kWorldParamCount) + " set";
 }
 
 }  // namespace
@@ -197,6 +215,7 @@ bool EditWorldInfo(std::string& notice) {
                        ClearFlag(*name);
                        return true;
                      }});
+  entries.push_back({"Counters", CountersSet, EditWorldCounters});
   return RunInfoWindow("World info", entries, notice);
 }
 

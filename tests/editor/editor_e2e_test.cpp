@@ -317,6 +317,28 @@ std::string EightBoardKeys(int b) {
   return keys;
 }
 
+// World info's counters: FLAG3 set to -123; 40000 for FLAG4 is refused
+// with the bounds shown; FLAG5 set to 9 and that change undone. The saved
+// file keeps what was set.
+TEST(EditorE2eTest, WorldCountersAreEditedWithinTheirBounds) {
+  const std::string world_counters = "W WAIT:30 " + Downs(16) + "ENTER WAIT:30 ";
+  const std::string keys = "WAIT:20 " + world_counters +
+                           "DOWN DOWN ENTER WAIT:10 \"-123\" ENTER WAIT:20 "
+                           "DOWN ENTER WAIT:10 \"40000\" ENTER WAIT:20 ESC WAIT:20 ESC WAIT:20";
+  const HeadlessRun refused = RunEditor(keys);
+  ASSERT_EQ(refused.ExitStatus, 0) << refused.Stderr;
+  EXPECT_EQ(Trimmed(refused.Row(5, 61, 19)), "Only -32768..32767");
+  const HeadlessRun run = RunEditor(keys + " " + world_counters + Downs(4) +
+                                    "ENTER WAIT:10 \"9\" ENTER WAIT:20 ESC WAIT:20 ESC WAIT:20 U "
+                                    "S \"COUNTED\" ENTER WAIT:30");
+  ASSERT_TRUE(run.Files.contains("COUNTED.YRK")) << run.Stderr;
+  SavedWorld world(run.Files.at("COUNTED.YRK"));
+  ASSERT_TRUE(world.Loaded());
+  EXPECT_EQ(TheWorld.Info.WorldParams[3], -123);
+  EXPECT_EQ(TheWorld.Info.WorldParams[4], 0);
+  EXPECT_EQ(TheWorld.Info.WorldParams[5], 0) << "undone";
+}
+
 TEST(EditorE2eTest, EightBoardWorldMadeInTheEditorLoadsAndPlays) {
   // Seven boards added after board 0, then back to board 0 to fill them in
   // order (a passage names a board that exists).
