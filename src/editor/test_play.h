@@ -6,8 +6,8 @@
 
 namespace yrk {
 
-// Plays until the game ends (Esc and "End this game?", or the player's
-// death); returns what to tell.
+// Plays until Esc (asked nothing: the world comes back whatever happened)
+// or the player's death; returns what to tell.
 std::string TestPlayFromCursor(int x, int y);
 
 }  // namespace yrk

@@ -18,6 +18,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
+#include "world/title_edit.h"
 
 namespace yrk {
 
@@ -123,6 +124,13 @@ void TickMonitor(int /*stat_id*/) {
 }
 
 void PromptEndGame() {
+  // The editor's test play ends on Esc at once: the editor puts the world
+  // back as it was, so there is no game to lose by ending it.
+  if (EditorTestPlay) {
+    PlayExitRequested = true;
+    Controls.KeyCode = 0;
+    return;
+  }
   const WorldInfo& info = TheWorld.Info;
   if (info.Health > 0 || info.GraceTicks < WorldSettings[kGracePeriod]) {
     const bool yes = SidebarAskYesNo("End this game? ");

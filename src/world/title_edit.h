@@ -10,7 +10,7 @@ extern void (*EditWorldFromTitle)();
 // start-up world is loaded, before the first title pass.
 extern bool EditAtStart;
 // True while the editor's test play runs: a game lost there offers no high
-// score.
+// score, and Esc ends it without asking "End this game?".
 extern bool EditorTestPlay;
 
 }  // namespace yrk

@@ -257,12 +257,13 @@ TEST(EditorE2eTest, SaveNeverWritesOverASavedGame) {
 
 TEST(EditorE2eTest, TestPlayPutsTheWorldBackAsItWas) {
   // A lion beside the player walks while the board is played; after the
-  // test (Esc, Y) the board, the figures and the saved file are as before.
+  // test (Esc, asked nothing) the board, the figures and the saved file are
+  // as before.
   const std::string place_lion =
       "WAIT:20 F2 WAIT:30 DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER WAIT:30 "
       "RIGHT RIGHT RIGHT SPACE LEFT ";
   const HeadlessRun run = RunEditor(place_lion +
-                                    "T WAIT:100 UP WAIT:100 ESC WAIT:10 Y WAIT:50 "
+                                    "T WAIT:100 UP WAIT:100 ESC WAIT:50 "
                                     "S \"PLAYED\" ENTER WAIT:30");
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
   EXPECT_EQ(run.Row(1, 64, 12), "Board editor");
