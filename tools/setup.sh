@@ -5,12 +5,13 @@ set -euo pipefail
 
 # Build: compilers, CMake and Ninja, the libraries and the PC fonts. Tests:
 # GoogleTest, Google Benchmark, xvfb-run (xvfb, xauth) for the window, tmux
-# and pgrep (procps, not in minimal images) for the terminal. clang and its
-# sanitizer runtime: the clang build and the libFuzzer targets.
+# and pgrep (procps, not in minimal images) for the terminal; GNU time and jq
+# for tools/bench.sh. clang and its sanitizer runtime: the clang build and the
+# libFuzzer targets.
 YRK_PACKAGES=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libncurses-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth tmux procps)
+  clang libclang-rt-14-dev xvfb xauth tmux procps time jq)
 
 yrk_missing_packages() {
   local missing=()
