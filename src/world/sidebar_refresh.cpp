@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
@@ -68,7 +67,10 @@ struct Figures {
   }
 };
 
-Figures pending;
+// The waiting figures and the slot the next refresh takes its figures into:
+// two slots swapped by index, so the strings keep their buffers.
+Figures slots[2];
+int pending_slot = 0;
 bool defer_refresh = true;
 
 // A faithful copy writes the figure and one or two wiping blanks, so a figure
@@ -101,10 +103,11 @@ std::uint8_t KeyGlyph(int colour) {
 }
 
 void TakeKeys(Figures& f, int bg) {
+  const std::uint8_t no_key = SidebarColour(ThemeText1(), bg);
   for (int i = 1; i <= 7; ++i) {
     const int count = TheWorld.Info.Keys[static_cast<std::size_t>(i)];
     char shown = ' ';
-    std::uint8_t colour = SidebarColour(ThemeText1(), bg);
+    std::uint8_t colour = no_key;
     if (count > 0) {
       colour = SidebarColour(8 + i, bg);
       if (count == 1) {
@@ -135,9 +138,10 @@ void Take(Figures& f) {
   const int bg = ThemeSidebarBg();
   f.text2 = SidebarColour(ThemeText2(), bg);
   f.blank_colour = SidebarColour(bg, bg);
-  f.time_shown = Shown(GameTextId::CounterTime);
+  const std::string_view time_label = GameText(GameTextId::CounterTime);
+  f.time_shown = !time_label.empty();
   f.time_limited = board.Info.TimeLimit > 0;
-  f.time_label = f.time_shown && f.time_limited ? GameText(GameTextId::CounterTime) : "";
+  f.time_label.assign(f.time_limited ? time_label : std::string_view());
   f.time = board.Info.TimeLimit - info.BoardTimeSec;
   f.health_shown = Shown(GameTextId::CounterHealth);
   f.ammo_shown = Shown(GameTextId::CounterAmmo);
@@ -154,14 +158,13 @@ void Take(Figures& f) {
   f.keys_shown = Shown(GameTextId::CounterKeys);
   if (f.keys_shown) TakeKeys(f, bg);
   f.sound_shown = Shown(GameTextId::KeysSoundBind);
-  f.sound_text.clear();
+  f.sound_text.assign(1, ' ');
   if (f.sound_shown) {
     const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    f.sound_text = " ";
     f.sound_text += GameText(label);
   }
-  f.sound_blank = SidebarColour(bg, bg);
+  f.sound_blank = f.blank_colour;
   f.sound_colour = SidebarColour(ThemeText1(), bg);
   TakeDebugFigures(f);
 }
@@ -213,7 +216,7 @@ void Draw(const Figures& f) {
   if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2]);
 }
 
-void DrawPending() { Draw(pending); }
+void DrawPending() { Draw(slots[pending_slot]); }
 
 }  // namespace
 
@@ -227,15 +230,16 @@ void SidebarRefresh() {
   if (PlayerElement != PLAYER) return;
   WorldInfo& info = TheWorld.Info;
   if (info.Health < 0) info.Health = 0;
-  static Figures now;
+  const int next = 1 - pending_slot;
+  Figures& now = slots[next];
   Take(now);
   if (!defer_refresh) {
     ScreenRunDeferred();
     Draw(now);
     return;
   }
-  if (!now.SameCells(pending)) ScreenRunDeferred();
-  std::swap(pending, now);
+  if (!now.SameCells(slots[pending_slot])) ScreenRunDeferred();
+  pending_slot = next;
   ScreenDefer(DrawPending);
 }
 
