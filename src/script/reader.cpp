@@ -35,13 +35,22 @@ bool IsWordChar(std::uint8_t c) {
 }
 bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
 
-// Appends up to the capacity of 20 and drops the rest.
-void AppendCut(std::string& s, std::string_view more) {
-  for (char c : more) {
-    if (s.size() >= ScriptWord::kCapacity) return;
-    s.push_back(c);
+// A word or value token being read: up to the capacity of 20 characters,
+// the rest dropped. Kept on the stack, as words are read on every command.
+struct WordBuffer {
+  char chars[ScriptWord::kCapacity];
+  std::size_t size = 0;
+
+  void Append(char c) {
+    if (size < ScriptWord::kCapacity) chars[size++] = c;
   }
-}
+  void AppendNumber(int value) {
+    char digits[16];
+    const auto [end, err] = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* c = digits; c < end; ++c) Append(*c);
+  }
+  std::string_view View() const { return {chars, size}; }
+};
 
 void SkipSpacesUpper(int stat_index, std::int16_t& cursor) {
   do {
@@ -86,18 +95,18 @@ void ScriptReadChar(int stat_index, std::int16_t& cursor) {
 }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
-  std::string word;
+  WordBuffer word;
   SkipSpacesUpper(stat_index, cursor);
   while (IsWordChar(CurrentChar)) {
     if (CurrentChar == '^') {
-      AppendCut(word, std::to_string(ArrayPart(stat_index)));
+      word.AppendNumber(ArrayPart(stat_index));
     } else {
-      AppendCut(word, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+      word.Append(static_cast<char>(CurrentChar));
     }
     ScriptReadChar(stat_index, cursor);
     CurrentChar = UpperCase(CurrentChar);
   }
-  CurrentWord = word;
+  CurrentWord = word.View();
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.
   PushBack(cursor);
@@ -134,27 +143,27 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
 }
 
 void ScriptReadValue(int stat_index, std::int16_t& cursor) {
-  std::string token;
+  WordBuffer token;
   bool has_letter = false;
   SkipSpacesUpper(stat_index, cursor);
   while (IsValueChar(CurrentChar)) {
     if (CurrentChar == '^') {
-      AppendCut(token, std::to_string(ArrayPart(stat_index)));
+      token.AppendNumber(ArrayPart(stat_index));
     } else {
       // A letter cut off past 20 characters does not make the token a name.
-      if (token.size() < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
-      AppendCut(token, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+      if (token.size < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
+      token.Append(static_cast<char>(CurrentChar));
     }
     ScriptReadChar(stat_index, cursor);
     CurrentChar = UpperCase(CurrentChar);
   }
   PushBack(cursor);
-  if (token.empty()) {
+  if (token.size == 0) {
     CurrentValue = NoValue;
   } else if (!has_letter) {
-    CurrentValue = NumericToken(token);
+    CurrentValue = NumericToken(token.View());
   } else {
-    CurrentValue = ValueOfName(stat_index, cursor, token);
+    CurrentValue = ValueOfName(stat_index, cursor, token.View());
   }
 }
 
