@@ -52,9 +52,20 @@ struct WordBuffer {
   std::string_view View() const { return {chars, size}; }
 };
 
-void SkipSpacesUpper(int stat_index, std::int16_t& cursor) {
+// ScriptReadChar for a stat already looked up: words are read a character
+// at a time on every command.
+inline void ReadCharOf(const Stat* stat, std::int16_t& cursor) {
+  if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
+    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
+    ++cursor;
+  } else {
+    CurrentChar = 0;
+  }
+}
+
+void SkipSpacesUpper(const Stat* stat, std::int16_t& cursor) {
   do {
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
   } while (CurrentChar == ' ');
   CurrentChar = UpperCase(CurrentChar);
 }
@@ -84,26 +95,19 @@ int ScriptArrayValue(int stat_index) {
   return stat == nullptr ? 0 : (stat->ScriptFlags & 0x7F);
 }
 
-void ScriptReadChar(int stat_index, std::int16_t& cursor) {
-  const Stat* stat = StatOrNull(stat_index);
-  if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
-    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
-    ++cursor;
-  } else {
-    CurrentChar = 0;
-  }
-}
+void ScriptReadChar(int stat_index, std::int16_t& cursor) { ReadCharOf(StatOrNull(stat_index), cursor); }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   WordBuffer word;
-  SkipSpacesUpper(stat_index, cursor);
+  const Stat* stat = StatOrNull(stat_index);
+  SkipSpacesUpper(stat, cursor);
   while (IsWordChar(CurrentChar)) {
     if (CurrentChar == '^') {
       word.AppendNumber(ArrayPart(stat_index));
     } else {
       word.Append(static_cast<char>(CurrentChar));
     }
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
     CurrentChar = UpperCase(CurrentChar);
   }
   CurrentWord = word.View();
@@ -121,8 +125,9 @@ std::string ScriptPeekWord(int stat_index, std::int16_t cursor) {
 }
 
 void ScriptSkipLine(int stat_index, std::int16_t& cursor) {
+  const Stat* stat = StatOrNull(stat_index);
   do {
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
   } while (CurrentChar != 0 && CurrentChar != '\r');
 }
 
@@ -145,7 +150,8 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
 void ScriptReadValue(int stat_index, std::int16_t& cursor) {
   WordBuffer token;
   bool has_letter = false;
-  SkipSpacesUpper(stat_index, cursor);
+  const Stat* stat = StatOrNull(stat_index);
+  SkipSpacesUpper(stat, cursor);
   while (IsValueChar(CurrentChar)) {
     if (CurrentChar == '^') {
       token.AppendNumber(ArrayPart(stat_index));
@@ -154,7 +160,7 @@ void ScriptReadValue(int stat_index, std::int16_t& cursor) {
       if (token.size < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
       token.Append(static_cast<char>(CurrentChar));
     }
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
     CurrentChar = UpperCase(CurrentChar);
   }
   PushBack(cursor);

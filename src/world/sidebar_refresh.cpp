@@ -1,7 +1,7 @@
 // The changing figures of the play sidebar: time, counters, the torch bar,
 // the keys row, the sound key's label and the debug memory figures.
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "elements/element_table.h"
@@ -27,7 +27,9 @@ void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
   ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
 }
 
-bool Shown(GameTextId label) { return !GameText(label).empty(); }
+// GameTexts read in place: a refresh looks at nine of them.
+std::string_view Text(GameTextId id) { return GameTexts[static_cast<std::size_t>(id)].View(); }
+bool Shown(GameTextId label) { return !Text(label).empty(); }
 
 // Everything a refresh draws, taken when it is asked for, so the drawing can
 // wait for the next look at the screen and still show the figures of that
@@ -79,8 +81,10 @@ bool defer_refresh = true;
 // can take, then the wiping blanks follow as before.
 void DrawNumber(int y, std::uint8_t colour, int value, int wipe) {
   char text[24];
-  const int written = std::snprintf(text, sizeof text, "%-6d%*s", value, wipe, "");
-  Write(72, y, colour, std::string_view(text, static_cast<std::size_t>(written)));
+  char* end = std::to_chars(text, text + 12, value).ptr;
+  while (end < text + 6) *end++ = ' ';
+  for (int i = 0; i < wipe; ++i) *end++ = ' ';
+  Write(72, y, colour, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 // Columns 75..78: lit cells for the part of the torch still burning.
@@ -138,7 +142,7 @@ void Take(Figures& f) {
   const int bg = ThemeSidebarBg();
   f.text2 = SidebarColour(ThemeText2(), bg);
   f.blank_colour = SidebarColour(bg, bg);
-  const std::string_view time_label = GameText(GameTextId::CounterTime);
+  const std::string_view time_label = Text(GameTextId::CounterTime);
   f.time_shown = !time_label.empty();
   f.time_limited = board.Info.TimeLimit > 0;
   f.time_label.assign(f.time_limited ? time_label : std::string_view());
@@ -162,7 +166,7 @@ void Take(Figures& f) {
   if (f.sound_shown) {
     const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    f.sound_text += GameText(label);
+    f.sound_text += Text(label);
   }
   f.sound_blank = f.blank_colour;
   f.sound_colour = SidebarColour(ThemeText1(), bg);
