@@ -15,6 +15,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
+#include "world/title_edit.h"
 
 namespace yrk {
 namespace {
@@ -90,6 +91,7 @@ int RunProgram(const ProgramOptions& options) {
   BlockStoreInit(true, true);
   IoBufferSize = kIoBufferStartSize;
   QuitRequested = false;
+  EditAtStart = options.EditAtStart;
 
   RunStartupOptions(options.StartupLines);
   ExportCount = 0;
