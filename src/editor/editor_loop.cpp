@@ -131,12 +131,17 @@ void EditWorldFigures() {
 // An undo or redo may be the board list's and leave another board live.
 void UndoOrRedo(bool (*step)(), const char* done, const char* none) {
   const std::int16_t board = TheWorld.Info.CurrentBoard;
+  const std::int16_t count = TheWorld.BoardCount;
   if (!step()) {
     Editor.Notice = none;
     return;
   }
   Editor.Changed = true;
-  if (TheWorld.Info.CurrentBoard != board) EnterBoard(TheWorld.Info.CurrentBoard);
+  // The same number may now be another board (a delete undone on the board
+  // after it).
+  if (TheWorld.Info.CurrentBoard != board || TheWorld.BoardCount != count) {
+    EnterBoard(TheWorld.Info.CurrentBoard);
+  }
   Editor.Notice = done;
 }
 

@@ -201,6 +201,25 @@ TEST(EditorE2eTest, RefusalsAreExplainedOnTheSidebar) {
   }
 }
 
+// The board list's changes are undone and redone by U and R like any other.
+TEST(EditorE2eTest, UndoAndRedoTakeBackABoardAdded) {
+  struct Case {
+    const char* keys;
+    const char* board_row;
+  };
+  const Case cases[] = {
+      {"L WAIT:30 DOWN ENTER WAIT:30", "Board 1 of 1 *"},
+      {"L WAIT:30 DOWN ENTER WAIT:30 U", "Board 0 of 0 *"},
+      {"L WAIT:30 DOWN ENTER WAIT:30 U R", "Board 1 of 1 *"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const HeadlessRun run = RunEditor(std::string("WAIT:20 ") + c.keys + " WAIT:20");
+    ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+    EXPECT_EQ(Trimmed(run.Row(3, 61, 19)), c.board_row);
+  }
+}
+
 TEST(EditorE2eTest, ADamagedWorldIsReportedAndNeverWrittenOver) {
   // Two boards; the last one's stored bytes are cut short inside stat 0.
   // The engine refuses such a file whole: the editor says so, edits a new
