@@ -82,9 +82,7 @@ void PutAgain(WorldStep& step) {
 
 }  // namespace
 
-WorldUndoMark WorldUndoBegin() {
-  return {TheWorld.Info, Editor.StartBoard, TheWorld.Info.CurrentBoard};
-}
+WorldUndoMark WorldUndoBegin() { return {TheWorld.Info, Editor.StartBoard, TheWorld.Info.CurrentBoard}; }
 
 void WorldUndoInserted(const WorldUndoMark& before, int at) {
   Record({0, WorldChange::kInserted, at, 0, {}, before, {}});
@@ -98,7 +96,9 @@ void WorldUndoMoved(const WorldUndoMark& before, int from, int to) {
   Record({0, WorldChange::kMoved, from, to, {}, before, {}});
 }
 
-void WorldUndoSettled(const WorldUndoMark& before) { Record({0, WorldChange::kSettled, 0, 0, {}, before, {}}); }
+void WorldUndoSettled(const WorldUndoMark& before) {
+  Record({0, WorldChange::kSettled, 0, 0, {}, before, {}});
+}
 
 void WorldRedoForget() { Redone.clear(); }
 

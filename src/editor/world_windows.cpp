@@ -91,7 +91,8 @@ bool EditWorldCounters(std::string& notice) {
 
 std::string CountersSet() {
   int set = 0;
-  for (int i = 1; i <= kWorldParamCount; ++i) set += TheWorld.Info.WorldParams[static_cast<std::size_t>(i)] != 0;
+  for (int i = 1; i <= kWorldParamCount; ++i)
+    set += TheWorld.Info.WorldParams[static_cast<std::size_t>(i)] != 0;
   return std::to_string(set) + " of " + std::to_string(kWorldParamCount) + " set";
 }
 
