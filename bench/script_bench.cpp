@@ -54,7 +54,6 @@ void Prepare(const std::string& script) {
   ResetWorldParameters();
   InitElementDefs();
   ResetScriptHooks();
-  InstallInterpreterScriptHooks();
   ScriptWindow.show = [](std::string_view, const std::vector<std::string>&) { return std::string(); };
   TheWorld.Info = WorldInfo{};
   TheWorld.Info.Flags.fill(' ');

@@ -62,7 +62,6 @@ void BuildBoard(int objects) {
   ResetWorldParameters();
   InitElementDefs();
   ResetScriptHooks();
-  InstallInterpreterScriptHooks();
   ScriptWindow.show = ChooseLink;
   TheWorld.Info = WorldInfo{};
   TheWorld.Info.Flags.fill(' ');

@@ -5,7 +5,6 @@
 // every customisation load, so no caller may keep a row's values across one.
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "world/model.h"
 #include "world/pstring.h"
@@ -67,32 +66,15 @@ struct ElementDef {
 
 extern std::array<ElementDef, kElementCount> ElementDefs;
 
-// Rebuilds every row from the defaults, with the behaviours registered so far.
+// Rebuilds every row from the built-in defaults, behaviours included.
 void InitElementDefs();
 
-// The operation names each default row gives for its draw, tick and touch
-// procedure; empty where the row keeps the no-op default.
-struct ElementOperationNames {
-  std::string_view draw;
-  std::string_view tick;
-  std::string_view touch;
+// The procedures a built-in row is bound to; the no-op defaults past the table.
+struct ElementProcs {
+  ElementDrawProc draw = DrawNone;
+  ElementTickProc tick = TickNone;
+  ElementTouchProc touch = TouchNone;
 };
-const ElementOperationNames& DefaultOperationNames(ElementId element);
-
-// Behaviour registration: binds a named operation (e.g. "TouchDamaging") to its
-// procedure for every row that names it. Takes effect at the next
-// InitElementDefs. Returns false if no row names the operation.
-bool RegisterDrawOperation(std::string_view name, ElementDrawProc proc);
-bool RegisterTickOperation(std::string_view name, ElementTickProc proc);
-bool RegisterTouchOperation(std::string_view name, ElementTouchProc proc);
-
-// The procedure registered under a name, or the no-op default.
-ElementDrawProc FindDrawOperation(std::string_view name);
-ElementTickProc FindTickOperation(std::string_view name);
-ElementTouchProc FindTouchOperation(std::string_view name);
-
-// Registers every behaviour procedure the engine has (src/elements/behaviours.cpp:
-// one Register... line per operation). Called by InitElementDefs.
-void InstallElementBehaviours();
+const ElementProcs& DefaultElementProcs(ElementId element);
 
 }  // namespace yrk

@@ -7,6 +7,7 @@
 #include "script/flags.h"
 #include "script/kinds.h"
 #include "script/reader.h"
+#include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
 #include "world/model.h"
 
@@ -172,7 +173,7 @@ bool Evaluate(int stat_index, std::int16_t& cursor) {
     return own.X == x && own.Y == y;
   }
   if (IsCounter(stat_index, word)) return CounterCondition(stat_index, cursor, word);
-  if (word == "RUN") return ScriptHooks.run_function(stat_index, cursor) > 0;
+  if (word == "RUN") return RunFunction(stat_index, cursor) > 0;
   if (word == "WITHIN") return WithinCondition(stat_index, cursor);
   if (word == "DETECT") return DetectCondition(stat_index, cursor);
   if (word == "ANY") return AnyCondition(stat_index, cursor);

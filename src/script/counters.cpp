@@ -5,6 +5,7 @@
 
 #include "script/flags.h"
 #include "script/reader.h"
+#include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
 #include "world/model.h"
@@ -181,7 +182,7 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
   if (name == "FALSE") return 0;
   if (name == "RUN") {
     const ScriptWord saved = CurrentWord;
-    const std::int16_t result = ScriptHooks.run_function(stat_index, cursor);
+    const std::int16_t result = RunFunction(stat_index, cursor);
     CurrentWord = saved;
     return result;
   }

@@ -62,10 +62,6 @@ void PutBack(int stat_index, const SavedScript& saved) {
   }
 }
 
-std::int16_t FunctionHook(int stat_index, std::int16_t& cursor) {
-  return RunFunction(stat_index, cursor);
-}
-
 }  // namespace
 
 namespace interp {
@@ -143,7 +139,5 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   stat.ScriptFlags = static_cast<std::uint8_t>(saved.failed_bit | (stat.ScriptFlags & 0x7F));
   return FunctionResult;
 }
-
-void InstallInterpreterScriptHooks() { ScriptHooks.run_function = FunctionHook; }
 
 }  // namespace yrk

@@ -17,10 +17,6 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor);
 constexpr long kFunctionCommandLimit = 100000;
 constexpr int kFunctionDepthLimit = 32;
 
-// Installs RunFunction as ScriptHooks.run_function (values and conditions
-// reach functions through the hook table).
-void InstallInterpreterScriptHooks();
-
 // Counts every board switch or world load made by a script command; a caller
 // compares it before and after running a script to learn whether the live
 // board was replaced meanwhile.

@@ -16,15 +16,10 @@ void PlayNotation(int priority, std::string_view notation) {
 bool NoDebugFlag() { return false; }
 void Nothing() {}
 
-std::int16_t FunctionDefault(int stat_index, std::int16_t& cursor) {
-  ScriptReadWord(stat_index, cursor);
-  return -1;
-}
-
 // The engine's operations where linking them costs nothing more (the object
 // inspector among them, for faults in debug mode and the INSPECT touch), small
 // defaults elsewhere; the frame installs the message line, sidebar and redraw,
-// the OBJECT element's installer the functions.
+//.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
     .play_notation = PlayNotation,
@@ -33,7 +28,6 @@ constexpr ScriptHookTable kDefaults{
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
     .apply_key_speed = Nothing,
-    .run_function = FunctionDefault,
     .random = Random,
     .random_step = RandomStep,
     .seek_step = SeekStep,

@@ -28,9 +28,6 @@ struct ScriptHookTable {
   void (*draw_all_tiles)();
   // ApplyKeySpeed. Default: nothing.
   void (*apply_key_speed)();
-  // RunFunction: reads the function name at cursor, runs it, gives its result.
-  // Default: reads the name and gives -1, as a function without #END.
-  std::int16_t (*run_function)(int stat_index, std::int16_t& cursor);
   // Random (n): uniform 0..n-1.
   int (*random)(int n);
   // RandomStep, SeekStep, StepToward, PathStep. For the last two (dx, dy)

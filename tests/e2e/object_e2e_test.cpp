@@ -93,7 +93,6 @@ class ObjectE2eTest : public ::testing::Test {
     ResetScriptHooks();
     ResetScriptWindow();
     InstallSidebarScriptHooks();
-    InstallInterpreterScriptHooks();
     ControlsStartup();
     Controls.UseJoystick = Controls.UseMouse = false;
     TextWindowStartup();

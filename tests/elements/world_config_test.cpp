@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "elements/creatures.h"
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 
@@ -153,7 +154,7 @@ TEST_F(WorldConfig, ElementLines) {
 
 TEST_F(WorldConfig, PushableSwapsTouchProcedure) {
   Apply("");
-  const ElementTouchProc push = FindTouchOperation("TouchPushable");
+  const ElementTouchProc push = TouchPushable;
   const ElementDef ammo_default = Row(AMMO);
   ASSERT_EQ(Row(BOULDER).touchProc, push);
   Apply("AMMO.PUSHABLE=TRUE\nBOULDER.PUSHABLE=FALSE\nGEM.PUSHABLE=no\n");

@@ -204,14 +204,6 @@ TEST_F(ConditionTest, FlagsChanceAndFunctions) {
   Object("RND\r");
   FixDraws({1});
   EXPECT_FALSE(Holds());
-
-  static std::int16_t result;
-  ScriptHooks.run_function = [](int, std::int16_t&) { return result; };
-  for (std::int16_t r : {std::int16_t{1}, std::int16_t{0}, std::int16_t{-1}}) {
-    result = r;
-    Object("RUN CHECK\r");
-    EXPECT_EQ(Holds(), r > 0);
-  }
 }
 
 struct KindCase {

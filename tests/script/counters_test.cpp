@@ -251,15 +251,6 @@ TEST_F(CounterTest, ReadOnlyCountersAndValueFunctions) {
   }
   Object("6\r");
   EXPECT_EQ(ValueOfName(1, Cursor(), "RANDOM"), NoValue);
-
-  ScriptHooks.run_function = [](int, std::int16_t& cursor) -> std::int16_t {
-    cursor += 7;
-    return 12;
-  };
-  Object(" DOUBLE");
-  CurrentWord = "KEEP";
-  EXPECT_EQ(ValueOfName(1, Cursor(), "RUN"), 12);
-  EXPECT_EQ(CurrentWord.Str(), "KEEP");
 }
 
 TEST_F(CounterTest, WorldNamesFromTheParameterFile) {

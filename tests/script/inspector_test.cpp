@@ -175,7 +175,6 @@ TEST_F(InspectorTest, AMessageReplacesTheFieldsAndFollowsTheMarkedLine) {
 
 TEST_F(InspectorTest, AScriptFaultInDebugModeOpensTheInspector) {
   GiveScript("@Bob\r#WALK N\r#FOO\r:TOUCH\rHi!\r");
-  InstallInterpreterScriptHooks();
   ScriptHooks.debug_flag_cached = [] { return true; };
   Type({kKeyEscape});
   Stat& stat = TheWorld.Board.Stats[1];
@@ -198,7 +197,6 @@ TEST_F(InspectorTest, AScriptFaultInDebugModeOpensTheInspector) {
 
 TEST_F(InspectorTest, TheInspectTouchModeInspectsOneObjectInsteadOfTouchingIt) {
   GiveScript("#END\r:TOUCH\r#SET LOCAL1 5\r").ScriptPos = -1;
-  InstallInterpreterScriptHooks();
   ObjectInspectArmed = true;
   Type({kKeyEscape});
   std::int16_t dx = 1;
@@ -216,7 +214,6 @@ TEST_F(InspectorTest, TheInspectTouchModeInspectsOneObjectInsteadOfTouchingIt) {
 
 TEST_F(InspectorTest, OutsideDebugModeAFaultOpensNoWindow) {
   GiveScript("#FOO\r");
-  InstallInterpreterScriptHooks();
   Type({kKeyEscape});
   Stat& stat = TheWorld.Board.Stats[1];
   RunScript(1, stat.ScriptPos, "Interaction");

@@ -70,7 +70,6 @@ class InterpreterFixture : public ScriptFixture {
       Windows().answers.erase(Windows().answers.begin());
       return answer;
     };
-    InstallInterpreterScriptHooks();
     old_dir_ = std::filesystem::current_path();
   }
 
