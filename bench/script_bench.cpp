@@ -68,8 +68,7 @@ void Prepare(const std::string& script) {
     templ.P1 = 2;
     AddStat(x, y, OBJECT, 0x0F, 1, templ);
     Stat& stat = board.Stats[static_cast<std::size_t>(board.StatCount)];
-    stat.Script = new char[script.size()];
-    std::memcpy(stat.Script, script.data(), script.size());
+    stat.Script = ScriptText::Copy(script);
     stat.ScriptLen = static_cast<std::int16_t>(script.size());
     stat.ScriptPos = 0;
   }

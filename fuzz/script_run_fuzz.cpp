@@ -86,8 +86,7 @@ void GiveScript(int index, const std::string& text) {
   if (index > TheWorld.Board.StatCount || text.empty()) return;
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
   const std::size_t len = std::min<std::size_t>(text.size(), 20000);
-  stat.Script = new char[len];
-  std::copy_n(text.data(), len, stat.Script);
+  stat.Script = ScriptText::Copy(text.data(), len);
   stat.ScriptLen = static_cast<std::int16_t>(len);
   stat.ScriptPos = 0;
 }

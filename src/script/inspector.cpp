@@ -70,7 +70,7 @@ void AppendScript(TextWindow& window, const Stat& stat, std::int16_t cursor,
     TextWindowAppend(window, "There is no object data.");
     return;
   }
-  const std::string_view script(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+  const std::string_view script(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
   std::size_t start = 0;
   for (std::size_t end = script.find('\r'); end != std::string_view::npos;
        end = script.find('\r', start)) {

@@ -24,7 +24,7 @@ bool function_limit_reported = false;
 int function_depth = 0;
 
 // Another stat of the live board holding this text (-1 if none).
-int OtherHolder(int stat_index, const char* script) {
+int OtherHolder(int stat_index, const ScriptText& script) {
   if (script == nullptr) return -1;
   for (int i = 0; i <= TheWorld.Board.StatCount && i < kMaxStats; ++i) {
     if (i != stat_index && TheWorld.Board.Stats[static_cast<std::size_t>(i)].Script == script) {
@@ -35,7 +35,7 @@ int OtherHolder(int stat_index, const char* script) {
 }
 
 struct SavedScript {
-  char* script;
+  ScriptText script;
   std::int16_t pos;
   std::int16_t len;
   std::uint8_t failed_bit;
@@ -127,11 +127,10 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   // The original put the caller's script back whatever happened; after a
   // board switch or world load that script belongs to a board no longer live,
   // so the stat of the new board is left as it is. A script nobody else
-  // held can never have been handed on, so it is released here; a shared
+  // held can never have been handed on, so it goes with `saved`; a shared
   // one went with the packed board.
   if (ScriptBoardSwitches != switches || TheWorld.Info.CurrentBoard != board ||
       stat_index > TheWorld.Board.StatCount) {
-    if (!saved.shared) delete[] saved.script;
     return FunctionResult;
   }
   ReleaseScript(stat_index);

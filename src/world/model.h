@@ -8,6 +8,7 @@
 
 #include "store/store.h"
 #include "world/pstring.h"
+#include "world/script_text.h"
 
 namespace yrk {
 
@@ -48,7 +49,7 @@ struct Stat {
   std::int16_t ObjCounter3 = 0;
   std::int16_t ObjCounter4 = 0;
   // Not stored: the script text, ScriptLen bytes, shared by bound objects.
-  char* Script = nullptr;
+  ScriptText Script;
 };
 
 struct BoardInfo {

@@ -1,6 +1,7 @@
 // Loading and appending object script files.
 #include "world/object_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -76,13 +77,11 @@ void GiveScript(Stat& stat, const char* text, std::size_t len) {
   stat.Script = nullptr;
   stat.ScriptLen = 0;
   if (len == 0) return;
-  char* block = new (std::nothrow) char[len];
-  if (block == nullptr) {
+  stat.Script = ScriptText::Copy(text, len);
+  if (stat.Script == nullptr) {
     RunTimeError(kHeapOverflow);
     return;
   }
-  std::memcpy(block, text, len);
-  stat.Script = block;
   stat.ScriptLen = static_cast<std::int16_t>(len);
 }
 
@@ -150,7 +149,8 @@ bool AppendObjectScriptIn(const std::string& dir, std::string_view name, int sta
   std::size_t len = 0;
   if (stat.Script != nullptr && stat.ScriptLen > 0) {
     len = static_cast<std::size_t>(stat.ScriptLen);
-    std::memcpy(buffer, stat.Script, len);
+    len = std::min(len, stat.Script.size());
+    std::memcpy(buffer, stat.Script.get(), len);
   }
   ReleaseScript(stat_index);
   len = AppendObjectLines(bytes, buffer, len, kAppendEmptyLineStop);

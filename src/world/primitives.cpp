@@ -30,14 +30,14 @@ bool OnPlayfield(int x, int y) {
 
 // A fresh block holding a copy of len bytes of text; null (after the
 // run-time error) when memory is exhausted.
-char* CopyScript(const char* text, std::int16_t len) {
-  char* block = new (std::nothrow) char[static_cast<std::size_t>(len)];
-  if (block == nullptr) {
-    RunTimeError(kHeapOverflow);
-    return nullptr;
-  }
-  std::memcpy(block, text, static_cast<std::size_t>(len));
-  return block;
+// A copy of the template's text for a new stat; none when the template
+// claims more text than it holds.
+ScriptText CopyScript(const ScriptText& text, std::int16_t len) {
+  const auto size = static_cast<std::size_t>(len);
+  if (size > text.size()) return nullptr;
+  ScriptText copy = ScriptText::Copy(text.get(), size);
+  if (copy == nullptr) RunTimeError(kHeapOverflow);
+  return copy;
 }
 
 bool IsChainElement(ElementId element) { return element == HEAD || element == SEGMENT; }
@@ -136,7 +136,6 @@ void ReleaseScript(int stat_index) {
   for (int i = 1; i <= board.StatCount; ++i) {
     if (i != stat_index && board.Stats[i].Script == stat.Script) return;
   }
-  delete[] stat.Script;
   stat.Script = nullptr;
 }
 

@@ -108,9 +108,7 @@ class ObjectE2eTest : public ::testing::Test {
 
   void GiveScript(std::string_view text) {
     Stat& stat = TheWorld.Board.Stats[1];
-    char* block = new char[text.size()];
-    std::copy(text.begin(), text.end(), block);
-    stat.Script = block;
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
   }

@@ -30,8 +30,7 @@ class ProjectileTest : public testing::CreaturesTest {
   }
   static void GiveScript(int stat, const char* text) {
     const std::size_t len = std::strlen(text);
-    StatNo(stat).Script = new char[len];
-    std::memcpy(StatNo(stat).Script, text, len);
+    StatNo(stat).Script = ScriptText::Copy(text, len);
     StatNo(stat).ScriptLen = static_cast<std::int16_t>(len);
     StatNo(stat).ScriptPos = 0;
   }

@@ -112,10 +112,8 @@ class ItemsTest : public ::testing::Test, public BoardTestHelpers {
 
   // Gives stat i a script block of the board's own (released by the board).
   static void GiveScript(int i, std::string_view text) {
-    char* script = new char[text.size()];
-    std::memcpy(script, text.data(), text.size());
     Stat& stat = StatNo(i);
-    stat.Script = script;
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
   }

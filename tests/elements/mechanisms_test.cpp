@@ -69,8 +69,7 @@ TEST_F(MechanismsTest, DuplicatorCopiesAWholeObjectWithItsOwnScript) {
   const int dup = StatAt(2, 1);
   static const char kText[] = "@guard\r#end\r";
   Stat& o = StatNo(obj);
-  o.Script = new char[sizeof kText - 1];
-  std::memcpy(o.Script, kText, sizeof kText - 1);
+  o.Script = ScriptText::Copy(kText, sizeof kText - 1);
   o.ScriptLen = sizeof kText - 1;
   o.ScriptPos = 6;
   o.Cycle = 3;
@@ -94,7 +93,7 @@ TEST_F(MechanismsTest, DuplicatorCopiesAWholeObjectWithItsOwnScript) {
   EXPECT_EQ(c.ObjCounter1, 42);
   ASSERT_EQ(c.ScriptLen, o.ScriptLen);
   EXPECT_NE(c.Script, o.Script);
-  EXPECT_EQ(std::string(c.Script, c.ScriptLen), std::string(kText));
+  EXPECT_EQ(std::string(c.Script.get(), c.ScriptLen), std::string(kText));
   EXPECT_EQ(QueuedPattern(), PatternOf(GameTextId::DuplicatorSnd));
   EXPECT_EQ(StatNo(dup).P1, 0);
   EXPECT_EQ(StatNo(dup).Cycle, 27 - 3 * 2);

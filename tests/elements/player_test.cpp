@@ -48,7 +48,6 @@ class PlayerTest : public ::testing::Test {
   void TearDown() override {
     Board& board = TheWorld.Board;
     for (int i = 0; i <= board.StatCount; ++i) board.Stats[static_cast<std::size_t>(i)].Script = nullptr;
-    owned_scripts_.clear();
     testing::StopHeadlessEngine();
   }
 
@@ -89,11 +88,8 @@ class PlayerTest : public ::testing::Test {
 
   // Gives stat i a script of its own.
   void GiveScript(int i, std::string_view text) {
-    owned_scripts_.push_back(std::make_unique<char[]>(text.size()));
-    char* script = owned_scripts_.back().get();
-    std::memcpy(script, text.data(), text.size());
     Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
-    stat.Script = script;
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = -1;
   }
@@ -118,7 +114,6 @@ class PlayerTest : public ::testing::Test {
   }
 
   std::unique_ptr<HeadlessPlatform> platform_;
-  std::vector<std::unique_ptr<char[]>> owned_scripts_;
 };
 
 TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {

@@ -52,8 +52,7 @@ class InspectorTest : public TextWindowTest {
   Stat& GiveScript(std::string_view text) {
     ReleaseScript(1);
     Stat& stat = TheWorld.Board.Stats[1];
-    stat.Script = new char[text.size()];
-    std::memcpy(stat.Script, text.data(), text.size());
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
     return stat;

@@ -94,8 +94,7 @@ class ScriptFixture : public ::testing::Test {
   // Gives stat `index` a script, cursor 0, leaving the rest of the stat.
   void AttachScript(int index, std::string_view script) {
     Stat& stat = TheWorld.Board.Stats[index];
-    texts_.push_back(std::make_unique<std::string>(script));
-    stat.Script = texts_.back()->data();
+    stat.Script = ScriptText::Copy(script);
     stat.ScriptLen = static_cast<std::int16_t>(script.size());
     stat.ScriptPos = 0;
   }
@@ -114,7 +113,6 @@ class ScriptFixture : public ::testing::Test {
     return proc;
   }
   RandomProc real_random_ = nullptr;
-  std::vector<std::unique_ptr<std::string>> texts_;
 };
 
 }  // namespace yrk::testing

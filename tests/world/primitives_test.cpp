@@ -26,14 +26,10 @@ const testing::ArtLegend kLegend = {
 };
 
 // A block of heap text for a stat, as the board loader would give it.
-char* NewScript(const std::string& text) {
-  char* block = new char[text.size()];
-  std::memcpy(block, text.data(), text.size());
-  return block;
-}
+ScriptText NewScript(const std::string& text) { return ScriptText::Copy(text); }
 
-std::string ScriptText(const Stat& stat) {
-  return stat.Script == nullptr ? "" : std::string(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+std::string TextOf(const Stat& stat) {
+  return stat.Script == nullptr ? "" : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
 }
 
 using PrimitivesTest = testing::PrimitivesTest;
@@ -74,9 +70,8 @@ TEST_F(PrimitivesTest, AddStatCopiesTheTemplateScriptIntoItsOwnBlock) {
 
   const Stat& added = StatNo(1);
   EXPECT_NE(added.Script, templ.Script);
-  EXPECT_EQ(ScriptText(added), text);
+  EXPECT_EQ(TextOf(added), text);
   EXPECT_EQ(added.ScriptPos, 0);
-  delete[] templ.Script;
 }
 
 TEST_F(PrimitivesTest, AddStatRefusesOnceTheListReachesTheLimit) {
@@ -192,21 +187,20 @@ TEST_F(PrimitivesTest, ChainLinksAboveTheRemovedStatMoveDown) {
 TEST_F(PrimitivesTest, SharedScriptOutlivesEachSharerButTheLast) {
   LoadBoardArt({"@OOO"}, kLegend);
   const std::string shared = "@shared\r#end\r";
-  char* block = NewScript(shared);
   for (int i : {1, 2}) {
-    StatNo(i).Script = block;
+    StatNo(i).Script = i == 1 ? NewScript(shared) : StatNo(1).Script;  // bound: one text
     StatNo(i).ScriptLen = static_cast<std::int16_t>(shared.size());
   }
   StatNo(3).Script = NewScript("@own\r");
   StatNo(3).ScriptLen = 5;
 
   ReleaseScript(1);
-  EXPECT_EQ(ScriptText(StatNo(1)), shared) << "another stat uses the block";
+  EXPECT_EQ(TextOf(StatNo(1)), shared) << "another stat uses the block";
 
   RemoveStat(1);
   // The sanitizer reports a read of a released block here.
-  EXPECT_EQ(ScriptText(StatNo(1)), shared);
-  EXPECT_EQ(ScriptText(StatNo(2)), "@own\r");
+  EXPECT_EQ(TextOf(StatNo(1)), shared);
+  EXPECT_EQ(TextOf(StatNo(2)), "@own\r");
 
   // The last sharer releases the block (the leak checker reports it otherwise).
   RemoveStat(1);

@@ -78,8 +78,7 @@ inline Bytes WorldInfoBytes() {
 }
 
 inline void GiveScript(Stat& stat, std::string_view text) {
-  stat.Script = new char[text.size()];
-  std::memcpy(stat.Script, text.data(), text.size());
+  stat.Script = ScriptText::Copy(text);
   stat.ScriptLen = static_cast<std::int16_t>(text.size());
 }
 

@@ -6,6 +6,7 @@
 //   make_demo_world_tool OUTPUT.YRK
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -94,8 +95,9 @@ Board& Live() { return TheWorld.Board; }
 
 void GiveScript(Stat& stat, std::string_view text) {
   stat.ScriptLen = static_cast<std::int16_t>(text.size());
-  stat.Script = new char[text.size()];
-  for (std::size_t i = 0; i < text.size(); ++i) stat.Script[i] = text[i] == '\n' ? '\r' : text[i];
+  std::string lines(text);
+  std::replace(lines.begin(), lines.end(), '\n', '\r');
+  stat.Script = ScriptText::Copy(lines);
   stat.ScriptPos = 0;
 }
 
