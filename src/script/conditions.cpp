@@ -9,6 +9,7 @@
 #include "script/reader.h"
 #include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
+#include "world/random.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -160,7 +161,7 @@ bool Evaluate(int stat_index, std::int16_t& cursor) {
     return !CellWalkable(own.X + dx, own.Y + dy);
   }
   if (word == "COLOR") return ColorCondition(stat_index, cursor);
-  if (word == "RND") return ScriptHooks.random(2) == 0;
+  if (word == "RND") return Random(2) == 0;
   if (word == "AT") {
     ScriptReadValue(stat_index, cursor);
     const int x = CurrentValue;

@@ -7,6 +7,7 @@
 #include "script/reader.h"
 #include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
+#include "world/random.h"
 #include "script/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -176,7 +177,7 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
     const int b = CurrentValue;
     --value_nesting;
     if (a == NoValue || b == NoValue) return NoValue;
-    return Narrow(std::min(a, b) + ScriptHooks.random(std::abs(a - b) + 1));
+    return Narrow(std::min(a, b) + Random(std::abs(a - b) + 1));
   }
   if (name == "TRUE") return 1;
   if (name == "FALSE") return 0;

@@ -5,6 +5,7 @@
 #include "elements/game_texts.h"
 #include "script/counters.h"
 #include "script/script_hooks.h"
+#include "world/random.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -243,11 +244,11 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     return true;
   }
   if (word == "RNDNS") {
-    dy = ScriptHooks.random(2) == 0 ? -1 : 1;
+    dy = Random(2) == 0 ? -1 : 1;
     return true;
   }
   if (word == "RNDNE") {
-    if (ScriptHooks.random(2) == 0) {
+    if (Random(2) == 0) {
       dy = -1;
     } else {
       dx = 1;
@@ -259,7 +260,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     std::int16_t ndy = 0;
     const bool ok = NestedDirection(stat_index, cursor, ndx, ndy);
     bool clockwise = word == "CW";
-    if (word == "RNDP") clockwise = ScriptHooks.random(2) == 0;
+    if (word == "RNDP") clockwise = Random(2) == 0;
     if (word == "OPP") {
       dx = Narrow(-ndx);
       dy = Narrow(-ndy);

@@ -28,8 +28,6 @@ struct ScriptHookTable {
   void (*draw_all_tiles)();
   // ApplyKeySpeed. Default: nothing.
   void (*apply_key_speed)();
-  // Random (n): uniform 0..n-1.
-  int (*random)(int n);
   // RandomStep, SeekStep, StepToward, PathStep. For the last two (dx, dy)
   // holds the target cell on entry.
   void (*random_step)(std::int16_t& dx, std::int16_t& dy);

@@ -18,6 +18,7 @@
 #include "script/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/random.h"
 
 namespace yrk::testing {
 
@@ -50,7 +51,6 @@ class ScriptFixture : public ::testing::Test {
     ResetWorldParameters();
     ResetScriptHooks();
     InstallColourCounters();
-    real_random_ = ScriptHooks.random;
     ScriptHooks.flash_message = [](int, std::string_view text) {
       Log().flashes.emplace_back(text);
     };
@@ -62,19 +62,21 @@ class ScriptFixture : public ::testing::Test {
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
     ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
     ScriptHooks.apply_key_speed = [] { ++Log().key_speed_applied; };
-    ScriptHooks.random = [](int n) {
-      if (Log().draws.empty()) return RealRandom()(n);
+    SetRandomSource([](int n) {
+      if (Log().draws.empty()) return EngineRandom(n);
       const int draw = Log().draws.front();
       Log().draws.pop_front();
       return draw;
-    };
-    RealRandom() = real_random_;
+    });
     // Player at (30, 12) unless a test moves it.
     PlaceStat(0, 30, 12, "");
     TheWorld.Board.StatCount = 0;
   }
 
-  void TearDown() override { ResetScriptHooks(); }
+  void TearDown() override {
+    ResetScriptHooks();
+    SetRandomSource(nullptr);
+  }
 
   // Puts stat `index` at (x, y) with a script; cursor 0.
   Stat& PlaceStat(int index, int x, int y, std::string_view script) {
@@ -107,12 +109,6 @@ class ScriptFixture : public ::testing::Test {
     stat.Cycle = 1;
     return stat;
   }
-  using RandomProc = int (*)(int);
-  static RandomProc& RealRandom() {
-    static RandomProc proc = nullptr;
-    return proc;
-  }
-  RandomProc real_random_ = nullptr;
 };
 
 }  // namespace yrk::testing
