@@ -26,6 +26,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/primitives.h"
+#include "world/play_state.h"
 
 using namespace yrk;
 
@@ -114,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 1; i <= TheWorld.Board.StatCount; ++i) {
       const Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
       if (stat.X < 1 || stat.X > kBoardWidth || stat.Y < 1 || stat.Y > kBoardHeight) continue;
-      CurrentStatTicked = static_cast<std::int16_t>(i);
+      Play.CurrentStatTicked = static_cast<std::int16_t>(i);
       ElementDefs[TheWorld.Board.Tiles[stat.X][stat.Y].Element].tickProc(i);
-      i = CurrentStatTicked;
+      i = Play.CurrentStatTicked;
     }
     if (turn % 10 == 0) SendLabel(0, "ALL:TOUCH", false);
   }

@@ -12,7 +12,7 @@ std::array<bool, kHintCount> HintFlags{true, true, true, true, true, true,
 
 void ResetHintFlags() {
   HintFlags.fill(true);
-  NoClip = false;
+  Play.NoClip = false;
   ObjectInspectArmed = false;
 }
 

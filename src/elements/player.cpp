@@ -92,8 +92,8 @@ void DrawPlayer(int x, int y, std::uint8_t& glyph) {
   std::uint8_t& colour = board.Tiles[x][y].Colour;
   colour = info.PlayerColour;
   if (info.EnergizerTicks > 0) {
-    colour = MakeColour(info.PlayerColour % 16, CurrentTick % 7 + 1);
-    if (CurrentTick % 2 != 0) glyph = static_cast<std::uint8_t>(WorldSettings[kAltChar] & 0xFF);
+    colour = MakeColour(info.PlayerColour % 16, Play.CurrentTick % 7 + 1);
+    if (Play.CurrentTick % 2 != 0) glyph = static_cast<std::uint8_t>(WorldSettings[kAltChar] & 0xFF);
   }
 }
 
@@ -118,16 +118,16 @@ bool IsTitleMenuKey(std::uint8_t key) {
 
 void TickMonitor(int /*stat_id*/) {
   player_detail::AdvanceBoardTick();
-  if (IsTitleMenuKey(Controls.KeyCode)) PlayExitRequested = true;
+  if (IsTitleMenuKey(Controls.KeyCode)) Play.PlayExitRequested = true;
 }
 
 void PromptEndGame() {
   const WorldInfo& info = TheWorld.Info;
   if (info.Health > 0 || info.GraceTicks < WorldSettings[kGracePeriod]) {
     const bool yes = SidebarAskYesNo("End this game? ");
-    PlayExitRequested = yes && Controls.KeyCode != kKeyEscape;
+    Play.PlayExitRequested = yes && Controls.KeyCode != kKeyEscape;
   } else {
-    PlayExitRequested = true;
+    Play.PlayExitRequested = true;
     DrawBoardFrame();
   }
   Controls.KeyCode = 0;

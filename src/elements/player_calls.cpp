@@ -5,7 +5,7 @@
 
 #include "elements/game_texts.h"
 #include "elements/player_internal.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "textwin/text_window.h"
 #include "world/debug_prompt.h"
 #include "world/model.h"
@@ -14,7 +14,7 @@
 namespace yrk::player_detail {
 
 void OpenSavePrompt() {
-  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", SaveFileName, ".SAV");
+  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName, ".SAV");
 }
 
 void ShowWorldHelp() {

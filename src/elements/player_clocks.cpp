@@ -62,7 +62,7 @@ void BoardTimeClock() {
 }
 
 void SoundCaptionLine() {
-  if (!StartupOptions.VisualSound) return;
+  if (!Session.StartupOptions.VisualSound) return;
   std::int16_t& timer = SoundQueue.SoundEchoTimer;
   std::string& text = SoundQueue.SoundEchoText;
   if (timer > 0) {
@@ -82,9 +82,9 @@ void SoundCaptionLine() {
 void FinishTurn() {
   Board& board = TheWorld.Board;
   if (TurnTaken) {
-    if (!GamePaused) AdvanceBoardTick();
+    if (!Play.GamePaused) AdvanceBoardTick();
   } else {
-    CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
+    Play.CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
   }
   DrawTile(board.Stats[0].X, board.Stats[0].Y);
 }

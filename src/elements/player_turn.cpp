@@ -56,7 +56,7 @@ void DeathAndGrace() {
   }
   ClearStepAndShift();
   if (FlashTicks() == 0) FlashMessage(kGameOverDuration, GameText(GameTextId::GameOverMsg));
-  TickDuration = 0;
+  Play.TickDuration = 0;
 }
 
 void SendShiftLabels() {
@@ -164,7 +164,7 @@ void Keys() {
   std::uint8_t k = UpperKey(Controls.KeyCode);
   if (PlayerLocked() && !KeyWorksWhenLocked(k)) k = 0;
   if (k == 0) return;
-  const bool assist = StartupOptions.NeuromotorAssist;
+  const bool assist = Session.StartupOptions.NeuromotorAssist;
   if (GameTextBindMatches(GameTextId::KeysTorchBind, k)) {
     TorchKey();
   } else if (k == kKeyEscape || k == 'Q') {
@@ -187,7 +187,7 @@ void Keys() {
     TurnTaken = true;
   } else if (!assist && GameTextBindMatches(GameTextId::KeysPauseBind, k) &&
              TheWorld.Info.Health > 0) {
-    GamePaused = true;
+    Play.GamePaused = true;
   } else {
     CustomBindings(k);
   }
@@ -196,7 +196,7 @@ void Keys() {
 }  // namespace
 
 void PlayerTurn() {
-  TurnTaken = !StartupOptions.NeuromotorAssist;
+  TurnTaken = !Session.StartupOptions.NeuromotorAssist;
   if (PlayerLocked()) ClearStepAndShift();
   DeathAndGrace();
   if (Controls.ShiftFire || Controls.KeyCode == ' ') {

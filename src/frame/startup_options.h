@@ -1,24 +1,17 @@
 #pragma once
-// Start-up options: read once from kelpoyrk.cfg and the start-up questions,
-// fixed for the whole run.
+// The start-up file kelpoyrk.cfg and the start-up questions, which fill
+// Session.StartupOptions (world/session.h) once for the whole run.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "world/session.h"
+
 namespace yrk {
 
-struct StartupOptionSet {
-  bool NeuromotorAssist = false;  // wait-for-input mode
-  bool VisualSound = false;       // notation of each sound echoed on screen row 0
-  bool KeyShapes = false;         // distinct key and door glyphs
-  bool SkipToTitle = false;       // no licence window, no start-up questions
-};
-
-extern StartupOptionSet StartupOptions;
-
 // Reads kelpoyrk.cfg from the current directory and asks the start-up
-// questions; sets QuitRequested when the user presses Esc at the last two.
+// questions; sets Session.QuitRequested when the user presses Esc at the last two.
 void RunStartupOptions();
 
 // The start-up file: its first six lines, each cut to 50 characters; lines

@@ -3,11 +3,12 @@
 #include "world/play_loop.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
+#include "world/session.h"
 
 namespace yrk {
 
 // The script layer's hooks into the sidebar and the loops, then the title
-// loop, which returns once QuitRequested is set (also when the platform asks
+// loop, which returns once Session.QuitRequested is set (also when the platform asks
 // the program to end).
 void RunTitleLoop() {
   InstallSidebarScriptHooks();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "script/board_commands_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
@@ -28,8 +28,8 @@ bool SafeFileName(std::string_view name) {
 
 // The loaded game's recorded board becomes the one play returns to.
 void EnterLoadedGame() {
-  ReturnBoard = TheWorld.Info.CurrentBoard;
-  SwitchBoard(ReturnBoard);
+  Play.ReturnBoard = TheWorld.Info.CurrentBoard;
+  SwitchBoard(Play.ReturnBoard);
   ScriptHooks.draw_all_tiles();
 }
 
@@ -43,10 +43,10 @@ void QuickSave(InterpreterState& st) {
     // The original took the world's name as it stood, so a name holding a
     // path wrote the game outside the directory of saves.
     const std::string_view world_name = TheWorld.Info.Name.View().substr(0, kSaveNameLen);
-    if (QuickSaveName.Empty() && SafeFileName(world_name)) QuickSaveName = world_name;
-    if (!QuickSaveName.Empty()) SaveWorld(QuickSaveName.View(), kSaveExtension);
+    if (Session.QuickSaveName.Empty() && SafeFileName(world_name)) Session.QuickSaveName = world_name;
+    if (!Session.QuickSaveName.Empty()) SaveWorld(Session.QuickSaveName.View(), kSaveExtension);
   } else if (word == "STANDARD") {
-    SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", SaveFileName,
+    SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName,
                     kSaveExtension);
   } else if (word.size() <= kSaveNameLen) {
     SaveWorld(word, kSaveExtension);
@@ -60,8 +60,8 @@ void QuickLoad(InterpreterState& st) {
   const std::string word = CurrentWord.Str();
   if (!word.empty()) {
     if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
-  } else if (!QuickSaveName.Empty()) {
-    if (LoadWorld(QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
+  } else if (!Session.QuickSaveName.Empty()) {
+    if (LoadWorld(Session.QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
   } else if (WorldChooser(kSaveExtension)) {
     EnterLoadedGame();
   }

@@ -64,7 +64,7 @@ std::int16_t ReadOnlyCounterValue(int stat_index, std::string_view name) {
   if (IsBuiltin(name, kNameThisY)) return own == nullptr ? 0 : own->Y;
   if (name == "BOARDID") return TheWorld.Info.CurrentBoard;
   if (name == "ARRAY") return Narrow(ScriptArrayValue(stat_index));
-  if (name == "TICKSPEED") return Narrow(SignedByte(TickSpeed) + 1);
+  if (name == "TICKSPEED") return Narrow(SignedByte(Play.TickSpeed) + 1);
   if (IsBuiltin(name, kNameMouseX)) return ScriptMouseX;
   if (IsBuiltin(name, kNameMouseY)) return ScriptMouseY;
   return 0;
@@ -125,7 +125,7 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   }
   if (name == "TICKSPEED") {
     ref.Kind = ByteCounterKind::kTickSpeed;
-    ref.Byte = &TickSpeed;
+    ref.Byte = &Play.TickSpeed;
     return ref;
   }
   if (own == nullptr) return ref;
@@ -195,7 +195,7 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
 
 namespace {
 
-void SetTickDuration() { TickDuration = static_cast<std::uint8_t>(TickSpeed * 2); }
+void SetTickDuration() { Play.TickDuration = static_cast<std::uint8_t>(Play.TickSpeed * 2); }
 
 // Redraws and settings that follow a change of a counter by its name.
 void CounterSideEffects(std::string_view name) {
@@ -221,7 +221,7 @@ void SetCommand(int stat_index, std::int16_t& cursor, const std::string& name) {
   } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
     ref.Write(ValueOrOne(stat_index, cursor));
     if (ref.Kind == ByteCounterKind::kTickSpeed) {
-      TickSpeed = static_cast<std::uint8_t>(TickSpeed - 1);
+      Play.TickSpeed = static_cast<std::uint8_t>(Play.TickSpeed - 1);
       SetTickDuration();
     }
   } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
@@ -241,7 +241,7 @@ void ClearCommand(int stat_index, const std::string& name) {
     SetArray(*own, 0);
   } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
     ref.Write(0);
-    if (ref.Kind == ByteCounterKind::kTickSpeed) TickDuration = 0;
+    if (ref.Kind == ByteCounterKind::kTickSpeed) Play.TickDuration = 0;
   } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
     *word = 0;
     ScriptHooks.sidebar_refresh();

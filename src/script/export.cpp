@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "world/file_places.h"
 #include "world/primitives.h"
 
@@ -54,21 +54,21 @@ bool ExportTile(int x, int y, int dx, int dy) {
   const std::string text = ExportTileText(tile, glyph, dx, dy);
   // The original wrote past the buffer's end once it was full; here a record
   // that does not fit whole (with the end marks) is refused.
-  if (text.empty() || ExportWritePos > ExportBuffer.size() ||
-      ExportBuffer.size() - ExportWritePos < text.size() + kExportEndMarks) {
+  if (text.empty() || WorkBuffers.ExportWritePos > WorkBuffers.ExportBuffer.size() ||
+      WorkBuffers.ExportBuffer.size() - WorkBuffers.ExportWritePos < text.size() + kExportEndMarks) {
     return false;
   }
-  for (char c : text) ExportBuffer[ExportWritePos++] = static_cast<std::uint8_t>(c);
-  ++ExportCount;
+  for (char c : text) WorkBuffers.ExportBuffer[WorkBuffers.ExportWritePos++] = static_cast<std::uint8_t>(c);
+  ++WorkBuffers.ExportCount;
   return true;
 }
 
 bool WriteExport(const std::string& file_path) {
-  const std::size_t end = std::min(ExportWritePos, ExportBuffer.size());
-  for (std::size_t i = 0; i < kExportEndMarks && end + i < ExportBuffer.size(); ++i) {
-    ExportBuffer[end + i] = kCarriageReturn;
+  const std::size_t end = std::min(WorkBuffers.ExportWritePos, WorkBuffers.ExportBuffer.size());
+  for (std::size_t i = 0; i < kExportEndMarks && end + i < WorkBuffers.ExportBuffer.size(); ++i) {
+    WorkBuffers.ExportBuffer[end + i] = kCarriageReturn;
   }
-  ExportWritePos = 0;
+  WorkBuffers.ExportWritePos = 0;
   if (file_path.empty()) return false;
   // Appending needs an existing file: a world writes OUTPUT.TXT only where
   // one has been put for it.
@@ -77,8 +77,8 @@ bool WriteExport(const std::string& file_path) {
   std::fseek(file, 0, SEEK_END);
   std::string line;
   int empty_run = 0;
-  for (std::size_t i = 0; i < ExportBuffer.size(); ++i) {
-    const char c = static_cast<char>(ExportBuffer[i]);
+  for (std::size_t i = 0; i < WorkBuffers.ExportBuffer.size(); ++i) {
+    const char c = static_cast<char>(WorkBuffers.ExportBuffer[i]);
     if (c != kCarriageReturn) {
       line.push_back(c);
       continue;
@@ -92,7 +92,7 @@ bool WriteExport(const std::string& file_path) {
     std::fwrite(line.data(), 1, line.size(), file);
     line.clear();
   }
-  ExportCount = 0;
+  WorkBuffers.ExportCount = 0;
   std::fclose(file);
   return true;
 }

@@ -9,7 +9,7 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/object.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "script/flags.h"
 #include "script/inspector.h"
 #include "script/world_params.h"
@@ -68,18 +68,18 @@ void Stats() { BoardInspector(); }
 void Free() { TheWorld.Board.Stats[0].P2 = 0; }
 void NoZap() { TheWorld.Board.Info.ReenterWhenZapped = 0; }
 void ToggleNoClip() {
-  NoClip = !NoClip;
-  GamePaused = true;
+  Play.NoClip = !Play.NoClip;
+  Play.GamePaused = true;
 }
 
 // The route map on the board cells, in the player's table colour, until the
 // cells are next drawn.
 void Path() {
-  if (PlayerPathMap.size() < kPlayerPathMapSize) return;
+  if (WorkBuffers.PlayerPathMap.size() < kPlayerPathMapSize) return;
   const std::uint8_t colour = ElementDefs[PLAYER].colour;
   for (int y = 1; y <= kBoardHeight; ++y) {
     for (int x = 1; x <= kBoardWidth; ++x) {
-      const std::uint8_t v = PlayerPathMap[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
+      const std::uint8_t v = WorkBuffers.PlayerPathMap[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
       if (v == 0) continue;
       ScreenWrite(static_cast<std::uint8_t>(x - 1), static_cast<std::uint8_t>(y - 1), colour,
                   std::string(1, static_cast<char>(v)));
@@ -88,8 +88,8 @@ void Path() {
 }
 
 void Speed() {
-  SidebarSlider(true, 64, 4, "Game speed:;FS", TickSpeed);
-  TickDuration = static_cast<std::uint8_t>(TickSpeed * 2);
+  SidebarSlider(true, 64, 4, "Game speed:;FS", Play.TickSpeed);
+  Play.TickDuration = static_cast<std::uint8_t>(Play.TickSpeed * 2);
   SidebarBlankRow(6);
 }
 
@@ -195,7 +195,7 @@ void RunDebugCommand(std::string_view typed) {
   } else if (!command.empty()) {
     SetFlag(command);
   }
-  DebugFlagCache = FindFlag("DEBUG") >= 0;
+  Session.DebugFlagCache = FindFlag("DEBUG") >= 0;
 
   for (const DebugCommand& c : kCommands) {
     if (c.name == command) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "store/runtime_error.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfText = '\x1A';
 
-// The file whose text ScriptLoadBuffer holds (its full path, so that a file of
+// The file whose text WorkBuffers.ScriptLoadBuffer holds (its full path, so that a file of
 // the same name in another world's directory is read afresh), and the length
 // of that text.
 std::string remembered_path;
@@ -68,8 +68,8 @@ std::size_t WithoutTrailingEmptyLines(const char* out, std::size_t len) {
 }
 
 char* LoadBuffer() {
-  if (ScriptLoadBuffer.size() < kScriptLoadBufferSize) ScriptLoadBuffer.resize(kScriptLoadBufferSize);
-  return reinterpret_cast<char*>(ScriptLoadBuffer.data());
+  if (WorkBuffers.ScriptLoadBuffer.size() < kScriptLoadBufferSize) WorkBuffers.ScriptLoadBuffer.resize(kScriptLoadBufferSize);
+  return reinterpret_cast<char*>(WorkBuffers.ScriptLoadBuffer.data());
 }
 
 // Gives stat n its own block holding len bytes of text.

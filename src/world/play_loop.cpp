@@ -9,7 +9,7 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/player.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -48,8 +48,8 @@ const ElementDef* DefAt(int x, int y) {
 // leave both loops as a confirmed quit would, so the shutdown runs.
 bool CloseAsked() {
   if (!CurrentPlatform().CloseRequested()) return false;
-  PlayExitRequested = true;
-  QuitRequested = true;
+  Play.PlayExitRequested = true;
+  Session.QuitRequested = true;
   return true;
 }
 
@@ -57,8 +57,8 @@ std::uint8_t SidebarText1() { return SidebarColour(ThemeText1(), ThemeSidebarBg(
 
 // First title entry: the start-up world, the licence window, then board 0.
 void FirstTitleEntryWork() {
-  if (!StartupWorldName.Empty()) {
-    const std::string name = StartupWorldName.Str();
+  if (!Session.StartupWorldName.Empty()) {
+    const std::string name = Session.StartupWorldName.Str();
     // LoadWorld leaves the world as it was when the file is missing, and the
     // empty world after a failure past its point of no return, so the second
     // attempt can follow the first directly.
@@ -72,10 +72,10 @@ void FirstTitleEntryWork() {
       NewWorld();
     }
   }
-  if (!StartupWorldGiven && !StartupOptions.SkipToTitle) ShowLicence();
-  ReturnBoard = TheWorld.Info.CurrentBoard;
+  if (!Session.StartupWorldGiven && !Session.StartupOptions.SkipToTitle) ShowLicence();
+  Play.ReturnBoard = TheWorld.Info.CurrentBoard;
   SwitchBoard(0);
-  FirstTitleEntry = false;
+  Play.FirstTitleEntry = false;
 }
 
 void PutPlayerElement() {
@@ -83,17 +83,17 @@ void PutPlayerElement() {
   const Stat& player = board.Stats[0];
   if (player.X > kBoardWidth + 1 || player.Y > kBoardHeight + 1) return;
   board.Tiles[player.X][player.Y] =
-      Tile{static_cast<std::uint8_t>(PlayerElement), ElementDefs[PlayerElement].colour};
+      Tile{static_cast<std::uint8_t>(Play.PlayerElement), ElementDefs[Play.PlayerElement].colour};
 }
 
 void StartTick() {
   Board& board = LiveBoard();
-  CurrentTick = board.Info.BoardTick;
-  if (CurrentTick > kBoardTickWrap) {
-    CurrentTick = 1;
+  Play.CurrentTick = board.Info.BoardTick;
+  if (Play.CurrentTick > kBoardTickWrap) {
+    Play.CurrentTick = 1;
     board.Info.BoardTick = 1;
   }
-  CurrentStatTicked = 0;
+  Play.CurrentStatTicked = 0;
   PollControls();
 }
 
@@ -103,7 +103,7 @@ void DrawPauseBlink() {
   if (player.X < 1 || player.X > kBoardWidth || player.Y < 1 || player.Y > kBoardHeight) return;
   const auto column = static_cast<std::uint8_t>(player.X - 1);
   const auto row = static_cast<std::uint8_t>(player.Y - 1);
-  if (PauseBlinkShown) {
+  if (Play.PauseBlinkShown) {
     const bool table_look = info.PlayerGlyph == 0 && info.PlayerColour == 0;
     const char glyph = static_cast<char>(table_look ? ElementDefs[PLAYER].glyph : info.PlayerGlyph);
     const std::uint8_t colour = table_look ? ElementDefs[PLAYER].colour : info.PlayerColour;
@@ -132,11 +132,11 @@ void NoClipMove(std::int16_t dx, std::int16_t dy) {
 
 void Unpause() {
   Board& board = LiveBoard();
-  GamePaused = false;
+  Play.GamePaused = false;
   SidebarBlankRow(kPromptRow);
   SidebarDrawBindings();
-  CurrentTick = board.Info.BoardTick;
-  CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
+  Play.CurrentTick = board.Info.BoardTick;
+  Play.CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
   TheWorld.Info.IsSave = 1;
 }
 
@@ -169,7 +169,7 @@ void PausedMove(std::int16_t dx, std::int16_t dy) {
 }
 
 void PausedPass() {
-  if (TimeElapsed(TickTimer, kBlinkHsec)) PauseBlinkShown = !PauseBlinkShown;
+  if (TimeElapsed(Play.TickTimer, kBlinkHsec)) Play.PauseBlinkShown = !Play.PauseBlinkShown;
   DrawPauseBlink();
   ScreenWrite(64, kPromptRow, SidebarText1(), GameText(GameTextId::SidebarPauseMsg));
 
@@ -182,7 +182,7 @@ void PausedPass() {
   const std::int16_t dx = Controls.MoveDX;
   const std::int16_t dy = Controls.MoveDY;
   if (dx == 0 && dy == 0) return;
-  if (NoClip) {
+  if (Play.NoClip) {
     NoClipMove(dx, dy);
   } else {
     PausedMove(dx, dy);
@@ -191,20 +191,20 @@ void PausedPass() {
 
 void TickOneStat() {
   Board& board = LiveBoard();
-  const int index = CurrentStatTicked;
+  const int index = Play.CurrentStatTicked;
   // Indices outside the stat table (a count gone wrong) are stepped over.
   if (index < 0 || index >= kMaxStats) {
-    CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : board.StatCount + 1);
+    Play.CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : board.StatCount + 1);
     return;
   }
   const Stat& stat = board.Stats[index];
-  if (stat.Cycle != 0 && index % stat.Cycle == CurrentTick % stat.Cycle) {
+  if (stat.Cycle != 0 && index % stat.Cycle == Play.CurrentTick % stat.Cycle) {
     if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
   }
-  ++CurrentStatTicked;
+  ++Play.CurrentStatTicked;
 }
 
-bool TickFinished() { return CurrentStatTicked > LiveBoard().StatCount; }
+bool TickFinished() { return Play.CurrentStatTicked > LiveBoard().StatCount; }
 
 void AfterLoop(bool closing) {
   SoundSilence();
@@ -213,10 +213,10 @@ void AfterLoop(bool closing) {
   // screen dump of a headless run shows it) and no score prompt opens.
   if (closing) return;
   ApplyPalette(true);
-  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
+  if (Play.PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
     OfferHighScoreFromLoop(TheWorld.Info.Score);
   }
-  if (PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
+  if (Play.PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
 }
 
 void WaitAtMost(int hsec) {
@@ -231,14 +231,14 @@ void WaitAtMost(int hsec) {
 // While paused nothing is due before the next blink, but a joystick or mouse
 // is read only by polling, so with one of them the wait stays short.
 void WaitWhilePaused() {
-  if (!GamePaused || PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
-  int hsec = HundredthsUntilElapsed(TickTimer, kBlinkHsec);
+  if (!Play.GamePaused || Play.PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
+  int hsec = HundredthsUntilElapsed(Play.TickTimer, kBlinkHsec);
   if (Controls.UseJoystick || Controls.UseMouse) hsec = std::min(hsec, 1);
   WaitAtMost(hsec);
 }
 
 void DrawAllTilesHook() { DrawAllTiles(); }
-bool DebugFlagCached() { return DebugFlagCache; }
+bool DebugFlagCached() { return Session.DebugFlagCache; }
 
 }  // namespace
 
@@ -271,39 +271,39 @@ void WaitForElapsed(std::int16_t mark, std::int8_t duration) {
 void PlayLoop(bool board_changed) {
   SidebarDrawAll();
   SidebarRefresh();
-  if (FirstTitleEntry) FirstTitleEntryWork();
+  if (Play.FirstTitleEntry) FirstTitleEntryWork();
 
   PutPlayerElement();
-  if (PlayerElement == MONITOR) {
+  if (Play.PlayerElement == MONITOR) {
     FlashMessage(0, "");
     ScreenWrite(62, kPromptRow, SidebarColour(ThemeSpecial(), ThemeSidebarBg()),
                 GameText(GameTextId::SidebarTitlePrompt));
   }
   if (board_changed) EnterBoardTransition();
 
-  TickDuration = static_cast<std::uint8_t>(TickSpeed * 2);
-  PlayExitRequested = false;
-  CurrentTick = LiveBoard().Info.BoardTick;
-  CurrentStatTicked = static_cast<std::int16_t>(LiveBoard().StatCount + 1);
+  Play.TickDuration = static_cast<std::uint8_t>(Play.TickSpeed * 2);
+  Play.PlayExitRequested = false;
+  Play.CurrentTick = LiveBoard().Info.BoardTick;
+  Play.CurrentStatTicked = static_cast<std::int16_t>(LiveBoard().StatCount + 1);
 
   bool closing = false;
-  while (!PlayExitRequested) {
+  while (!Play.PlayExitRequested) {
     if (CloseAsked()) {
       closing = true;
       break;
     }
-    if (GamePaused) {
+    if (Play.GamePaused) {
       PausedPass();
       WaitWhilePaused();
     } else if (!TickFinished()) {
       TickOneStat();
     }
-    if (!TickFinished() || PlayExitRequested) continue;
-    const auto duration = static_cast<std::int8_t>(TickDuration);
-    if (TimeElapsed(TickTimer, duration)) {
+    if (!TickFinished() || Play.PlayExitRequested) continue;
+    const auto duration = static_cast<std::int8_t>(Play.TickDuration);
+    if (TimeElapsed(Play.TickTimer, duration)) {
       StartTick();
     } else {
-      WaitForElapsed(TickTimer, duration);
+      WaitForElapsed(Play.TickTimer, duration);
     }
   }
   AfterLoop(closing);

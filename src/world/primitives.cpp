@@ -6,14 +6,14 @@
 #include <new>
 
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "store/runtime_error.h"
 #include "world/draw.h"
 #include "world/model.h"
+#include "world/play_state.h"
 
 namespace yrk {
 
-std::int16_t CurrentStatTicked = 0;
 
 namespace {
 
@@ -87,8 +87,8 @@ std::uint8_t MovedColour(Tile moving, std::uint8_t background) {
 
 void RecordPlayerPath(int x, int y) {
   const std::size_t index = static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1));
-  if (index < PlayerPathMap.size()) {
-    PlayerPathMap[index] = static_cast<std::uint8_t>(TheWorld.Board.Info.BoardTick % 255);
+  if (index < WorkBuffers.PlayerPathMap.size()) {
+    WorkBuffers.PlayerPathMap[index] = static_cast<std::uint8_t>(TheWorld.Board.Info.BoardTick % 255);
   }
 }
 
@@ -147,7 +147,7 @@ void RemoveStat(int stat_index) {
   const int n = stat_index;
 
   ReleaseScript(n);
-  if (n <= CurrentStatTicked) --CurrentStatTicked;
+  if (n <= Play.CurrentStatTicked) --Play.CurrentStatTicked;
 
   const Stat& stat = board.Stats[n];
   if (OnGrid(stat.X, stat.Y)) {

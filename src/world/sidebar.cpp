@@ -97,7 +97,7 @@ void DrawPlaySidebar() {
     Write(72, 19, Text1(), shoot);
   }
   BoundKeyRow(21, GameTextId::KeysSaveBind, GameTextId::KeysSaveLabel);
-  if (StartupOptions.NeuromotorAssist) {
+  if (Session.StartupOptions.NeuromotorAssist) {
     KeyRow(22, " P ", " Proceed", Text1());
   } else {
     BoundKeyRow(22, GameTextId::KeysPauseBind, GameTextId::KeysPauseLabel);
@@ -116,7 +116,7 @@ void DrawTitleSidebar() {
   KeyRow(13, " Q ", " Quit", Text2());
   KeyRow(16, " A ", " License Info", Text1());
   KeyRow(17, " H ", " High Scores", Text2());
-  SidebarSlider(false, 66, 21, "Game speed:;FS", TickSpeed);
+  SidebarSlider(false, 66, 21, "Game speed:;FS", Play.TickSpeed);
   Write(62, 21, KeyCapColour(21), " S ");
 }
 
@@ -157,9 +157,9 @@ void SidebarBlankAll() {
 
 void SidebarDrawAll() {
   DrawBanner();
-  if (PlayerElement == PLAYER) {
+  if (Play.PlayerElement == PLAYER) {
     DrawPlaySidebar();
-  } else if (PlayerElement == MONITOR) {
+  } else if (Play.PlayerElement == MONITOR) {
     DrawTitleSidebar();
   }
 }

@@ -40,14 +40,14 @@ void FlashMessage(int duration, std::string_view text) {
   } else {
     message = text;
   }
-  FlashTicks() = static_cast<std::uint8_t>(duration / (TickDuration + 1));
+  FlashTicks() = static_cast<std::uint8_t>(duration / (Play.TickDuration + 1));
   WriteMessage(FlashTicks() % 7 + 9);
 }
 
 void MessageLineTick(bool turn_taken) {
   std::uint8_t& ticks = FlashTicks();
   if (ticks > 0) {
-    const int step = TickSpeed < 3 ? (ticks - 1) / 2 : ticks - 1;
+    const int step = Play.TickSpeed < 3 ? (ticks - 1) / 2 : ticks - 1;
     WriteMessage(step % 7 + 9);
     if (turn_taken) --ticks;
   }

@@ -4,7 +4,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "frame/startup_options.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -67,7 +67,7 @@ void DrawTorchBar() {
 }
 
 std::uint8_t KeyGlyph(int colour) {
-  if (StartupOptions.KeyShapes) return static_cast<std::uint8_t>(139 + colour);
+  if (Session.StartupOptions.KeyShapes) return static_cast<std::uint8_t>(139 + colour);
   const ElementDef& key = ElementDefs[KEY];
   return static_cast<std::uint8_t>(key.glyph + colour * key.param2);
 }
@@ -94,7 +94,7 @@ void DrawKeys() {
 }
 
 void DrawDebugFigures() {
-  if (!DebugFlagCache) return;
+  if (!Session.DebugFlagCache) return;
   const std::uint8_t colour = 0x1E;
   Write(62, 0, colour, "m" + std::to_string(SidebarFreeMemoryBytes()) + " ");
   if (ExpandedInUse()) Write(62, 1, colour, "e" + std::to_string(ExpandedFreePages()) + "p ");
@@ -106,7 +106,7 @@ void DrawDebugFigures() {
 std::uint32_t (*SidebarFreeMemoryBytes)() = ModelledConventionalFree;
 
 void SidebarRefresh() {
-  if (PlayerElement != PLAYER) return;
+  if (Play.PlayerElement != PLAYER) return;
   WorldInfo& info = TheWorld.Info;
   DrawTime();
   if (info.Health < 0) info.Health = 0;

@@ -1,7 +1,7 @@
 // TitleLoop: the title screen's passes of PlayLoop and the actions of its
 // menu keys; a game is one more PlayLoop with the player in stat 0.
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "textwin/text_window.h"
@@ -24,12 +24,12 @@ std::uint8_t UpperKey(std::uint8_t code) {
 bool StartPlay() {
   WorldInfo& info = TheWorld.Info;
   bool play = true;
-  if (info.IsSave != 0 && !DebugFlagCache) {
+  if (info.IsSave != 0 && !Session.DebugFlagCache) {
     play = LoadWorldFromLoop(info.Name.View(), ".YRK");
-    ReturnBoard = info.CurrentBoard;
+    Play.ReturnBoard = info.CurrentBoard;
   }
   if (play) {
-    SwitchBoard(ReturnBoard);
+    SwitchBoard(Play.ReturnBoard);
     BoardEnter();
   }
   ApplyKeySpeed();
@@ -39,8 +39,8 @@ bool StartPlay() {
 bool RestoreGame() {
   bool play = false;
   if (ChooseWorldFromTitle(".SAV")) {
-    ReturnBoard = TheWorld.Info.CurrentBoard;
-    SwitchBoard(ReturnBoard);
+    Play.ReturnBoard = TheWorld.Info.CurrentBoard;
+    SwitchBoard(Play.ReturnBoard);
     play = true;
   }
   ApplyKeySpeed();
@@ -52,7 +52,7 @@ bool ActOnTitleKey(bool& board_changed) {
   switch (UpperKey(Controls.KeyCode)) {
     case 'W':
       if (ChooseWorldFromTitle(".YRK")) {
-        ReturnBoard = TheWorld.Info.CurrentBoard;
+        Play.ReturnBoard = TheWorld.Info.CurrentBoard;
         board_changed = true;
       }
       return false;
@@ -62,7 +62,7 @@ bool ActOnTitleKey(bool& board_changed) {
       ShowLicence();
       return false;
     case 'S':
-      SidebarSlider(true, 66, 21, "Game speed:;FS", TickSpeed);
+      SidebarSlider(true, 66, 21, "Game speed:;FS", Play.TickSpeed);
       Controls.KeyCode = 0;
       return false;
     case 'R':
@@ -75,7 +75,7 @@ bool ActOnTitleKey(bool& board_changed) {
       return false;
     case kKeyEscape:
     case 'Q':
-      QuitRequested = SidebarAskYesNo("Quit YRK? ");
+      Session.QuitRequested = SidebarAskYesNo("Quit YRK? ");
       return false;
     default:  // "E", "N" and the rest: the title pass simply starts again
       return false;
@@ -85,26 +85,26 @@ bool ActOnTitleKey(bool& board_changed) {
 }  // namespace
 
 void TitleLoop() {
-  QuitRequested = false;
-  FirstTitleEntry = true;
-  ReturnBoard = 0;
+  Session.QuitRequested = false;
+  Play.FirstTitleEntry = true;
+  Play.ReturnBoard = 0;
   bool board_changed = true;
-  while (!QuitRequested) {
+  while (!Session.QuitRequested) {
     SwitchBoard(0);
     do {
-      PlayerElement = MONITOR;
-      GamePaused = false;
+      Play.PlayerElement = MONITOR;
+      Play.GamePaused = false;
       PlayLoop(board_changed);
       board_changed = false;
       // A close request ends the pass like a confirmed quit: no key acts.
-      if (QuitRequested) break;
+      if (Session.QuitRequested) break;
       if (ActOnTitleKey(board_changed)) {
-        PlayerElement = PLAYER;
-        GamePaused = true;
+        Play.PlayerElement = PLAYER;
+        Play.GamePaused = true;
         PlayLoop(true);
         board_changed = true;
       }
-    } while (!board_changed && !QuitRequested);
+    } while (!board_changed && !Session.QuitRequested);
   }
 }
 

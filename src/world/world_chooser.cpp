@@ -10,11 +10,10 @@
 #include "world/high_scores.h"
 #include "world/model.h"
 #include "world/world_file.h"
+#include "world/session.h"
 
 namespace yrk {
 
-std::int16_t WorldsChooserPosition = 0;
-std::int16_t SavesChooserPosition = 0;
 
 namespace {
 
@@ -50,9 +49,9 @@ bool WorldChooser(std::string_view extension) {
   ReleaseIoBuffer();
   std::string name;
   if (extension == ".YRK") {
-    ChooseFile(name, "YRK Worlds", extension, WorldsChooserPosition, ResetChooserPositions);
+    ChooseFile(name, "YRK Worlds", extension, Session.WorldsChooserPosition, ResetChooserPositions);
   } else {
-    ChooseFile(name, "Saved Games", extension, SavesChooserPosition, ResetChooserPositions);
+    ChooseFile(name, "Saved Games", extension, Session.SavesChooserPosition, ResetChooserPositions);
   }
   AllocateIoBuffer();
   if (name.empty()) return false;
@@ -67,8 +66,8 @@ bool WorldChooser(std::string_view extension) {
 }
 
 void ResetChooserPositions() {
-  WorldsChooserPosition = 1;
-  SavesChooserPosition = 1;
+  Session.WorldsChooserPosition = 1;
+  Session.SavesChooserPosition = 1;
 }
 
 void ErrorSound() {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "input/input.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -80,7 +80,7 @@ void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::st
   if (extension == ".YRK") {
     TheWorld.Info.Name = answer.View();
   } else {
-    QuickSaveName = answer.View();
+    Session.QuickSaveName = answer.View();
   }
   SaveWorld(answer.View(), extension);
 }

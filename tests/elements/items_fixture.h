@@ -16,7 +16,7 @@
 #include "elements/game_texts.h"
 #include "elements/hints.h"
 #include "elements/player.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -62,9 +62,9 @@ class ItemsTest : public ::testing::Test, public BoardTestHelpers {
     ResetWorldParameters();
     ControlsStartup();
     SoundQueue.SoundOn = false;  // no step click
-    StartupOptions = StartupOptionSet{};
-    PlayerElement = PLAYER;
-    CurrentTick = 1;
+    Session.StartupOptions = StartupOptionSet{};
+    Play.PlayerElement = PLAYER;
+    Play.CurrentTick = 1;
     ResetHintFlags();
     InstallSidebarScriptHooks();
     RandomSeed(2024);

@@ -6,6 +6,7 @@
 
 #include "elements/items.h"
 #include "items_fixture.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(ItemsTest, APassageLeadsToItsTwinOnTheOtherBoard) {
   EXPECT_EQ(StatNo(0).X, 3);
   EXPECT_EQ(StatNo(0).Y, 2);
   EXPECT_EQ(At(7, 4).Element, EMPTY) << "the player left his old place on that board";
-  EXPECT_TRUE(GamePaused);
+  EXPECT_TRUE(Play.GamePaused);
   EXPECT_EQ(ListenerPos(), kAtEnter) << "the board's objects hear the enter label";
   EXPECT_EQ(Controls.MoveDX, 0) << "the step ends on the passage";
 }

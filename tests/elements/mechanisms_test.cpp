@@ -6,6 +6,7 @@
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
 #include "elements/pushing.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(MechanismsTest, AnimationGlyphsFollowTheTick) {
     StatNo(t).StepX = static_cast<std::int16_t>(c.step_x);
     StatNo(t).StepY = static_cast<std::int16_t>(c.step_y);
     StatNo(t).Cycle = static_cast<std::int16_t>(c.cycle);
-    CurrentTick = static_cast<std::int16_t>(c.tick);
+    Play.CurrentTick = static_cast<std::int16_t>(c.tick);
     std::uint8_t glyph = 0;
     DrawTransporter(2, 1, glyph);
     EXPECT_EQ(glyph, c.glyph) << c.step_x << "," << c.step_y << " cycle " << c.cycle << " tick "
@@ -167,13 +168,13 @@ TEST_F(MechanismsTest, AnimationGlyphsFollowTheTick) {
 
   const std::uint8_t cw[4] = {179, 47, 196, 92};
   for (int tick = 0; tick < 12; ++tick) {
-    CurrentTick = static_cast<std::int16_t>(tick);
+    Play.CurrentTick = static_cast<std::int16_t>(tick);
     std::uint8_t glyph = 0;
     DrawConveyorCw(1, 1, glyph);
     EXPECT_EQ(glyph, cw[(tick / 3) % 4]);
   }
   ElementDefs[COUNTER].cycle = 0;  // a customised cycle of 0 draws as 1
-  CurrentTick = 1;
+  Play.CurrentTick = 1;
   std::uint8_t glyph = 0;
   DrawConveyorCcw(1, 1, glyph);
   EXPECT_EQ(glyph, 196);

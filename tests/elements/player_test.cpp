@@ -12,7 +12,7 @@
 #include "elements/game_texts.h"
 #include "elements/hints.h"
 #include "elements/object.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -62,12 +62,12 @@ class PlayerTest : public ::testing::Test {
     SoundQueue.SoundOn = false;  // no step click in the tests
     SoundQueue.SoundEchoText.clear();
     SoundQueue.SoundEchoTimer = 0;
-    StartupOptions = StartupOptionSet{};
-    PlayExitRequested = false;
-    PlayerElement = PLAYER;
-    TickSpeed = 4;
-    TickDuration = 8;
-    CurrentTick = 1;
+    Session.StartupOptions = StartupOptionSet{};
+    Play.PlayExitRequested = false;
+    Play.PlayerElement = PLAYER;
+    Play.TickSpeed = 4;
+    Play.TickDuration = 8;
+    Play.CurrentTick = 1;
     PlayerDirX = PlayerDirY = 0;
     ResetHintFlags();
   }
@@ -123,11 +123,11 @@ TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {
     EXPECT_TRUE(TakeHint(hint)) << i;
     EXPECT_FALSE(TakeHint(hint)) << i;
   }
-  NoClip = true;
+  Play.NoClip = true;
   ObjectInspectArmed = true;
   ResetHintFlags();
   for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(HintFlags[static_cast<std::size_t>(i)]) << i;
-  EXPECT_FALSE(NoClip);
+  EXPECT_FALSE(Play.NoClip);
   EXPECT_FALSE(ObjectInspectArmed);
 }
 
@@ -257,7 +257,7 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   InputBindingCount = 1;
   for (const std::uint8_t key : {std::uint8_t{'j'}, std::uint8_t{'J'}}) {
     TheWorld.Board.Stats[1].ScriptPos = -1;
-    StartupOptions.NeuromotorAssist = true;
+    Session.StartupOptions.NeuromotorAssist = true;
     Turn(0, 0, key);
     EXPECT_EQ(StatNo(1).ScriptPos, label_pos("jump")) << key;
     EXPECT_TRUE(TurnTaken) << "a custom binding takes a turn";
@@ -270,7 +270,7 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   Turn(0, 0, static_cast<std::uint8_t>(kUnsetBinding));
   EXPECT_EQ(StatNo(1).ScriptPos, -1);
   EXPECT_FALSE(TurnTaken);
-  StartupOptions.NeuromotorAssist = false;
+  Session.StartupOptions.NeuromotorAssist = false;
 
   // A locked object does not take the label.
   TheWorld.Board.Stats[1].P2 = 1;
@@ -291,7 +291,7 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
   Turn(0, 0, 'T');
   EXPECT_EQ(TheWorld.Info.Torches, 1) << "the torch key does nothing";
   Turn(0, 0, 'P');
-  EXPECT_FALSE(GamePaused) << "nor the pause key";
+  EXPECT_FALSE(Play.GamePaused) << "nor the pause key";
   const bool sound_before = SoundQueue.SoundOn;
   Turn(0, 0, 'b');
   EXPECT_NE(SoundQueue.SoundOn, sound_before) << "the sound key still works";
@@ -307,25 +307,25 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
 TEST_F(PlayerTest, PauseKeyRaisesThePauseOnlyWhileAlive) {
   Load({"@ "});
   Turn(0, 0, 'p');
-  EXPECT_TRUE(GamePaused);
-  GamePaused = false;
+  EXPECT_TRUE(Play.GamePaused);
+  Play.GamePaused = false;
   TheWorld.Info.Health = 0;
   TheWorld.Info.GraceTicks = 5;
   Turn(0, 0, 'P');
-  EXPECT_FALSE(GamePaused);
+  EXPECT_FALSE(Play.GamePaused);
 }
 
 TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
   Load({"@ ", "  ", "O "});
-  StartupOptions.NeuromotorAssist = true;
+  Session.StartupOptions.NeuromotorAssist = true;
   TheWorld.Info.TorchTicks = 5;
   TheWorld.Info.EnergizerTicks = 5;
   FlashMessage(200, "hello");
   const std::uint8_t flash = FlashTicks();
-  CurrentStatTicked = 1;
+  Play.CurrentStatTicked = 1;
   Turn(0, 0);
   EXPECT_FALSE(TurnTaken);
-  EXPECT_EQ(CurrentStatTicked, TheWorld.Board.StatCount + 1) << "no other stat acts";
+  EXPECT_EQ(Play.CurrentStatTicked, TheWorld.Board.StatCount + 1) << "no other stat acts";
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
   EXPECT_EQ(TheWorld.Info.TorchTicks, 5);
   EXPECT_EQ(TheWorld.Info.EnergizerTicks, 5);
@@ -333,13 +333,13 @@ TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
 
   Turn(0, 0, 'p');
   EXPECT_TRUE(TurnTaken) << "P passes one turn";
-  EXPECT_FALSE(GamePaused) << "and does not pause";
+  EXPECT_FALSE(Play.GamePaused) << "and does not pause";
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 2);
   EXPECT_EQ(TheWorld.Info.TorchTicks, 4);
   EXPECT_EQ(TheWorld.Info.EnergizerTicks, 4);
   EXPECT_EQ(FlashTicks(), flash - 1);
 
-  StartupOptions.NeuromotorAssist = false;
+  Session.StartupOptions.NeuromotorAssist = false;
   Turn(0, 0);
   EXPECT_TRUE(TurnTaken) << "without the option every turn counts";
 }
@@ -349,7 +349,7 @@ TEST_F(PlayerTest, BoardTickWrapsAfter420AndStandsStillWhilePaused) {
   TheWorld.Board.Info.BoardTick = 420;
   Turn(0, 0);
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
-  GamePaused = true;
+  Play.GamePaused = true;
   Turn(0, 0);
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
 }
@@ -370,7 +370,7 @@ TEST_F(PlayerTest, GracePeriodLetsTurnsPassAndEndsTheGameOnce) {
   // Input works in the grace turns, except in the one reaching the grace - 1.
   EXPECT_EQ(StatNo(0).X, 3);
   EXPECT_EQ(Message(), std::string(GameText(GameTextId::GameOverMsg)));
-  EXPECT_EQ(TickDuration, 0) << "the dead world runs at full speed";
+  EXPECT_EQ(Play.TickDuration, 0) << "the dead world runs at full speed";
 
   TheWorld.Info.Health = 5;
   Turn(0, 0);
@@ -428,7 +428,7 @@ TEST_F(PlayerTest, EnergizedPlayerFlashes) {
   TheWorld.Info.EnergizerTicks = 50;
   WorldSettings[kAltChar] = 0x0101;
   for (int tick = 1; tick <= 14; ++tick) {
-    CurrentTick = static_cast<std::int16_t>(tick);
+    Play.CurrentTick = static_cast<std::int16_t>(tick);
     std::uint8_t glyph = 0;
     DrawPlayer(1, 1, glyph);
     EXPECT_EQ(glyph, tick % 2 ? 0x01 : 0x02) << tick;
@@ -446,7 +446,7 @@ TEST_F(PlayerTest, EnergizedPlayerFlashes) {
 
 TEST_F(PlayerTest, SoundCaptionLineEchoesTheNotation) {
   Load({"@ "});
-  StartupOptions.VisualSound = true;
+  Session.StartupOptions.VisualSound = true;
   NotationToPattern("cdefg");
   Turn(0, 0);
   EXPECT_EQ(ScreenText(27, 0, 6), "cdefg ");
@@ -471,13 +471,13 @@ TEST_F(PlayerTest, PointerCellIsCopiedForScripts) {
 TEST_F(PlayerTest, MonitorEndsTheTitlePassOnMenuKeys) {
   Load({"@ "});
   for (int key = 1; key < 256; ++key) {
-    PlayExitRequested = false;
+    Play.PlayExitRequested = false;
     Controls.KeyCode = static_cast<std::uint8_t>(key);
     TheWorld.Board.Info.BoardTick = 420;
     TickMonitor(0);
     const bool menu = std::string_view("\x1b" "AEHNPQRSWaehnpqrsw|").find(static_cast<char>(key)) !=
                       std::string_view::npos;
-    EXPECT_EQ(PlayExitRequested, menu) << key;
+    EXPECT_EQ(Play.PlayExitRequested, menu) << key;
     EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
   }
 }
@@ -507,7 +507,7 @@ TEST_F(EndGameTest, AsksWhileAliveAndEndsAtOnceWhenTheGraceIsOver) {
     std::string row5;
     for (int x = 63; x < 78; ++x) row5 += static_cast<char>(seen.Cells[5 * 80 + x].Char);
     EXPECT_EQ(row5 == "End this game? ", c.asked) << c.keys << ": " << row5;
-    EXPECT_EQ(PlayExitRequested, c.ends) << c.keys;
+    EXPECT_EQ(Play.PlayExitRequested, c.ends) << c.keys;
     EXPECT_EQ(Controls.KeyCode, 0) << c.keys;
   }
 }
@@ -517,7 +517,7 @@ TEST_F(EndGameTest, EscAndQRunTheQuestion) {
     StartPlatform("WAIT:10 Y");
     Load({"@ "});
     Turn(0, 0, key);
-    EXPECT_TRUE(PlayExitRequested) << key;
+    EXPECT_TRUE(Play.PlayExitRequested) << key;
   }
 }
 

@@ -201,17 +201,17 @@ TEST_F(CounterTest, ByteCountersWrapThroughTheMarker) {
 
 TEST_F(CounterTest, TickSpeedReadsBackWhatWasSet) {
   Set("TICKSPEED 1");
-  EXPECT_EQ(TickSpeed, 0);
-  EXPECT_EQ(TickDuration, 0);
+  EXPECT_EQ(Play.TickSpeed, 0);
+  EXPECT_EQ(Play.TickDuration, 0);
   EXPECT_EQ(Value("TICKSPEED"), 1);
   Set("TICKSPEED 5");
-  EXPECT_EQ(TickSpeed, 4);
-  EXPECT_EQ(TickDuration, 8);
+  EXPECT_EQ(Play.TickSpeed, 4);
+  EXPECT_EQ(Play.TickDuration, 8);
   EXPECT_TRUE(Run(CounterOp::kGive, "TICKSPEED 2"));
-  EXPECT_EQ(TickSpeed, 6);
-  EXPECT_EQ(TickDuration, 12);
+  EXPECT_EQ(Play.TickSpeed, 6);
+  EXPECT_EQ(Play.TickDuration, 12);
   Run(CounterOp::kClear, "TICKSPEED");
-  EXPECT_EQ(TickDuration, 0);
+  EXPECT_EQ(Play.TickDuration, 0);
 }
 
 TEST_F(CounterTest, WritesRedrawWhatTheyChange) {

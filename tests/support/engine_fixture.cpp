@@ -7,7 +7,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -28,9 +28,9 @@ std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& opt
   SoundQueue.SoundOn = true;
   SoundQueue.SoundLocked = false;
   SoundSilence();
-  PlayerPathMap.assign(kPlayerPathMapSize, 0);
-  GamePaused = false;
-  CurrentStatTicked = 0;
+  WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  Play.GamePaused = false;
+  Play.CurrentStatTicked = 0;
   return platform;
 }
 
@@ -95,7 +95,7 @@ std::string BoardTestHelpers::QueuedPattern() {
 std::string BoardTestHelpers::PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
 
 void BoardTestHelpers::Tick(int i) {
-  CurrentStatTicked = static_cast<std::int16_t>(i);
+  Play.CurrentStatTicked = static_cast<std::int16_t>(i);
   const Stat& s = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
   ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
 }

@@ -12,6 +12,8 @@
 #include "elements/element_table.h"
 #include "primitives_fixture.h"
 #include "world/model.h"
+#include "world/session.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -92,8 +94,8 @@ TEST_F(PrimitivesTest, AddStatRefusesOnceTheListReachesTheLimit) {
 // each; returns the x of every stat ticked, in order.
 std::vector<int> TickAll(const std::function<void(int index, int x)>& act) {
   std::vector<int> ticked;
-  for (CurrentStatTicked = 0; CurrentStatTicked <= TheWorld.Board.StatCount; ++CurrentStatTicked) {
-    const int index = CurrentStatTicked;
+  for (Play.CurrentStatTicked = 0; Play.CurrentStatTicked <= TheWorld.Board.StatCount; ++Play.CurrentStatTicked) {
+    const int index = Play.CurrentStatTicked;
     const int x = TheWorld.Board.Stats[index].X;
     ticked.push_back(x);
     act(index, x);
@@ -295,18 +297,18 @@ TEST_F(PrimitivesTest, PlayerMovesAreRecordedInThePathMapOnThePlayfieldOnly) {
   LoadBoardArt({"@"}, kLegend);
   TheWorld.Board.Info.BoardTick = 300;
   MoveStat(0, 3, 2);
-  EXPECT_EQ(PlayerPathMap[(2 - 1) * kBoardWidth + (3 - 1)], 300 % 255);
+  EXPECT_EQ(WorkBuffers.PlayerPathMap[(2 - 1) * kBoardWidth + (3 - 1)], 300 % 255);
 
   LoadBoardArt({"@"}, kLegend);
-  PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
   MoveStat(0, 0, 1);
   EXPECT_EQ(StatNo(0).X, 0);
-  for (std::uint8_t mark : PlayerPathMap) ASSERT_EQ(mark, 0);
+  for (std::uint8_t mark : WorkBuffers.PlayerPathMap) ASSERT_EQ(mark, 0);
 
   // A creature's move records nothing.
   LoadBoardArt({"L"}, kLegend);
   MoveStat(1, 2, 1);
-  for (std::uint8_t mark : PlayerPathMap) ASSERT_EQ(mark, 0);
+  for (std::uint8_t mark : WorkBuffers.PlayerPathMap) ASSERT_EQ(mark, 0);
 }
 
 TEST_F(PrimitivesTest, TheTorchLightMovesWithThePlayerOnADarkBoard) {

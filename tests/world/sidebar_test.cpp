@@ -7,7 +7,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -41,13 +41,13 @@ class SidebarTest : public ::testing::Test {
     testing::ResetBoardForArt();  // also rebuilds the element table
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Name = "Template";
-    StartupOptions = StartupOptionSet{};
-    DebugFlagCache = false;
+    Session.StartupOptions = StartupOptionSet{};
+    Session.DebugFlagCache = false;
     SoundQueue.SoundOn = true;
     ControlsStartup();
-    PlayerElement = PLAYER;
-    TickSpeed = 4;
-    TickDuration = 8;
+    Play.PlayerElement = PLAYER;
+    Play.TickSpeed = 4;
+    Play.TickDuration = 8;
     UseKeys("");
   }
   void TearDown() override { SetCurrentPlatform(nullptr); }
@@ -147,8 +147,8 @@ TEST_F(SidebarTest, ThemeAndLabelsComeFromTheWorld) {
 }
 
 TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
-  PlayerElement = MONITOR;
-  TickSpeed = 2;
+  Play.PlayerElement = MONITOR;
+  Play.TickSpeed = 2;
   SidebarDrawAll();
   CheckCells({
       {62, 7, " W ", kCapEven},  // the one cap on an odd row in ALT2
@@ -162,7 +162,7 @@ TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
       {62, 21, " S ", kCapOdd},
       {66, 21, "Game speed:", kText2},
       {66, 23, "F....:....S", kText2},
-      {69, 22, "\x1F", kText1},  // x + TickSpeed + 1, steady
+      {69, 22, "\x1F", kText1},  // x + Play.TickSpeed + 1, steady
   });
   TheWorld.Info.Name = "Castle";
   SidebarDrawAll();
@@ -170,7 +170,7 @@ TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
 }
 
 TEST_F(SidebarTest, OtherPlayerElementDrawsOnlyTheBanner) {
-  PlayerElement = OBJECT;
+  Play.PlayerElement = OBJECT;
   SidebarDrawAll();
   EXPECT_EQ(Text(62, 1, 6), " Kelpo");
   EXPECT_EQ(Text(60, 7, 20), "\xB3                   ");
@@ -191,7 +191,7 @@ TEST_F(SidebarTest, EmptyLabelsSwitchRowsOff) {
 }
 
 TEST_F(SidebarTest, AssistModeShowsProceedInsteadOfPause) {
-  StartupOptions.NeuromotorAssist = true;
+  Session.StartupOptions.NeuromotorAssist = true;
   SidebarDrawAll();
   CheckCells({{62, 22, " P ", kCapEven}, {65, 22, " Proceed", kText1}});
 }
@@ -253,7 +253,7 @@ TEST_F(SidebarTest, RefreshFiguresAndClampsHealth) {
 }
 
 TEST_F(SidebarTest, RefreshDoesNothingOnTheTitleScreen) {
-  PlayerElement = MONITOR;
+  Play.PlayerElement = MONITOR;
   TheWorld.Info.Health = -5;
   SidebarRefresh();
   EXPECT_EQ(TheWorld.Info.Health, -5);
@@ -289,7 +289,7 @@ TEST_F(SidebarTest, KeysRowWithAndWithoutKeyShapes) {
   TheWorld.Info.Keys = {0, 3, 10, 1, 0, 9, 0, 1};
   const ElementDef& key = ElementDefs[KEY];
   for (bool shapes : {false, true}) {
-    StartupOptions.KeyShapes = shapes;
+    Session.StartupOptions.KeyShapes = shapes;
     SidebarRefresh();
     const auto glyph = [&](int colour) {
       return static_cast<char>(shapes ? 139 + colour : key.glyph + colour * key.param2);
@@ -311,13 +311,13 @@ TEST_F(SidebarTest, KeysRowWithAndWithoutKeyShapes) {
 TEST_F(SidebarTest, DebugFiguresOnlyInDebugMode) {
   SidebarRefresh();
   EXPECT_EQ(At(62, 0).Char, 0);
-  DebugFlagCache = true;
+  Session.DebugFlagCache = true;
   SidebarRefresh();
   CheckCells({{62, 0, "m" + std::to_string(SidebarFreeMemoryBytes()) + " ", 0x1E}});
 }
 
 TEST_F(SidebarTest, FlashMessageTicksPlaceAndColour) {
-  TickDuration = 4;
+  Play.TickDuration = 4;
   FlashMessage(200, "Hi");
   EXPECT_EQ(FlashTicks(), 40);
   EXPECT_EQ(TheWorld.Board.Info.Message, "Hi");
@@ -362,7 +362,7 @@ TEST_F(SidebarTest, MessageLineTickColoursCountdownAndWipe) {
       {4, false, {13, 13, 13, 13, 13}},  // no turn taken: no countdown
   };
   for (const Case& c : cases) {
-    TickSpeed = static_cast<std::uint8_t>(c.tick_speed);
+    Play.TickSpeed = static_cast<std::uint8_t>(c.tick_speed);
     TheWorld.Board.Info.Message = "Hey";
     FlashTicks() = 5;
     for (std::size_t i = 0; i < c.colours.size(); ++i) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "support/headless_run.h"
 #include "world/world_file_fixture.h"
 
@@ -247,7 +247,7 @@ TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
     const char* extension;
     const char* file;         // written, or null for nothing
     const char* default_name; // afterwards
-    const char* quick_name;   // QuickSaveName afterwards
+    const char* quick_name;   // Session.QuickSaveName afterwards
     const char* world_name;   // world Name afterwards
   };
   const Case cases[] = {
@@ -262,17 +262,17 @@ TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
     BuildWorld(0);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     PString<50> default_name("SAVED");
-    QuickSaveName = "";
+    Session.QuickSaveName = "";
     UseKeys(c.keys);
     SaveWorldPrompt("Save game:", default_name, c.extension);
     EXPECT_EQ(default_name.View(), c.default_name);
-    EXPECT_EQ(QuickSaveName.View(), c.quick_name);
+    EXPECT_EQ(Session.QuickSaveName.View(), c.quick_name);
     EXPECT_EQ(TheWorld.Info.Name.View(), c.world_name);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, c.file != nullptr ? std::vector<std::string>{c.file} : std::vector<std::string>{});
   }
-  QuickSaveName = "";
+  Session.QuickSaveName = "";
 }
 
 TEST_F(WorldFileTest, WholeProgramSavesAGameInPlayThatRestoresWhereThePlayerStood) {
