@@ -10,7 +10,6 @@
 
 namespace yrk {
 
-bool ObjectInspectArmed = false;
 
 namespace {
 
@@ -52,8 +51,8 @@ void DrawObject(int x, int y, std::uint8_t& glyph) {
 void TouchObject(int x, int y, int, std::int16_t&, std::int16_t&) {
   const int stat = StatAt(x, y);
   if (stat < 1) return;
-  if (ObjectInspectArmed) {
-    ObjectInspectArmed = false;
+  if (Elements.ObjectInspectArmed) {
+    Elements.ObjectInspectArmed = false;
     ScriptHooks.open_inspector(stat, TheWorld.Board.Stats[static_cast<std::size_t>(stat)].ScriptPos,
                                "");
     return;

@@ -20,9 +20,6 @@
 
 namespace yrk {
 
-std::int16_t PlayerDirX = 0;
-std::int16_t PlayerDirY = 0;
-bool TurnTaken = false;
 
 namespace player_detail {
 

@@ -4,13 +4,11 @@
 // end-of-game question. The player's turn also runs the per-turn clocks.
 #include <cstdint>
 
+#include "elements/element_state.h"
+
 namespace yrk {
 
-// The last step or aim: the direction of a shot fired with the fire key alone.
-extern std::int16_t PlayerDirX;
-extern std::int16_t PlayerDirY;
-// Set during stat 0's turn when the world may advance this tick.
-extern bool TurnTaken;
+// PlayerDirX, PlayerDirY and TurnTaken live in Elements (elements/element_state.h).
 
 // The tick of PLAYER: copies the pointer cell for scripts, then the full turn
 // for stat 0 or the clone's turn for any other stat.

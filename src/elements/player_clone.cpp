@@ -24,13 +24,13 @@ bool CellInRange(int x, int y) {
 
 void CloneFire(int x, int y) {
   if (Controls.ShiftFire && (Controls.MoveDX != 0 || Controls.MoveDY != 0)) {
-    PlayerDirX = Controls.MoveDX;
-    PlayerDirY = Controls.MoveDY;
+    Elements.PlayerDirX = Controls.MoveDX;
+    Elements.PlayerDirY = Controls.MoveDY;
   }
   WorldInfo& info = TheWorld.Info;
   const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
-  if ((PlayerDirX == 0 && PlayerDirY == 0) || max_shots == 0 || info.Ammo <= 0) return;
-  if (max_shots > CountPlayerBullets() && ShootProjectile(BULLET, x, y, PlayerDirX, PlayerDirY, 0)) {
+  if ((Elements.PlayerDirX == 0 && Elements.PlayerDirY == 0) || max_shots == 0 || info.Ammo <= 0) return;
+  if (max_shots > CountPlayerBullets() && ShootProjectile(BULLET, x, y, Elements.PlayerDirX, Elements.PlayerDirY, 0)) {
     --info.Ammo;
     SidebarRefresh();
     SoundPlayPattern(2, std::string_view(kCloneShotPattern, sizeof kCloneShotPattern));
@@ -39,8 +39,8 @@ void CloneFire(int x, int y) {
 }
 
 void CloneStep(int x, int y) {
-  PlayerDirX = Controls.MoveDX;
-  PlayerDirY = Controls.MoveDY;
+  Elements.PlayerDirX = Controls.MoveDX;
+  Elements.PlayerDirY = Controls.MoveDY;
   int tx = x + Controls.MoveDX;
   int ty = y + Controls.MoveDY;
   if (!CellInRange(tx, ty)) return;

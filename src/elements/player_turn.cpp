@@ -60,19 +60,19 @@ void DeathAndGrace() {
 }
 
 void SendShiftLabels() {
-  if (PlayerDirY == -1) SendTerminalLabel(":SHIFTUP");
-  if (PlayerDirY == 1) SendTerminalLabel(":SHIFTDOWN");
-  if (PlayerDirX == -1) SendTerminalLabel(":SHIFTLEFT");
-  if (PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
+  if (Elements.PlayerDirY == -1) SendTerminalLabel(":SHIFTUP");
+  if (Elements.PlayerDirY == 1) SendTerminalLabel(":SHIFTDOWN");
+  if (Elements.PlayerDirX == -1) SendTerminalLabel(":SHIFTLEFT");
+  if (Elements.PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
 }
 
 void Fire() {
-  TurnTaken = true;
+  Elements.TurnTaken = true;
   if (Controls.ShiftFire && StepGiven()) {
-    PlayerDirX = Controls.MoveDX;
-    PlayerDirY = Controls.MoveDY;
+    Elements.PlayerDirX = Controls.MoveDX;
+    Elements.PlayerDirY = Controls.MoveDY;
   }
-  if (PlayerDirX == 0 && PlayerDirY == 0) return;
+  if (Elements.PlayerDirX == 0 && Elements.PlayerDirY == 0) return;
   SendShiftLabels();
   WorldInfo& info = TheWorld.Info;
   const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
@@ -81,7 +81,7 @@ void Fire() {
   } else if (info.Ammo == 0) {
     FlashHint(Hint::kOutOfAmmo, kHintDuration, GameText(GameTextId::OutOfAmmoMsg));
   } else if (max_shots > CountPlayerBullets() &&
-             ShootProjectile(BULLET, Player().X, Player().Y, PlayerDirX, PlayerDirY, 0)) {
+             ShootProjectile(BULLET, Player().X, Player().Y, Elements.PlayerDirX, Elements.PlayerDirY, 0)) {
     --info.Ammo;
     SidebarRefresh();
     QueueSound(2, GameTextId::PlayerShootSnd);
@@ -95,13 +95,13 @@ bool ClickAllowed() {
 }
 
 void Move() {
-  TurnTaken = true;
+  Elements.TurnTaken = true;
   if (Controls.MoveDY == -1) SendTerminalLabel(":UP");
   if (Controls.MoveDY == 1) SendTerminalLabel(":DOWN");
   if (Controls.MoveDX == -1) SendTerminalLabel(":LEFT");
   if (Controls.MoveDX == 1) SendTerminalLabel(":RIGHT");
-  PlayerDirX = Controls.MoveDX;
-  PlayerDirY = Controls.MoveDY;
+  Elements.PlayerDirX = Controls.MoveDX;
+  Elements.PlayerDirY = Controls.MoveDY;
   {
     const int x = Player().X + Controls.MoveDX;
     const int y = Player().Y + Controls.MoveDY;
@@ -126,7 +126,7 @@ void Move() {
 }
 
 void TorchKey() {
-  TurnTaken = true;
+  Elements.TurnTaken = true;
   WorldInfo& info = TheWorld.Info;
   if (info.TorchTicks != 0) return;  // a torch already burns
   if (info.Torches > 0 && TheWorld.Board.Info.IsDark != 0) {
@@ -155,7 +155,7 @@ void CustomBindings(std::uint8_t k) {
     // An unset binding holds a filler byte that no typed key may match.
     if (binding.KeyBind.Empty() || binding.KeyBind.Chars[0] == kUnsetBinding) continue;
     if (UpperKey(static_cast<std::uint8_t>(binding.KeyBind.Chars[0])) != k) continue;
-    TurnTaken = true;
+    Elements.TurnTaken = true;
     SendTerminalLabel(":" + KeyNameLetters(binding.Label.View()));
   }
 }
@@ -184,7 +184,7 @@ void Keys() {
     OpenDebugPrompt();
     Controls.KeyCode = 0;
   } else if (assist && k == 'P') {
-    TurnTaken = true;
+    Elements.TurnTaken = true;
   } else if (!assist && GameTextBindMatches(GameTextId::KeysPauseBind, k) &&
              TheWorld.Info.Health > 0) {
     Play.GamePaused = true;
@@ -196,7 +196,7 @@ void Keys() {
 }  // namespace
 
 void PlayerTurn() {
-  TurnTaken = !Session.StartupOptions.NeuromotorAssist;
+  Elements.TurnTaken = !Session.StartupOptions.NeuromotorAssist;
   if (PlayerLocked()) ClearStepAndShift();
   DeathAndGrace();
   if (Controls.ShiftFire || Controls.KeyCode == ' ') {

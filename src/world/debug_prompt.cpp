@@ -63,7 +63,7 @@ void Keys() {
   }
 }
 void NoDamage() { WorldSettings[kOuchDamage] = 0; }
-void Inspect() { ObjectInspectArmed = true; }
+void Inspect() { Elements.ObjectInspectArmed = true; }
 void Stats() { BoardInspector(); }
 void Free() { TheWorld.Board.Stats[0].P2 = 0; }
 void NoZap() { TheWorld.Board.Info.ReenterWhenZapped = 0; }

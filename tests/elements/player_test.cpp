@@ -68,7 +68,7 @@ class PlayerTest : public ::testing::Test {
     Play.TickSpeed = 4;
     Play.TickDuration = 8;
     Play.CurrentTick = 1;
-    PlayerDirX = PlayerDirY = 0;
+    Elements.PlayerDirX = Elements.PlayerDirY = 0;
     ResetHintFlags();
   }
 
@@ -124,11 +124,11 @@ TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {
     EXPECT_FALSE(TakeHint(hint)) << i;
   }
   Play.NoClip = true;
-  ObjectInspectArmed = true;
+  Elements.ObjectInspectArmed = true;
   ResetHintFlags();
-  for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(HintFlags[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(Elements.HintFlags[static_cast<std::size_t>(i)]) << i;
   EXPECT_FALSE(Play.NoClip);
-  EXPECT_FALSE(ObjectInspectArmed);
+  EXPECT_FALSE(Elements.ObjectInspectArmed);
 }
 
 TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
@@ -136,11 +136,11 @@ TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
          " . "});
   Turn(-1, 0);
   EXPECT_EQ(StatNo(0).X, 2) << "the wall holds";
-  EXPECT_TRUE(TurnTaken);
+  EXPECT_TRUE(Elements.TurnTaken);
   Turn(1, 0);
   EXPECT_EQ(StatNo(0).X, 3);
   EXPECT_EQ(At(2, 1), EMPTY) << "the under-tile comes back";
-  EXPECT_EQ(PlayerDirX, 1);
+  EXPECT_EQ(Elements.PlayerDirX, 1);
   Turn(-1, 0);
   Turn(0, 1);
   EXPECT_EQ(StatNo(0).Y, 2) << "a fake wall is walked through";
@@ -149,14 +149,14 @@ TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
 
 TEST_F(PlayerTest, FiringWithoutAmmoShowsTheHintOnce) {
   Load({"@   "});
-  PlayerDirX = 1;
+  Elements.PlayerDirX = 1;
   Turn(0, 0, ' ');
   EXPECT_EQ(Message(), "You don't have any ammo!");
   EXPECT_EQ(BulletCount(), 0);
   ClearMessage();
   Turn(0, 0, ' ');
   EXPECT_EQ(Message(), "") << "the hint is shown only once";
-  EXPECT_TRUE(TurnTaken) << "a failed shot still counts as a turn";
+  EXPECT_TRUE(Elements.TurnTaken) << "a failed shot still counts as a turn";
 }
 
 TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
@@ -180,8 +180,8 @@ TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
     Load({"@      "});
     TheWorld.Board.Info.MaxShots = static_cast<std::uint8_t>(c.max_shots);
     TheWorld.Info.Ammo = static_cast<std::int16_t>(c.ammo);
-    PlayerDirX = static_cast<std::int16_t>(c.dir_x);
-    PlayerDirY = 0;
+    Elements.PlayerDirX = static_cast<std::int16_t>(c.dir_x);
+    Elements.PlayerDirY = 0;
     ResetHintFlags();
     for (int turn = 0; turn < c.turns; ++turn) {
       // The bullet already flying is kept off the player's path: moved away.
@@ -203,7 +203,7 @@ TEST_F(PlayerTest, TorchKeyLightsDarkBoardsAndHintsOtherwise) {
   ClearMessage();
   Turn(0, 0, 'T');
   EXPECT_EQ(Message(), "") << "the not-dark hint is shown once";
-  EXPECT_TRUE(TurnTaken) << "but the key still takes a turn";
+  EXPECT_TRUE(Elements.TurnTaken) << "but the key still takes a turn";
   EXPECT_EQ(TheWorld.Info.Torches, 2);
 
   TheWorld.Board.Info.IsDark = 1;
@@ -260,7 +260,7 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
     Session.StartupOptions.NeuromotorAssist = true;
     Turn(0, 0, key);
     EXPECT_EQ(StatNo(1).ScriptPos, label_pos("jump")) << key;
-    EXPECT_TRUE(TurnTaken) << "a custom binding takes a turn";
+    EXPECT_TRUE(Elements.TurnTaken) << "a custom binding takes a turn";
   }
 
   // A binding whose key was never set matches no key, not even the filler byte.
@@ -269,7 +269,7 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   TheWorld.Board.Stats[1].ScriptPos = -1;
   Turn(0, 0, static_cast<std::uint8_t>(kUnsetBinding));
   EXPECT_EQ(StatNo(1).ScriptPos, -1);
-  EXPECT_FALSE(TurnTaken);
+  EXPECT_FALSE(Elements.TurnTaken);
   Session.StartupOptions.NeuromotorAssist = false;
 
   // A locked object does not take the label.
@@ -287,7 +287,7 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
   TheWorld.Board.Info.IsDark = 1;
   Turn(1, 0);
   EXPECT_EQ(StatNo(0).X, 1) << "a locked player does not move";
-  EXPECT_EQ(PlayerDirX, 0);
+  EXPECT_EQ(Elements.PlayerDirX, 0);
   Turn(0, 0, 'T');
   EXPECT_EQ(TheWorld.Info.Torches, 1) << "the torch key does nothing";
   Turn(0, 0, 'P');
@@ -297,7 +297,7 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
   EXPECT_NE(SoundQueue.SoundOn, sound_before) << "the sound key still works";
   EXPECT_EQ(Controls.KeyCode, ' ');
   SoundQueue.SoundOn = false;
-  PlayerDirX = 1;
+  Elements.PlayerDirX = 1;
   Turn(1, 0, 0, true);
   EXPECT_EQ(BulletCount(), 0) << "shift is cleared by the lock";
   Turn(0, 0, ' ');
@@ -324,7 +324,7 @@ TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
   const std::uint8_t flash = FlashTicks();
   Play.CurrentStatTicked = 1;
   Turn(0, 0);
-  EXPECT_FALSE(TurnTaken);
+  EXPECT_FALSE(Elements.TurnTaken);
   EXPECT_EQ(Play.CurrentStatTicked, TheWorld.Board.StatCount + 1) << "no other stat acts";
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
   EXPECT_EQ(TheWorld.Info.TorchTicks, 5);
@@ -332,7 +332,7 @@ TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
   EXPECT_EQ(FlashTicks(), flash);
 
   Turn(0, 0, 'p');
-  EXPECT_TRUE(TurnTaken) << "P passes one turn";
+  EXPECT_TRUE(Elements.TurnTaken) << "P passes one turn";
   EXPECT_FALSE(Play.GamePaused) << "and does not pause";
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 2);
   EXPECT_EQ(TheWorld.Info.TorchTicks, 4);
@@ -341,7 +341,7 @@ TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
 
   Session.StartupOptions.NeuromotorAssist = false;
   Turn(0, 0);
-  EXPECT_TRUE(TurnTaken) << "without the option every turn counts";
+  EXPECT_TRUE(Elements.TurnTaken) << "without the option every turn counts";
 }
 
 TEST_F(PlayerTest, BoardTickWrapsAfter420AndStandsStillWhilePaused) {

@@ -196,12 +196,12 @@ TEST_F(InspectorTest, AScriptFaultInDebugModeOpensTheInspector) {
 
 TEST_F(InspectorTest, TheInspectTouchModeInspectsOneObjectInsteadOfTouchingIt) {
   GiveScript("#END\r:TOUCH\r#SET LOCAL1 5\r").ScriptPos = -1;
-  ObjectInspectArmed = true;
+  Elements.ObjectInspectArmed = true;
   Type({kKeyEscape});
   std::int16_t dx = 1;
   std::int16_t dy = 0;
   ElementDefs[OBJECT].touchProc(3, 1, 0, dx, dy);
-  EXPECT_FALSE(ObjectInspectArmed) << "the mode switches itself off";
+  EXPECT_FALSE(Elements.ObjectInspectArmed) << "the mode switches itself off";
   ASSERT_EQ(keys_.seen.size(), 1u);
   EXPECT_EQ(Inner(keys_.seen[0], 4), "Inspecting Object");
   EXPECT_NE(Inner(keys_.seen[0], 13).find("** Object Stats: **"), std::string::npos);

@@ -40,14 +40,14 @@ class DebugPromptTest : public TextWindowTest {
     Session.DebugFlagCache = false;
     Play.NoClip = false;
     Play.GamePaused = false;
-    ObjectInspectArmed = false;
+    Elements.ObjectInspectArmed = false;
     SoundQueue.SoundOn = true;
   }
   void TearDown() override {
     CloseWorldStore();
     Play.PlayerElement = MONITOR;
     Play.NoClip = false;
-    ObjectInspectArmed = false;
+    Elements.ObjectInspectArmed = false;
     TextWindowTest::TearDown();
   }
   // A world of boards 0 .. last listed as Board 0 .. Board last, board 0 current.
@@ -122,7 +122,7 @@ TEST_F(DebugPromptTest, CommandsChangeThePlayersState) {
       {"NODMG", [&] { EXPECT_EQ(WorldSettings[kOuchDamage], 0); }},
       {"FREE", [&] { EXPECT_EQ(board.Stats[0].P2, 0); }},
       {"NOZAP", [&] { EXPECT_EQ(board.Info.ReenterWhenZapped, 0); }},
-      {"INSPECT", [&] { EXPECT_TRUE(ObjectInspectArmed); }},
+      {"INSPECT", [&] { EXPECT_TRUE(Elements.ObjectInspectArmed); }},
       {"DARK", [&] { EXPECT_EQ(board.Info.IsDark, 1); }},
       {"dark", [&] { EXPECT_EQ(board.Info.IsDark, 0); }},
       {"NOCLIP", [&] { EXPECT_TRUE(Play.NoClip && Play.GamePaused); }},
