@@ -76,14 +76,14 @@ void Prepare(const std::string& script) {
 
 void RunTurns(benchmark::State& state, const std::string& script) {
   Prepare(script);
-  const std::uint64_t words_before = ScriptCommandWordsRun;
+  const std::uint64_t words_before = ScriptRun.ScriptCommandWordsRun;
   for (auto _ : state) {
     for (int i = 1; i <= TheWorld.Board.StatCount; ++i) ElementDefs[OBJECT].tickProc(i);
     TheWorld.Info.Score = 0;
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(ScriptCommandWordsRun - words_before));
+  state.SetItemsProcessed(static_cast<std::int64_t>(ScriptRun.ScriptCommandWordsRun - words_before));
   state.counters["words_per_turn"] = benchmark::Counter(
-      static_cast<double>(ScriptCommandWordsRun - words_before) / static_cast<double>(state.iterations()));
+      static_cast<double>(ScriptRun.ScriptCommandWordsRun - words_before) / static_cast<double>(state.iterations()));
   ReleaseBoardScripts();
 }
 

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        ++i) {
     const std::int16_t before = cursor;
     ScriptReadChar(1, cursor);
-    Step(CurrentChar, cursor);
+    Step(ScriptRun.CurrentChar, cursor);
     if (cursor <= before) cursor = static_cast<std::int16_t>(before + 1);  // always make progress
   }
   return 0;

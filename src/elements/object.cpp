@@ -21,7 +21,7 @@ void TickObject(int stat_id) {
   Board& board = TheWorld.Board;
   if (stat_id < 1 || stat_id > board.StatCount) return;
   const std::int16_t board_before = TheWorld.Info.CurrentBoard;
-  const std::uint32_t switches_before = ScriptBoardSwitches;
+  const std::uint32_t switches_before = ScriptRun.ScriptBoardSwitches;
   Stat& self = board.Stats[static_cast<std::size_t>(stat_id)];
   bool kept = true;
   if (self.ScriptPos >= 0) {
@@ -30,7 +30,7 @@ void TickObject(int stat_id) {
   // The original compared only the board number; a #BOARD to the same board
   // or a world load also replaces the live stats, and the index may be gone.
   if (!kept || TheWorld.Info.CurrentBoard != board_before ||
-      ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {
+      ScriptRun.ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {
     return;
   }
   const int x = self.X + self.StepX;

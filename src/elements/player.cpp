@@ -15,6 +15,7 @@
 #include "video/video.h"
 #include "world/draw.h"
 #include "world/model.h"
+#include "script/reader.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
 
@@ -68,8 +69,8 @@ void AdvanceBoardTick() {
 }  // namespace player_detail
 
 void TickPlayer(int stat_id) {
-  ScriptMouseX = Controls.PointerColumn;
-  ScriptMouseY = Controls.PointerRow;
+  ScriptRun.ScriptMouseX = Controls.PointerColumn;
+  ScriptRun.ScriptMouseY = Controls.PointerRow;
   if (stat_id == 0) {
     PlayerTurn();
   } else {

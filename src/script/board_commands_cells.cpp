@@ -109,7 +109,7 @@ void Pset(InterpreterState& st) {
   const int target = OnBoardGrid(x, y) ? StatAt(x, y) : -1;
   if (target < 0) return;
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string field = CurrentWord.Str();
+  const std::string field = ScriptRun.CurrentWord.Str();
   const int value = ReadValue(st);  // a missing value is written as NoValue
   const auto low_byte = static_cast<std::uint8_t>(value & 0xFF);
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(target)];

@@ -38,7 +38,7 @@ void EnterLoadedGame() {
 void QuickSave(InterpreterState& st) {
   st.stop = true;
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   if (word.empty()) {
     // The original took the world's name as it stood, so a name holding a
     // path wrote the game outside the directory of saves.
@@ -57,7 +57,7 @@ void QuickLoad(InterpreterState& st) {
   st.stop = true;
   st.world_replaced = true;
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   if (!word.empty()) {
     if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
   } else if (!Session.QuickSaveName.Empty()) {

@@ -44,10 +44,10 @@ bool ColorCondition(int stat_index, std::int16_t& cursor) {
   std::int16_t dy = 0;
   ReadDirection(stat_index, cursor, dx, dy);
   ScriptReadValue(stat_index, cursor);
-  const int fg = CurrentValue;
+  const int fg = ScriptRun.CurrentValue;
   const std::int16_t before = cursor;
   ScriptReadValue(stat_index, cursor);
-  int bg = CurrentValue;
+  int bg = ScriptRun.CurrentValue;
   bool back_black = bg == 0;
   if (bg == NoValue) {
     cursor = before;
@@ -84,13 +84,13 @@ bool CounterCondition(int stat_index, std::int16_t& cursor, std::string_view nam
   }
   const std::int16_t before = cursor;
   ScriptReadWord(stat_index, cursor);
-  const std::string op = CurrentWord.Str();
+  const std::string op = ScriptRun.CurrentWord.Str();
   if (op != "ABOVE" && op != "BELOW" && op != "IS") {
     cursor = before;
     return value > 0;
   }
   ScriptReadValue(stat_index, cursor);
-  const int reference = CurrentValue;  // NoValue (-128) when missing, and compared as such
+  const int reference = ScriptRun.CurrentValue;  // NoValue (-128) when missing, and compared as such
   if (reference == NoValue) ScriptFault(stat_index, cursor, "Could not read " + op + " value");
   if (op == "ABOVE") return value > reference;
   if (op == "BELOW") return value < reference;
@@ -100,7 +100,7 @@ bool CounterCondition(int stat_index, std::int16_t& cursor, std::string_view nam
 bool WithinCondition(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   ScriptReadValue(stat_index, cursor);
-  const int n = CurrentValue;
+  const int n = ScriptRun.CurrentValue;
   const auto limit = static_cast<std::int16_t>(n * n);  // a signed 16-bit product
   const double ddx = Player().X - own.X;
   const double ddy = Player().Y - own.Y;
@@ -143,7 +143,7 @@ bool AnyCondition(int stat_index, std::int16_t& cursor) {
 bool Evaluate(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   const Stat& player = Player();
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   if (word == "NOT") {
     ScriptReadWord(stat_index, cursor);
     return !EvaluateCondition(stat_index, cursor);
@@ -164,9 +164,9 @@ bool Evaluate(int stat_index, std::int16_t& cursor) {
   if (word == "RND") return Random(2) == 0;
   if (word == "AT") {
     ScriptReadValue(stat_index, cursor);
-    const int x = CurrentValue;
+    const int x = ScriptRun.CurrentValue;
     ScriptReadValue(stat_index, cursor);
-    const int y = CurrentValue;
+    const int y = ScriptRun.CurrentValue;
     if (x == NoValue || y == NoValue) {
       ScriptFault(stat_index, cursor, "Bad condition");
       return false;

@@ -14,8 +14,6 @@
 
 namespace yrk {
 
-std::int8_t ScriptMouseX = 0;
-std::int8_t ScriptMouseY = 0;
 
 namespace {
 
@@ -65,8 +63,8 @@ std::int16_t ReadOnlyCounterValue(int stat_index, std::string_view name) {
   if (name == "BOARDID") return TheWorld.Info.CurrentBoard;
   if (name == "ARRAY") return Narrow(ScriptArrayValue(stat_index));
   if (name == "TICKSPEED") return Narrow(SignedByte(Play.TickSpeed) + 1);
-  if (IsBuiltin(name, kNameMouseX)) return ScriptMouseX;
-  if (IsBuiltin(name, kNameMouseY)) return ScriptMouseY;
+  if (IsBuiltin(name, kNameMouseX)) return ScriptRun.ScriptMouseX;
+  if (IsBuiltin(name, kNameMouseY)) return ScriptRun.ScriptMouseY;
   return 0;
 }
 
@@ -113,7 +111,7 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   // to them are ignored.
   if (IsBuiltin(name, kNameMouseX) || IsBuiltin(name, kNameMouseY)) {
     ref.Kind = ByteCounterKind::kPointer;
-    ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptMouseX : &ScriptMouseY;
+    ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptRun.ScriptMouseX : &ScriptRun.ScriptMouseY;
     return ref;
   }
   Stat* own = StatOrNull(stat_index);
@@ -172,9 +170,9 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
     if (value_nesting >= kMaxValueNesting) return NoValue;
     ++value_nesting;
     ScriptReadValue(stat_index, cursor);
-    const int a = CurrentValue;
+    const int a = ScriptRun.CurrentValue;
     ScriptReadValue(stat_index, cursor);
-    const int b = CurrentValue;
+    const int b = ScriptRun.CurrentValue;
     --value_nesting;
     if (a == NoValue || b == NoValue) return NoValue;
     return Narrow(std::min(a, b) + Random(std::abs(a - b) + 1));
@@ -182,9 +180,9 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
   if (name == "TRUE") return 1;
   if (name == "FALSE") return 0;
   if (name == "RUN") {
-    const ScriptWord saved = CurrentWord;
+    const ScriptWord saved = ScriptRun.CurrentWord;
     const std::int16_t result = RunFunction(stat_index, cursor);
-    CurrentWord = saved;
+    ScriptRun.CurrentWord = saved;
     return result;
   }
   if (IsReadOnlyCounter(name)) return ReadOnlyCounterValue(stat_index, name);
@@ -206,7 +204,7 @@ void CounterSideEffects(std::string_view name) {
 // The value that follows, or 1 when none does.
 int ValueOrOne(int stat_index, std::int16_t& cursor) {
   ScriptReadValue(stat_index, cursor);
-  return CurrentValue == NoValue ? 1 : CurrentValue;
+  return ScriptRun.CurrentValue == NoValue ? 1 : ScriptRun.CurrentValue;
 }
 
 void SetArray(Stat& own, int value) {
@@ -254,7 +252,7 @@ void ClearCommand(int stat_index, const std::string& name) {
 bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::string& name) {
   const std::int16_t before = cursor;
   ScriptReadValue(stat_index, cursor);
-  int amount = CurrentValue;
+  int amount = ScriptRun.CurrentValue;
   if (amount == NoValue) {
     cursor = before;  // the word is left for what follows
     amount = 1;
@@ -300,7 +298,7 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::str
 
 bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
   ScriptReadWord(stat_index, cursor);
-  const std::string name = CurrentWord.Str();
+  const std::string name = ScriptRun.CurrentWord.Str();
   switch (op) {
     case CounterOp::kSet:
       SetCommand(stat_index, cursor, name);

@@ -9,10 +9,7 @@
 
 namespace yrk {
 
-// Pointer position as seen by scripts (MOUSEX, MOUSEY); the player's tick
-// copies the pointer cell here every turn.
-extern std::int8_t ScriptMouseX;
-extern std::int8_t ScriptMouseY;
+// ScriptMouseX and ScriptMouseY (MOUSEX, MOUSEY) live in ScriptRun (script/reader.h).
 
 // The value of a non-numeric value token (RANDOM a b, TRUE, FALSE, RUN name,
 // a counter, a colour name), or NoValue. May read further values at cursor.

@@ -46,7 +46,7 @@ void Dispatch(InterpreterState& st, const std::string& word) {
   // Board and world changes (also a #DUPLICATE that made the player touch a
   // passage) are counted, so the callers can tell the live board went.
   if (word == "BOARD" || word == "QUICKLOAD" || TheWorld.Info.CurrentBoard != board_before) {
-    ++ScriptBoardSwitches;
+    ++ScriptRun.ScriptBoardSwitches;
   }
   if (word == "QUICKLOAD") {
     st.world_replaced = true;
@@ -74,7 +74,7 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
   if (!ParseDirection(st.stat_index, Cursor(st), dx, dy)) {
-    ScriptFault(st.stat_index, Cursor(st), "Bad direction " + CurrentWord.Str());
+    ScriptFault(st.stat_index, Cursor(st), "Bad direction " + ScriptRun.CurrentWord.Str());
     return;
   }
   if (dx != 0 || dy != 0) {
@@ -93,7 +93,7 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
     st.repeat = false;
   }
   ScriptReadChar(st.stat_index, Cursor(st));
-  if (CurrentChar != '\r' && CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
+  if (ScriptRun.CurrentChar != '\r' && ScriptRun.CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
   st.stop = true;
 }
 
@@ -102,12 +102,12 @@ bool RunCommandChain(InterpreterState& st) {
   for (;;) {
     st.continue_chain = false;
     ScriptReadWord(st.stat_index, Cursor(st));
-    if (CurrentWord == "THEN") ScriptReadWord(st.stat_index, Cursor(st));
-    if (CurrentWord.Empty()) {
+    if (ScriptRun.CurrentWord == "THEN") ScriptReadWord(st.stat_index, Cursor(st));
+    if (ScriptRun.CurrentWord.Empty()) {
       // At the end of the text the reader leaves the cursor on the last
       // character, so starting the next instruction at once would read the
       // same "#" for ever: the script has ended instead.
-      if (CurrentChar == 0) st.finished = true;
+      if (ScriptRun.CurrentChar == 0) st.finished = true;
       return !st.finished;
     }
     if (InFunction(st)) {
@@ -115,8 +115,8 @@ bool RunCommandChain(InterpreterState& st) {
     } else {
       ++st.command_count;
     }
-    ++ScriptCommandWordsRun;
-    const std::string word = CurrentWord.Str();
+    ++ScriptRun.ScriptCommandWordsRun;
+    const std::string word = ScriptRun.CurrentWord.Str();
     Dispatch(st, word);
     // Also a world loaded by a function the command ran (#IF RUN name).
     if (world_loads != loads_before) st.world_replaced = true;

@@ -29,9 +29,9 @@ bool NamedAs(int stat_index, std::string_view target) {
   if (stat == nullptr || stat->Script == nullptr || stat->ScriptLen <= 0) return false;
   std::int16_t cursor = 0;
   ScriptReadChar(stat_index, cursor);
-  if (CurrentChar != '@') return false;
+  if (ScriptRun.CurrentChar != '@') return false;
   ScriptReadWord(stat_index, cursor);
-  return CurrentWord == target;
+  return ScriptRun.CurrentWord == target;
 }
 
 std::string_view Cut(std::string_view s) { return s.substr(0, kLabelCapacity); }
@@ -60,7 +60,7 @@ int FindLabel(int stat_index, std::string_view text) {
     if (i < len) continue;
     std::int16_t after = static_cast<std::int16_t>(p + len);
     ScriptReadChar(stat_index, after);
-    if (!ContinuesLabel(CurrentChar)) return p;
+    if (!ContinuesLabel(ScriptRun.CurrentChar)) return p;
   }
   return -1;
 }

@@ -10,9 +10,7 @@
 
 namespace yrk {
 
-std::uint8_t CurrentChar = 0;
-ScriptWord CurrentWord;
-std::int16_t CurrentValue = NoValue;
+ScriptRunState ScriptRun;
 
 namespace {
 
@@ -47,8 +45,8 @@ void AppendCut(std::string& s, std::string_view more) {
 void SkipSpacesUpper(int stat_index, std::int16_t& cursor) {
   do {
     ScriptReadChar(stat_index, cursor);
-  } while (CurrentChar == ' ');
-  CurrentChar = UpperCase(CurrentChar);
+  } while (ScriptRun.CurrentChar == ' ');
+  ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
 }
 
 void PushBack(std::int16_t& cursor) {
@@ -79,43 +77,43 @@ int ScriptArrayValue(int stat_index) {
 void ScriptReadChar(int stat_index, std::int16_t& cursor) {
   const Stat* stat = StatOrNull(stat_index);
   if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
-    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
+    ScriptRun.CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
     ++cursor;
   } else {
-    CurrentChar = 0;
+    ScriptRun.CurrentChar = 0;
   }
 }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   std::string word;
   SkipSpacesUpper(stat_index, cursor);
-  while (IsWordChar(CurrentChar)) {
-    if (CurrentChar == '^') {
+  while (IsWordChar(ScriptRun.CurrentChar)) {
+    if (ScriptRun.CurrentChar == '^') {
       AppendCut(word, std::to_string(ArrayPart(stat_index)));
     } else {
-      AppendCut(word, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+      AppendCut(word, std::string_view(reinterpret_cast<const char*>(&ScriptRun.CurrentChar), 1));
     }
     ScriptReadChar(stat_index, cursor);
-    CurrentChar = UpperCase(CurrentChar);
+    ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
   }
-  CurrentWord = word;
+  ScriptRun.CurrentWord = word;
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.
   PushBack(cursor);
 }
 
 std::string ScriptPeekWord(int stat_index, std::int16_t cursor) {
-  const ScriptWord saved = CurrentWord;
+  const ScriptWord saved = ScriptRun.CurrentWord;
   ScriptReadWord(stat_index, cursor);
-  std::string result = CurrentWord.Str();
-  CurrentWord = saved;
+  std::string result = ScriptRun.CurrentWord.Str();
+  ScriptRun.CurrentWord = saved;
   return result;
 }
 
 void ScriptSkipLine(int stat_index, std::int16_t& cursor) {
   do {
     ScriptReadChar(stat_index, cursor);
-  } while (CurrentChar != 0 && CurrentChar != '\r');
+  } while (ScriptRun.CurrentChar != 0 && ScriptRun.CurrentChar != '\r');
 }
 
 std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
@@ -123,11 +121,11 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
   const int array_value = ArrayPart(stat_index);
   for (;;) {
     ScriptReadChar(stat_index, cursor);
-    if (CurrentChar == 0 || CurrentChar == '\r') break;
-    if (CurrentChar == '^' && array_value != 0) {
+    if (ScriptRun.CurrentChar == 0 || ScriptRun.CurrentChar == '\r') break;
+    if (ScriptRun.CurrentChar == '^' && array_value != 0) {
       text += std::to_string(array_value);
     } else {
-      text.push_back(static_cast<char>(CurrentChar));
+      text.push_back(static_cast<char>(ScriptRun.CurrentChar));
     }
     if (text.size() > 255) text.resize(255);
   }
@@ -138,24 +136,24 @@ void ScriptReadValue(int stat_index, std::int16_t& cursor) {
   std::string token;
   bool has_letter = false;
   SkipSpacesUpper(stat_index, cursor);
-  while (IsValueChar(CurrentChar)) {
-    if (CurrentChar == '^') {
+  while (IsValueChar(ScriptRun.CurrentChar)) {
+    if (ScriptRun.CurrentChar == '^') {
       AppendCut(token, std::to_string(ArrayPart(stat_index)));
     } else {
       // A letter cut off past 20 characters does not make the token a name.
-      if (token.size() < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
-      AppendCut(token, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+      if (token.size() < ScriptWord::kCapacity && IsLetter(ScriptRun.CurrentChar)) has_letter = true;
+      AppendCut(token, std::string_view(reinterpret_cast<const char*>(&ScriptRun.CurrentChar), 1));
     }
     ScriptReadChar(stat_index, cursor);
-    CurrentChar = UpperCase(CurrentChar);
+    ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
   }
   PushBack(cursor);
   if (token.empty()) {
-    CurrentValue = NoValue;
+    ScriptRun.CurrentValue = NoValue;
   } else if (!has_letter) {
-    CurrentValue = NumericToken(token);
+    ScriptRun.CurrentValue = NumericToken(token);
   } else {
-    CurrentValue = ValueOfName(stat_index, cursor, token);
+    ScriptRun.CurrentValue = ValueOfName(stat_index, cursor, token);
   }
 }
 
@@ -172,9 +170,9 @@ std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
 // Reads two values; false when either is missing.
 bool ReadTwoValues(int stat_index, std::int16_t& cursor, int& a, int& b) {
   ScriptReadValue(stat_index, cursor);
-  a = CurrentValue;
+  a = ScriptRun.CurrentValue;
   ScriptReadValue(stat_index, cursor);
-  b = CurrentValue;
+  b = ScriptRun.CurrentValue;
   return a != NoValue && b != NoValue;
 }
 
@@ -199,7 +197,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
   const Stat& own = OwnStat(stat_index);
   const int x = own.X;
   const int y = own.Y;
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   for (const UnitWord& unit : kUnitWords) {
     if (word == unit.short_name || word == unit.long_name) {
       dx = unit.dx;
@@ -310,7 +308,7 @@ bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
 bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
   ScriptReadWord(stat_index, cursor);
   if (ParseDirection(stat_index, cursor, dx, dy)) return true;
-  ScriptFault(stat_index, cursor, "Bad direction " + CurrentWord.Str());
+  ScriptFault(stat_index, cursor, "Bad direction " + ScriptRun.CurrentWord.Str());
   dx = 0;
   dy = 0;
   return false;

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "script/counters.h"
+#include "script/reader.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -464,8 +465,8 @@ TEST_F(PlayerTest, PointerCellIsCopiedForScripts) {
   Controls.PointerColumn = 17;
   Controls.PointerRow = 9;
   Turn(0, 0);
-  EXPECT_EQ(ScriptMouseX, 17);
-  EXPECT_EQ(ScriptMouseY, 9);
+  EXPECT_EQ(ScriptRun.ScriptMouseX, 17);
+  EXPECT_EQ(ScriptRun.ScriptMouseY, 9);
 }
 
 TEST_F(PlayerTest, MonitorEndsTheTitlePassOnMenuKeys) {

@@ -177,7 +177,7 @@ TEST_F(ConditionTest, CursorStopsOnTheCommand) {
     StandardBoard(condition);
     Holds();
     ScriptReadWord(1, TheWorld.Board.Stats[1].ScriptPos);
-    EXPECT_EQ(CurrentWord.Str(), "GO");
+    EXPECT_EQ(ScriptRun.CurrentWord.Str(), "GO");
   }
 }
 

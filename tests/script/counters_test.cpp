@@ -185,7 +185,7 @@ TEST_F(CounterTest, GiveAndTakeFailBelowZero) {
   TheWorld.Info.Gems = 0;
   EXPECT_FALSE(Run(CounterOp::kTake, "GEMS TOOPOOR"));
   ScriptReadWord(1, Cursor());
-  EXPECT_EQ(CurrentWord.Str(), "TOOPOOR");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "TOOPOOR");
 }
 
 TEST_F(CounterTest, ByteCountersWrapThroughTheMarker) {
@@ -227,19 +227,19 @@ TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
   EXPECT_TRUE(Run(CounterOp::kGive, "GREENKEY"));  // every successful give refreshes
   EXPECT_EQ(Log().sidebar_refreshes, refreshes + 1);
   Set("MOUSEX 5");  // nothing to write
-  EXPECT_EQ(ScriptMouseX, 0);
+  EXPECT_EQ(ScriptRun.ScriptMouseX, 0);
 }
 
 TEST_F(CounterTest, ReadOnlyCountersAndValueFunctions) {
   Object("");
   TheWorld.Info.CurrentBoard = 7;
-  ScriptMouseY = -1;
+  ScriptRun.ScriptMouseY = -1;
   EXPECT_EQ(Value("PLAYERX"), 30);
   EXPECT_EQ(Value("PLAYERY"), 12);
   EXPECT_EQ(Value("THISX"), 10);
   EXPECT_EQ(Value("BOARDID"), 7);
   EXPECT_EQ(Value("MOUSEY"), -1);
-  ScriptMouseY = 0;
+  ScriptRun.ScriptMouseY = 0;
   Set("THISX 3");  // read-only: a flag operation
   EXPECT_EQ(TheWorld.Board.Stats[1].X, 10);
 

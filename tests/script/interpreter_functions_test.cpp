@@ -87,9 +87,9 @@ TEST_F(FunctionTest, RunAsConditionAndAsValue) {
     EXPECT_EQ(EvaluateCondition(1, cursor), c.holds);
   }
   Script(1, " TWELVE\r");
-  CurrentWord = "KEEP";
+  ScriptRun.CurrentWord = "KEEP";
   EXPECT_EQ(ValueOfName(1, StatNo(1).ScriptPos, "RUN"), 12);
-  EXPECT_EQ(CurrentWord.Str(), "KEEP");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "KEEP");
 }
 
 TEST_F(FunctionTest, MissingFileFaultsAndTheObjectKeepsItsScript) {

@@ -49,9 +49,9 @@ TEST_F(ReaderTest, ReadsValuesAsTheLanguageDefinesThem) {
     Stat& stat = Object(c.script);
     stat.ScriptFlags = static_cast<std::uint8_t>(0x80 | c.array);
     ScriptReadValue(1, Cursor());
-    EXPECT_EQ(CurrentValue, c.value);
+    EXPECT_EQ(ScriptRun.CurrentValue, c.value);
     ScriptReadChar(1, Cursor());
-    EXPECT_EQ(CurrentChar, static_cast<std::uint8_t>(c.next));
+    EXPECT_EQ(ScriptRun.CurrentChar, static_cast<std::uint8_t>(c.next));
   }
 }
 
@@ -60,9 +60,9 @@ TEST_F(ReaderTest, ValueNamesReadCounters) {
   TheWorld.Info.Gems = 42;
   TheWorld.Info.Score = -7;
   ScriptReadValue(1, Cursor());
-  EXPECT_EQ(CurrentValue, 42);
+  EXPECT_EQ(ScriptRun.CurrentValue, 42);
   ScriptReadValue(1, Cursor());
-  EXPECT_EQ(CurrentValue, -7);
+  EXPECT_EQ(ScriptRun.CurrentValue, -7);
 }
 
 struct WordCase {
@@ -87,7 +87,7 @@ TEST_F(ReaderTest, ReadsWords) {
     Stat& stat = Object(c.script);
     stat.ScriptFlags = static_cast<std::uint8_t>(c.array);
     ScriptReadWord(1, Cursor());
-    EXPECT_EQ(CurrentWord.Str(), c.word);
+    EXPECT_EQ(ScriptRun.CurrentWord.Str(), c.word);
     EXPECT_EQ(Cursor(), c.cursor_after);
   }
 }
@@ -96,7 +96,7 @@ TEST_F(ReaderTest, PeekLeavesCursorAndWord) {
   Object("FIRST SECOND");
   ScriptReadWord(1, Cursor());
   EXPECT_EQ(ScriptPeekWord(1, Cursor()), "SECOND");
-  EXPECT_EQ(CurrentWord.Str(), "FIRST");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "FIRST");
   EXPECT_EQ(Cursor(), 5);
 }
 
@@ -119,16 +119,16 @@ TEST_F(ReaderTest, ReadingOutsideTheTextYieldsItsEnd) {
   for (std::int16_t start : {std::int16_t{-1}, std::int16_t{2}, std::int16_t{30000}}) {
     std::int16_t cursor = start;
     ScriptReadChar(1, cursor);
-    EXPECT_EQ(CurrentChar, 0);
+    EXPECT_EQ(ScriptRun.CurrentChar, 0);
     EXPECT_EQ(cursor, start);
   }
   stat.Script = nullptr;  // a length without text reads as empty
   std::int16_t cursor = 0;
   ScriptReadWord(1, cursor);
-  EXPECT_EQ(CurrentWord.Str(), "");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "");
   ScriptReadWord(-5, cursor);  // no such stat
   ScriptReadValue(300, cursor);
-  EXPECT_EQ(CurrentValue, NoValue);
+  EXPECT_EQ(ScriptRun.CurrentValue, NoValue);
 }
 
 struct DirectionCase {
