@@ -28,11 +28,11 @@ void QueueSound(int priority, GameTextId id) {
   SoundPlayPattern(static_cast<std::int16_t>(priority), NotationToPattern(GameText(id)));
 }
 
-bool TerminalSet() { return InputTerminal.View() != "_nil"; }
+bool TerminalSet() { return IniNames.InputTerminal.View() != "_nil"; }
 
 void SendTerminalLabel(std::string_view label) {
   if (!TerminalSet()) return;
-  SendLabel(0, InputTerminal.Str() + std::string(label), false);
+  SendLabel(0, IniNames.InputTerminal.Str() + std::string(label), false);
 }
 
 void ClearStepInput() {

@@ -149,9 +149,9 @@ bool KeyWorksWhenLocked(std::uint8_t k) {
 
 void CustomBindings(std::uint8_t k) {
   if (!TerminalSet()) return;
-  const int count = InputBindingCount < kMaxInputBindings ? InputBindingCount : kMaxInputBindings;
+  const int count = IniNames.InputBindingCount < kMaxInputBindings ? IniNames.InputBindingCount : kMaxInputBindings;
   for (int j = 1; j <= count; ++j) {
-    const InputBinding& binding = InputBindings[static_cast<std::size_t>(j)];
+    const InputBinding& binding = IniNames.InputBindings[static_cast<std::size_t>(j)];
     // An unset binding holds a filler byte that no typed key may match.
     if (binding.KeyBind.Empty() || binding.KeyBind.Chars[0] == kUnsetBinding) continue;
     if (UpperKey(static_cast<std::uint8_t>(binding.KeyBind.Chars[0])) != k) continue;

@@ -50,7 +50,7 @@ bool HoldsPlayer(int x, int y) { return cells::ElementAt(x, y) == PLAYER; }
 
 void SendEnterLabel() {
   std::string label = "ALL:";
-  label += BuiltinNames[kNameEnter].View();
+  label += IniNames.BuiltinNames[kNameEnter].View();
   SendLabel(0, label, false);
 }
 

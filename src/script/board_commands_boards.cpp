@@ -105,7 +105,7 @@ void BoardCmd(InterpreterState& st) {
       if (same.ScriptPos != -1) st.line_done = false;
     }
   }
-  SendLabel(0, "ALL:" + BuiltinNames[kNameEnter].Str(), false);
+  SendLabel(0, "ALL:" + IniNames.BuiltinNames[kNameEnter].Str(), false);
 }
 
 }  // namespace board_cmds

@@ -31,7 +31,7 @@ Stat* StatOrNull(int stat_index) {
 // digits, as the parameter file may hold any characters.
 bool IsBuiltin(std::string_view name, int index) {
   std::size_t matched = 0;
-  for (char c : BuiltinNames[index].View()) {
+  for (char c : IniNames.BuiltinNames[index].View()) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) continue;
     if (matched >= name.size() || name[matched] != c) return false;
@@ -129,7 +129,7 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   if (own == nullptr) return ref;
   std::uint8_t* const object_bytes[3] = {&own->ObjCounter7, &own->ObjCounter8, &own->ObjCounter9};
   for (int k = 0; k < 3; ++k) {
-    if (ObjectCounterNames[7 + k] == name) {
+    if (IniNames.ObjectCounterNames[7 + k] == name) {
       ref.Kind = ByteCounterKind::kStorage;
       ref.Byte = object_bytes[k];  // the last of the three that matches wins
     }
@@ -150,17 +150,17 @@ std::int16_t* FindWordCounter(int stat_index, std::string_view name) {
   // The last match wins: a world counter named like a local counter hides it.
   std::int16_t* found = nullptr;
   for (int k = 1; k <= kLocalCounterCount; ++k) {
-    if (LocalCounterNames[k] == name) found = &TheWorld.Board.Info.LocalCounters[k];
+    if (IniNames.LocalCounterNames[k] == name) found = &TheWorld.Board.Info.LocalCounters[k];
   }
   if (Stat* own = StatOrNull(stat_index)) {
     std::int16_t* const object_words[6] = {&own->ObjCounter1, &own->ObjCounter2, &own->ObjCounter3,
                                            &own->ObjCounter4, &own->Leader,      &own->Follower};
     for (int k = 0; k < 6; ++k) {
-      if (ObjectCounterNames[1 + k] == name) found = object_words[k];
+      if (IniNames.ObjectCounterNames[1 + k] == name) found = object_words[k];
     }
   }
   for (int k = 1; k <= kWorldParamCount; ++k) {
-    if (WorldParamNames[k] == name) found = &info.WorldParams[k];
+    if (IniNames.WorldParamNames[k] == name) found = &info.WorldParams[k];
   }
   return found;
 }

@@ -50,13 +50,13 @@ void AppendFieldBlock(TextWindow& window, const Stat& stat) {
   const std::int16_t words[4] = {stat.ObjCounter1, stat.ObjCounter2, stat.ObjCounter3,
                                  stat.ObjCounter4};
   for (int i = 1; i <= 4; ++i) {
-    TextWindowAppend(window, CounterLine(ObjectCounterNames[static_cast<std::size_t>(i)], words[i - 1]));
+    TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[static_cast<std::size_t>(i)], words[i - 1]));
   }
-  TextWindowAppend(window, CounterLine(ObjectCounterNames[5], stat.Leader));
-  TextWindowAppend(window, CounterLine(ObjectCounterNames[6], stat.Follower));
+  TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[5], stat.Leader));
+  TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[6], stat.Follower));
   const std::uint8_t bytes[3] = {stat.ObjCounter7, stat.ObjCounter8, stat.ObjCounter9};
   for (int i = 7; i <= 9; ++i) {
-    TextWindowAppend(window, CounterLine(ObjectCounterNames[static_cast<std::size_t>(i)],
+    TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[static_cast<std::size_t>(i)],
                                          static_cast<std::int8_t>(bytes[i - 7])));
   }
   TextWindowAppend(window, "$** Object Data: **");
@@ -110,7 +110,7 @@ void BuildBoardInspectorLines(TextWindow& window) {
   TextWindowAppend(window, "Player Color: " + Num(TheWorld.Info.PlayerColour));
   TextWindowAppend(window, std::string("Player Char: ") + static_cast<char>(TheWorld.Info.PlayerGlyph));
   for (int i = 1; i <= kLocalCounterCount; ++i) {
-    TextWindowAppend(window, CounterLine(LocalCounterNames[static_cast<std::size_t>(i)],
+    TextWindowAppend(window, CounterLine(IniNames.LocalCounterNames[static_cast<std::size_t>(i)],
                                          info.LocalCounters[static_cast<std::size_t>(i)]));
   }
   TextWindowAppend(window, "$** Board connections: **");

@@ -34,16 +34,20 @@ struct InputBinding {
   ParamName SidebarRow;  // sidebar row as decimal text
 };
 
-// All arrays are used from index 1; index 0 is unused.
+// The names the parameter file gives, owned by this module and rebuilt by
+// every load. All arrays are used from index 1; index 0 is unused.
 // BuiltinNames hold the file's text unchanged: compare through letters-only
 // upper-casing. The other names are stored already normalised.
-extern std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames;
-extern std::array<ParamName, kWorldParamCount + 1> WorldParamNames;
-extern std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames;
-extern std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames;
-extern ParamName InputTerminal;  // "_nil": no terminal object
-extern std::array<InputBinding, kMaxInputBindings + 1> InputBindings;
-extern int InputBindingCount;  // highest n of any INPUT.n key read
+struct WorldParamNameSet {
+  std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames{};
+  std::array<ParamName, kWorldParamCount + 1> WorldParamNames{};
+  std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames{};
+  std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames{};
+  ParamName InputTerminal{"_nil"};  // "_nil": no terminal object
+  std::array<InputBinding, kMaxInputBindings + 1> InputBindings{};
+  int InputBindingCount = 0;  // highest n of any INPUT.n key read
+};
+extern WorldParamNameSet IniNames;
 
 // The key text of number 1..62 ("OOP.MSG.ENTER" ..); "_nil" otherwise.
 std::string_view IniKeyName(int n);

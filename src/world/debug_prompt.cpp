@@ -166,7 +166,7 @@ void AppendFlagsListing(std::vector<std::string>& lines) {
   for (int k = 1; k <= 7; ++k) {
     const int count = TheWorld.Info.Keys[static_cast<std::size_t>(k)];
     if (count <= 0) continue;
-    std::string line = BuiltinNames[static_cast<std::size_t>(kNameBlueKey + k - 1)].Str();
+    std::string line = IniNames.BuiltinNames[static_cast<std::size_t>(kNameBlueKey + k - 1)].Str();
     if (count >= 2) line += ": " + std::to_string(count);
     lines.push_back(std::move(line));
   }
@@ -174,7 +174,7 @@ void AppendFlagsListing(std::vector<std::string>& lines) {
   for (int i = 1; i <= kWorldParamCount; ++i) {
     const int value = TheWorld.Info.WorldParams[static_cast<std::size_t>(i)];
     if (value == 0) continue;
-    std::string line = WorldParamNames[static_cast<std::size_t>(i)].Str();
+    std::string line = IniNames.WorldParamNames[static_cast<std::size_t>(i)].Str();
     if (value != 1) line += ": " + std::to_string(value);
     lines.push_back(std::move(line));
   }

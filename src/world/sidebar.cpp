@@ -165,9 +165,9 @@ void SidebarDrawAll() {
 }
 
 void SidebarDrawBindings() {
-  const int count = std::min(InputBindingCount, kMaxInputBindings);
+  const int count = std::min(IniNames.InputBindingCount, kMaxInputBindings);
   for (int i = 1; i <= count; ++i) {
-    const InputBinding& binding = InputBindings[static_cast<std::size_t>(i)];
+    const InputBinding& binding = IniNames.InputBindings[static_cast<std::size_t>(i)];
     const int y = RowNumber(binding.SidebarRow.View());
     if (y < 3 || y > 24) continue;
     const std::string_view key = binding.KeyBind.View();

@@ -245,7 +245,7 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   Turn(1, 0);
   EXPECT_EQ(StatNo(1).ScriptPos, -1) << "no terminal set: no label";
 
-  InputTerminal = "TERM";
+  IniNames.InputTerminal = "TERM";
   Turn(1, 0);
   EXPECT_EQ(StatNo(1).ScriptPos, label_pos("right"));
   TheWorld.Board.Stats[1].ScriptPos = -1;
@@ -253,9 +253,9 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   EXPECT_EQ(StatNo(1).ScriptPos, label_pos("shiftright"));
 
   // A custom binding: its key in either case sends its label, letters only.
-  InputBindings[1].KeyBind = "j";
-  InputBindings[1].Label = "Ju-mp!";
-  InputBindingCount = 1;
+  IniNames.InputBindings[1].KeyBind = "j";
+  IniNames.InputBindings[1].Label = "Ju-mp!";
+  IniNames.InputBindingCount = 1;
   for (const std::uint8_t key : {std::uint8_t{'j'}, std::uint8_t{'J'}}) {
     TheWorld.Board.Stats[1].ScriptPos = -1;
     Session.StartupOptions.NeuromotorAssist = true;
@@ -265,8 +265,8 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   }
 
   // A binding whose key was never set matches no key, not even the filler byte.
-  InputBindings[2].Label = "jump";
-  InputBindingCount = 2;
+  IniNames.InputBindings[2].Label = "jump";
+  IniNames.InputBindingCount = 2;
   TheWorld.Board.Stats[1].ScriptPos = -1;
   Turn(0, 0, static_cast<std::uint8_t>(kUnsetBinding));
   EXPECT_EQ(StatNo(1).ScriptPos, -1);

@@ -73,7 +73,7 @@ TEST_F(InspectorTest, BoardListingShowsSettingsCountersAndExits) {
   TheWorld.Info.BoardTimeSec = 30;
   TheWorld.Info.PlayerColour = 0x1F;
   TheWorld.Info.PlayerGlyph = 'P';
-  LocalCounterNames[2] = "DOORS";
+  IniNames.LocalCounterNames[2] = "DOORS";
   TextWindow window;
   BuildBoardInspectorLines(window);
   EXPECT_EQ(Lines(window),
@@ -126,7 +126,7 @@ TEST_F(InspectorTest, ObjectListingShowsFieldsCountersAndTheScript) {
   stat.Follower = 5;
   stat.ObjCounter7 = 0xFF;  // read as a signed byte
   stat.ObjCounter9 = 100;
-  ObjectCounterNames[1] = "HP";
+  IniNames.ObjectCounterNames[1] = "HP";
   TextWindow window;
   BuildObjectInspectorLines(window, 1, 13, "");
   EXPECT_EQ(Lines(window),

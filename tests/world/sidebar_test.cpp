@@ -206,9 +206,9 @@ TEST_F(SidebarTest, CustomBindingsOnTheirRows) {
       {"Zap", "Zap it", "9"}, {"X", "Far", "25"}, {"Y", "Bad", "ten"},
       {"W", "Top", "2"},      {"V", "Low", "24"}, {"U", "Mix", "1x"},
   };
-  InputBindingCount = 6;
+  IniNames.InputBindingCount = 6;
   for (int i = 0; i < 6; ++i) {
-    InputBinding& b = InputBindings[static_cast<std::size_t>(i + 1)];
+    InputBinding& b = IniNames.InputBindings[static_cast<std::size_t>(i + 1)];
     b.KeyBind = bindings[i].key;
     b.Label = bindings[i].label;
     b.SidebarRow = bindings[i].row;
