@@ -1,5 +1,6 @@
 #include "frame/program.h"
 
+#include "frame/engine_reset.h"
 #include "world/session.h"
 #include "frame/startup_options.h"
 #include "frame/title_start.h"
@@ -68,6 +69,7 @@ void Shutdown(std::uint8_t saved_text_attr) {
 }  // namespace
 
 int RunProgram(const ProgramOptions& options) {
+  ResetEngine();
   ModuleStartup();
   RandomSeed(options.Seed ? *options.Seed : SeedFromTimeOfDay());
   // Ctrl-Break checking has no counterpart here.

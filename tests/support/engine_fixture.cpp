@@ -6,6 +6,7 @@
 #include "platform/key_script.h"
 
 #include "elements/element_table.h"
+#include "frame/engine_reset.h"
 #include "elements/game_texts.h"
 #include "world/session.h"
 #include "sound/sound.h"
@@ -22,15 +23,8 @@ std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& opt
   auto platform = std::make_unique<HeadlessPlatform>(options);
   SetCurrentPlatform(platform.get());
   ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  ResetWorldSettings();
-  ResetGameTexts();
-  TheWorld.Info = WorldInfo{};
-  SoundQueue.SoundOn = true;
-  SoundQueue.SoundLocked = false;
-  SoundSilence();
+  ResetEngine();
   WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
-  Play.GamePaused = false;
-  Play.CurrentStatTicked = 0;
   return platform;
 }
 
