@@ -55,9 +55,7 @@ void ResetEngine() {
   Controls = ControlState{};
   ShiftKeys = ShiftKeysState{};
   TextWindowRejected = false;
-  SoundSilence();
-  SoundQueue.SoundOn = true;
-  SoundQueue.SoundLocked = false;
+  ResetSoundQueue();
 }
 
 }  // namespace yrk

@@ -9,7 +9,7 @@ namespace yrk {
 // element table, settings, texts, parameter names, play state, session, work
 // buffers, element and script state, controls, the sound queue's switches,
 // high scores, the script hooks and the random source (seeded as at start).
-// The screen and the current platform are left as they are.
+// The screen, the speaker and the current platform are left as they are.
 void ResetEngine();
 
 }  // namespace yrk

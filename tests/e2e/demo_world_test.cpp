@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "elements/element_table.h"
 #include "elements/object.h"
 #include "elements/game_texts.h"
@@ -86,6 +87,7 @@ std::string AnswerWindow(std::string_view, const std::vector<std::string>& lines
 class DemoWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     platform_ = MakeHeadlessPlatform(FrontendOptions{});
     SetCurrentPlatform(platform_.get());
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);

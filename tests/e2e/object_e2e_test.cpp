@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "input/input.h"
@@ -83,6 +84,7 @@ bool AnyFrameShows(const std::vector<ScreenFrame>& frames, int row, const std::s
 class ObjectE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     SetCurrentPlatform(&platform_);
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ResetWorldSettings();

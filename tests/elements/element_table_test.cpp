@@ -1,3 +1,4 @@
+#include "frame/engine_reset.h"
 #include "elements/element_table.h"
 
 #include "elements/creatures.h"
@@ -28,7 +29,10 @@ struct RowCase {
 
 class ElementTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitElementDefs(); }
+  void SetUp() override {
+    ResetEngine();
+    InitElementDefs();
+  }
 };
 
 TEST_F(ElementTableTest, DefaultRowsSpotCheck) {

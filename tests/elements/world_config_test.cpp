@@ -1,3 +1,4 @@
+#include "frame/engine_reset.h"
 #include "elements/world_config.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@ namespace {
 
 class WorldConfig : public ::testing::Test {
  protected:
-  void SetUp() override { ResetWorldSettings(); }
+  void SetUp() override {
+    ResetEngine();
+    ResetWorldSettings();
+  }
   void Apply(const std::string& text) {
     ResetWorldSettings();
     ApplyWorldConfigFromText(text);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "sound/fake_platform.h"
 #include "sound/sound.h"
@@ -15,6 +16,7 @@ namespace {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     ScreenInit();
     ControlsStartup();
     Controls.UseJoystick = Controls.UseMouse = false;

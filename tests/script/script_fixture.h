@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "elements/element_table.h"
+#include "frame/engine_reset.h"
 #include "elements/game_texts.h"
 #include "script/counters.h"
 #include "script/reader.h"
@@ -42,14 +43,9 @@ class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Log() = HookLog{};
-    TheWorld.Info = WorldInfo{};
+    ResetEngine();
     TheWorld.Info.Flags.fill(' ');
-    TheWorld.Board = Board{};
-    InitElementDefs();
     WorldSettings[kFlagLength] = 20;
-    ResetGameTexts();
-    ResetWorldParameters();
-    ResetScriptHooks();
     InstallColourCounters();
     ScriptHooks.flash_message = [](int, std::string_view text) {
       Log().flashes.emplace_back(text);

@@ -24,6 +24,7 @@ std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& opt
   SetCurrentPlatform(platform.get());
   ScreenSelectWriter(ScreenWriterKind::kColourDirect);
   ResetEngine();
+  SoundSilence();
   WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
   return platform;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "store/runtime_error.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
@@ -72,6 +73,7 @@ bool DecodeExact(const std::vector<std::uint8_t>& bytes) {
 class BoardPackTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     last_error = 0;
     old_handler_ = SetRunTimeErrorHandler(RecordError);
     testing::OpenBoardStore(true, true);
@@ -300,6 +302,7 @@ TEST_F(BoardPackTest, SwitchingKeepsEachBoardAndNumbersAboveTheCountReloadTheCur
 class DamagedBoardTest : public BoardPackTest {
  protected:
   void SetUp() override {
+    ResetEngine();
     BoardPackTest::SetUp();
     BuildSampleBoard();
     PackBoard();

@@ -1,6 +1,7 @@
 // The play loop and the title loop driven on a fake platform whose time moves
 // only when the loop waits: tick pacing, which stats act on which tick, the
 // paused player, noclip, the title keys and the world hooks.
+#include "frame/engine_reset.h"
 #include "world/play_loop.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,7 @@ std::string ScreenText(int column, int row, int count) {
 class PlayLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     Restart();
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ScreenCells().Cells.fill(Cell{});
@@ -397,6 +399,7 @@ TEST_F(PausedPlayTest, ClosingEndsThePlayAsAConfirmedQuit) {
 class TitleLoopTest : public PlayLoopTest {
  protected:
   void SetUp() override {
+    ResetEngine();
     PlayLoopTest::SetUp();
     testing::OpenBoardStore(true, true);
     Session.StartupOptions.SkipToTitle = true;  // no licence window at the first entry

@@ -1,3 +1,4 @@
+#include "frame/engine_reset.h"
 #include "world/sidebar.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ constexpr std::uint8_t kCapEven = 0x30;  // ALT on ALT2
 class SidebarTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ScreenCells().Cells.fill(Cell{});
     ResetWorldSettings();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "input/input.h"
@@ -147,6 +148,7 @@ inline void BuildWorld(int last) {
 class WorldFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     char pattern[] = "/tmp/yrk_world_file_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
