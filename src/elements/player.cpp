@@ -36,13 +36,13 @@ void SendTerminalLabel(std::string_view label) {
 }
 
 void ClearStepInput() {
-  Controls.MoveDX = 0;
-  Controls.MoveDY = 0;
+  Controls.Input.MoveDX = 0;
+  Controls.Input.MoveDY = 0;
 }
 
 void ClearStepAndShift() {
   ClearStepInput();
-  Controls.ShiftFire = false;
+  Controls.Input.ShiftFire = false;
 }
 
 std::uint8_t UpperKey(std::uint8_t code) {
@@ -69,8 +69,8 @@ void AdvanceBoardTick() {
 }  // namespace player_detail
 
 void TickPlayer(int stat_id) {
-  ScriptRun.ScriptMouseX = Controls.PointerColumn;
-  ScriptRun.ScriptMouseY = Controls.PointerRow;
+  ScriptRun.ScriptMouseX = Controls.Input.PointerColumn;
+  ScriptRun.ScriptMouseY = Controls.Input.PointerRow;
   if (stat_id == 0) {
     PlayerTurn();
   } else {
@@ -116,19 +116,19 @@ bool IsTitleMenuKey(std::uint8_t key) {
 
 void TickMonitor(int /*stat_id*/) {
   player_detail::AdvanceBoardTick();
-  if (IsTitleMenuKey(Controls.KeyCode)) Play.PlayExitRequested = true;
+  if (IsTitleMenuKey(Controls.Input.KeyCode)) Play.PlayExitRequested = true;
 }
 
 void PromptEndGame() {
   const WorldInfo& info = TheWorld.Info;
   if (info.Health > 0 || info.GraceTicks < WorldSettings[kGracePeriod]) {
     const bool yes = SidebarAskYesNo("End this game? ");
-    Play.PlayExitRequested = yes && Controls.KeyCode != kKeyEscape;
+    Play.PlayExitRequested = yes && Controls.Input.KeyCode != kKeyEscape;
   } else {
     Play.PlayExitRequested = true;
     DrawBoardFrame();
   }
-  Controls.KeyCode = 0;
+  Controls.Input.KeyCode = 0;
 }
 
 }  // namespace yrk

@@ -23,9 +23,9 @@ bool CellInRange(int x, int y) {
 }
 
 void CloneFire(int x, int y) {
-  if (Controls.ShiftFire && (Controls.MoveDX != 0 || Controls.MoveDY != 0)) {
-    Elements.PlayerDirX = Controls.MoveDX;
-    Elements.PlayerDirY = Controls.MoveDY;
+  if (Controls.Input.ShiftFire && (Controls.Input.MoveDX != 0 || Controls.Input.MoveDY != 0)) {
+    Elements.PlayerDirX = Controls.Input.MoveDX;
+    Elements.PlayerDirY = Controls.Input.MoveDY;
   }
   WorldInfo& info = TheWorld.Info;
   const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
@@ -39,16 +39,16 @@ void CloneFire(int x, int y) {
 }
 
 void CloneStep(int x, int y) {
-  Elements.PlayerDirX = Controls.MoveDX;
-  Elements.PlayerDirY = Controls.MoveDY;
-  int tx = x + Controls.MoveDX;
-  int ty = y + Controls.MoveDY;
+  Elements.PlayerDirX = Controls.Input.MoveDX;
+  Elements.PlayerDirY = Controls.Input.MoveDY;
+  int tx = x + Controls.Input.MoveDX;
+  int ty = y + Controls.Input.MoveDY;
   if (!CellInRange(tx, ty)) return;
-  ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].touchProc(tx, ty, 0, Controls.MoveDX,
-                                                              Controls.MoveDY);
-  if (Controls.MoveDX == 0 && Controls.MoveDY == 0) return;
-  tx = x + Controls.MoveDX;
-  ty = y + Controls.MoveDY;
+  ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].touchProc(tx, ty, 0, Controls.Input.MoveDX,
+                                                              Controls.Input.MoveDY);
+  if (Controls.Input.MoveDX == 0 && Controls.Input.MoveDY == 0) return;
+  tx = x + Controls.Input.MoveDX;
+  ty = y + Controls.Input.MoveDY;
   if (!CellInRange(tx, ty)) return;
   if (ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].walkable) MoveStat(0, tx, ty);
 }
@@ -61,9 +61,9 @@ void TickPlayerClone(int stat_id) {
   const Stat& clone = TheWorld.Board.Stats[static_cast<std::size_t>(stat_id)];
   const int x = clone.X;
   const int y = clone.Y;
-  if (Controls.ShiftFire || Controls.KeyCode == ' ') {
+  if (Controls.Input.ShiftFire || Controls.Input.KeyCode == ' ') {
     CloneFire(x, y);
-  } else if (Controls.MoveDX != 0 || Controls.MoveDY != 0) {
+  } else if (Controls.Input.MoveDX != 0 || Controls.Input.MoveDY != 0) {
     CloneStep(x, y);
   }
   WorldInfo& info = TheWorld.Info;

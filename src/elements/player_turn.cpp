@@ -31,7 +31,7 @@ constexpr std::uint64_t kStepClickUs = 2000;
 
 Stat& Player() { return TheWorld.Board.Stats[0]; }
 bool PlayerLocked() { return Player().P2 == 1; }
-bool StepGiven() { return Controls.MoveDX != 0 || Controls.MoveDY != 0; }
+bool StepGiven() { return Controls.Input.MoveDX != 0 || Controls.Input.MoveDY != 0; }
 // A cell of the board or its ring (the player beside the ring looks onto it).
 bool OnBoardOrRing(int x, int y) {
   return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
@@ -68,9 +68,9 @@ void SendShiftLabels() {
 
 void Fire() {
   Elements.TurnTaken = true;
-  if (Controls.ShiftFire && StepGiven()) {
-    Elements.PlayerDirX = Controls.MoveDX;
-    Elements.PlayerDirY = Controls.MoveDY;
+  if (Controls.Input.ShiftFire && StepGiven()) {
+    Elements.PlayerDirX = Controls.Input.MoveDX;
+    Elements.PlayerDirY = Controls.Input.MoveDY;
   }
   if (Elements.PlayerDirX == 0 && Elements.PlayerDirY == 0) return;
   SendShiftLabels();
@@ -96,23 +96,23 @@ bool ClickAllowed() {
 
 void Move() {
   Elements.TurnTaken = true;
-  if (Controls.MoveDY == -1) SendTerminalLabel(":UP");
-  if (Controls.MoveDY == 1) SendTerminalLabel(":DOWN");
-  if (Controls.MoveDX == -1) SendTerminalLabel(":LEFT");
-  if (Controls.MoveDX == 1) SendTerminalLabel(":RIGHT");
-  Elements.PlayerDirX = Controls.MoveDX;
-  Elements.PlayerDirY = Controls.MoveDY;
+  if (Controls.Input.MoveDY == -1) SendTerminalLabel(":UP");
+  if (Controls.Input.MoveDY == 1) SendTerminalLabel(":DOWN");
+  if (Controls.Input.MoveDX == -1) SendTerminalLabel(":LEFT");
+  if (Controls.Input.MoveDX == 1) SendTerminalLabel(":RIGHT");
+  Elements.PlayerDirX = Controls.Input.MoveDX;
+  Elements.PlayerDirY = Controls.Input.MoveDY;
   {
-    const int x = Player().X + Controls.MoveDX;
-    const int y = Player().Y + Controls.MoveDY;
+    const int x = Player().X + Controls.Input.MoveDX;
+    const int y = Player().Y + Controls.Input.MoveDY;
     if (!OnBoardOrRing(x, y)) return;
-    ElementDefs[TheWorld.Board.Tiles[x][y].Element].touchProc(x, y, 0, Controls.MoveDX,
-                                                              Controls.MoveDY);
+    ElementDefs[TheWorld.Board.Tiles[x][y].Element].touchProc(x, y, 0, Controls.Input.MoveDX,
+                                                              Controls.Input.MoveDY);
   }
   if (!StepGiven()) return;
   // The touch may have moved the player (a passage): take the cell anew.
-  const int x = Player().X + Controls.MoveDX;
-  const int y = Player().Y + Controls.MoveDY;
+  const int x = Player().X + Controls.Input.MoveDX;
+  const int y = Player().Y + Controls.Input.MoveDY;
   if (!OnBoardOrRing(x, y)) return;
   const bool click = ClickAllowed();
   const std::uint64_t click_us = CurrentPlatform().NowUs();
@@ -161,7 +161,7 @@ void CustomBindings(std::uint8_t k) {
 }
 
 void Keys() {
-  std::uint8_t k = UpperKey(Controls.KeyCode);
+  std::uint8_t k = UpperKey(Controls.Input.KeyCode);
   if (PlayerLocked() && !KeyWorksWhenLocked(k)) k = 0;
   if (k == 0) return;
   const bool assist = Session.StartupOptions.NeuromotorAssist;
@@ -175,14 +175,14 @@ void Keys() {
     SoundQueue.SoundOn = !SoundQueue.SoundOn;
     SoundSilence();
     SidebarRefresh();
-    Controls.KeyCode = ' ';
+    Controls.Input.KeyCode = ' ';
   } else if (GameTextBindMatches(GameTextId::KeysHelpBind, k)) {
     ShowWorldHelp();
   } else if (GameTextBindMatches(GameTextId::KeysCheatBind, k)) {
     TheWorld.Info.PlayerGlyph = ElementDefs[PLAYER].glyph;
     TheWorld.Info.PlayerColour = ElementDefs[PLAYER].colour;
     OpenDebugPrompt();
-    Controls.KeyCode = 0;
+    Controls.Input.KeyCode = 0;
   } else if (assist && k == 'P') {
     Elements.TurnTaken = true;
   } else if (!assist && GameTextBindMatches(GameTextId::KeysPauseBind, k) &&
@@ -199,7 +199,7 @@ void PlayerTurn() {
   Elements.TurnTaken = !Session.StartupOptions.NeuromotorAssist;
   if (PlayerLocked()) ClearStepAndShift();
   DeathAndGrace();
-  if (Controls.ShiftFire || Controls.KeyCode == ' ') {
+  if (Controls.Input.ShiftFire || Controls.Input.KeyCode == ' ') {
     Fire();
   } else if (StepGiven()) {
     Move();

@@ -174,13 +174,13 @@ void PausedPass() {
   ScreenWrite(64, kPromptRow, SidebarText1(), GameText(GameTextId::SidebarPauseMsg));
 
   PollControls();
-  if (Controls.KeyCode == kKeyEscape) PromptEndGame();
-  if (GameTextBindMatches(GameTextId::KeysCheatBind, Controls.KeyCode)) {
+  if (Controls.Input.KeyCode == kKeyEscape) PromptEndGame();
+  if (GameTextBindMatches(GameTextId::KeysCheatBind, Controls.Input.KeyCode)) {
     DebugPromptFromLoop();
-    Controls.KeyCode = 0;
+    Controls.Input.KeyCode = 0;
   }
-  const std::int16_t dx = Controls.MoveDX;
-  const std::int16_t dy = Controls.MoveDY;
+  const std::int16_t dx = Controls.Input.MoveDX;
+  const std::int16_t dy = Controls.Input.MoveDY;
   if (dx == 0 && dy == 0) return;
   if (Play.NoClip) {
     NoClipMove(dx, dy);

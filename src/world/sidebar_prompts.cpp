@@ -31,9 +31,8 @@ void DrawSliderMarker(int x, int y, std::uint8_t value, bool blinking) {
 bool SliderStep(int x, int y, std::uint8_t& value, bool& joystick_stepped) {
   if (joystick_stepped) sidebar_links::DelayMs(45);
   DrawSliderMarker(x, y, value, true);
-  PollControls();
-  const ControlState& controls = Controls;
-  joystick_stepped = controls.JoystickStepped;
+  const TurnInput controls = PollControls();
+  joystick_stepped = Controls.JoystickStepped;
   const std::uint8_t key = controls.KeyCode;
   if (key >= '1' && key <= '9') {
     value = static_cast<std::uint8_t>(key - '1');
@@ -107,7 +106,7 @@ void LineEdit(int x, int y, std::uint8_t arrow_colour, std::uint8_t colour, int 
   do {
     DrawLineEdit(x, y, arrow_colour, colour, width, edited);
     WaitForKeyCode();
-    key = Controls.KeyCode;
+    key = Controls.Input.KeyCode;
     if (key >= 32 && key <= 127) {
       // The first key replaces the offered text even when that text fills the
       // field (tested after emptying it, so a full offer can still be retyped).
@@ -132,7 +131,7 @@ bool SidebarAskYesNo(std::string_view question) {
   int key = 0;
   do {
     WaitForKeyCode();
-    key = std::toupper(Controls.KeyCode);
+    key = std::toupper(Controls.Input.KeyCode);
   } while (key != 'Y' && key != 'N' && key != kKeyEscape);
   SidebarBlankRow(5);
   SidebarDrawBindings();

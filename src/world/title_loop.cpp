@@ -49,7 +49,7 @@ bool RestoreGame() {
 
 // Acts on the key that ended the title pass; true when a game starts.
 bool ActOnTitleKey(bool& board_changed) {
-  switch (UpperKey(Controls.KeyCode)) {
+  switch (UpperKey(Controls.Input.KeyCode)) {
     case 'W':
       if (ChooseWorldFromTitle(".YRK")) {
         Play.ReturnBoard = TheWorld.Info.CurrentBoard;
@@ -63,7 +63,7 @@ bool ActOnTitleKey(bool& board_changed) {
       return false;
     case 'S':
       SidebarSlider(true, 66, 21, "Game speed:;FS", Play.TickSpeed);
-      Controls.KeyCode = 0;
+      Controls.Input.KeyCode = 0;
       return false;
     case 'R':
       return RestoreGame();

@@ -75,7 +75,7 @@ bool SaveWorld(std::string_view name, std::string_view extension) {
 void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::string_view extension) {
   PString<kLineEditCapacity> answer = default_name.View().substr(0, kSaveNameLen);
   SidebarAskText(prompt, extension, answer, kLineEditFileName);
-  if (Controls.KeyCode == kEscKey || answer.Empty()) return;
+  if (Controls.Input.KeyCode == kEscKey || answer.Empty()) return;
   default_name = answer.View();
   if (extension == ".YRK") {
     TheWorld.Info.Name = answer.View();

@@ -102,10 +102,10 @@ class ItemsTest : public ::testing::Test, public BoardTestHelpers {
 
   // This turn's input, then the player's tick.
   static void Turn(std::int16_t dx, std::int16_t dy, std::uint8_t key = 0) {
-    Controls.MoveDX = dx;
-    Controls.MoveDY = dy;
-    Controls.KeyCode = key;
-    Controls.ShiftFire = false;
+    Controls.Input.MoveDX = dx;
+    Controls.Input.MoveDY = dy;
+    Controls.Input.KeyCode = key;
+    Controls.Input.ShiftFire = false;
     TickPlayer(0);
   }
 

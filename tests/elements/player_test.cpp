@@ -80,10 +80,10 @@ class PlayerTest : public ::testing::Test {
 
   // Input of this turn, then stat 0's tick.
   void Turn(std::int16_t dx, std::int16_t dy, std::uint8_t key = 0, bool shift = false) {
-    Controls.MoveDX = dx;
-    Controls.MoveDY = dy;
-    Controls.KeyCode = key;
-    Controls.ShiftFire = shift;
+    Controls.Input.MoveDX = dx;
+    Controls.Input.MoveDY = dy;
+    Controls.Input.KeyCode = key;
+    Controls.Input.ShiftFire = shift;
     TickPlayer(0);
   }
 
@@ -296,7 +296,7 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
   const bool sound_before = SoundQueue.SoundOn;
   Turn(0, 0, 'b');
   EXPECT_NE(SoundQueue.SoundOn, sound_before) << "the sound key still works";
-  EXPECT_EQ(Controls.KeyCode, ' ');
+  EXPECT_EQ(Controls.Input.KeyCode, ' ');
   SoundQueue.SoundOn = false;
   Elements.PlayerDirX = 1;
   Turn(1, 0, 0, true);
@@ -407,10 +407,10 @@ TEST_F(PlayerTest, CloneStepMovesTheRealPlayer) {
   ASSERT_EQ(At(StatNo(clone).X, StatNo(clone).Y), PLAYER);
   TheWorld.Info.TorchTicks = 2;
   TheWorld.Info.EnergizerTicks = 12;
-  Controls.MoveDX = 1;
-  Controls.MoveDY = 0;
-  Controls.KeyCode = 0;
-  Controls.ShiftFire = false;
+  Controls.Input.MoveDX = 1;
+  Controls.Input.MoveDY = 0;
+  Controls.Input.KeyCode = 0;
+  Controls.Input.ShiftFire = false;
   TickPlayer(clone);
   EXPECT_EQ(StatNo(0).X, 5);
   EXPECT_EQ(StatNo(0).Y, 3) << "the real player lands beside the clone";
@@ -462,8 +462,8 @@ TEST_F(PlayerTest, SoundCaptionLineEchoesTheNotation) {
 
 TEST_F(PlayerTest, PointerCellIsCopiedForScripts) {
   Load({"@ "});
-  Controls.PointerColumn = 17;
-  Controls.PointerRow = 9;
+  Controls.Input.PointerColumn = 17;
+  Controls.Input.PointerRow = 9;
   Turn(0, 0);
   EXPECT_EQ(ScriptRun.ScriptMouseX, 17);
   EXPECT_EQ(ScriptRun.ScriptMouseY, 9);
@@ -473,7 +473,7 @@ TEST_F(PlayerTest, MonitorEndsTheTitlePassOnMenuKeys) {
   Load({"@ "});
   for (int key = 1; key < 256; ++key) {
     Play.PlayExitRequested = false;
-    Controls.KeyCode = static_cast<std::uint8_t>(key);
+    Controls.Input.KeyCode = static_cast<std::uint8_t>(key);
     TheWorld.Board.Info.BoardTick = 420;
     TickMonitor(0);
     const bool menu = std::string_view("\x1b" "AEHNPQRSWaehnpqrsw|").find(static_cast<char>(key)) !=
@@ -502,14 +502,14 @@ TEST_F(EndGameTest, AsksWhileAliveAndEndsAtOnceWhenTheGraceIsOver) {
     Load({"@ "});
     TheWorld.Info.Health = c.health;
     TheWorld.Info.GraceTicks = 1;  // the grace of 0 turns is over
-    Controls.KeyCode = 'Q';
+    Controls.Input.KeyCode = 'Q';
     PromptEndGame();
     const ScreenFrame& seen = platform_->LastFrame();
     std::string row5;
     for (int x = 63; x < 78; ++x) row5 += static_cast<char>(seen.Cells[5 * 80 + x].Char);
     EXPECT_EQ(row5 == "End this game? ", c.asked) << c.keys << ": " << row5;
     EXPECT_EQ(Play.PlayExitRequested, c.ends) << c.keys;
-    EXPECT_EQ(Controls.KeyCode, 0) << c.keys;
+    EXPECT_EQ(Controls.Input.KeyCode, 0) << c.keys;
   }
 }
 

@@ -66,7 +66,7 @@ void CountingTurn(int /*stat_id*/) {
 }
 std::vector<std::uint8_t> g_turn_keys;  // KeyCode on each of stat 0's turns
 void KeyNotingTurn(int stat_id) {
-  g_turn_keys.push_back(Controls.KeyCode);
+  g_turn_keys.push_back(Controls.Input.KeyCode);
   CountingTurn(stat_id);
 }
 void RecordAct(int stat_id) { g_acts.emplace_back(stat_id, Play.CurrentTick); }
@@ -81,7 +81,7 @@ void EndGame(int stat_id) {
 void NotingMonitor(int /*stat_id*/) {
   Board& board = TheWorld.Board;
   board.Info.BoardTick = static_cast<std::int16_t>(board.Info.BoardTick % 420 + 1);
-  const std::uint8_t key = Controls.KeyCode;
+  const std::uint8_t key = Controls.Input.KeyCode;
   const std::uint8_t upper = key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key;
   for (const char menu : std::string_view("\x1b" "AEHNPQRSW|")) {
     if (upper == static_cast<std::uint8_t>(menu)) {
