@@ -35,14 +35,14 @@ void SendTerminalLabel(std::string_view label) {
   SendLabel(0, IniNames.InputTerminal.Str() + std::string(label), false);
 }
 
-void ClearStepInput() {
-  Controls.Input.MoveDX = 0;
-  Controls.Input.MoveDY = 0;
+void ClearStepInput(TurnInput& input) {
+  input.MoveDX = 0;
+  input.MoveDY = 0;
 }
 
-void ClearStepAndShift() {
-  ClearStepInput();
-  Controls.Input.ShiftFire = false;
+void ClearStepAndShift(TurnInput& input) {
+  ClearStepInput(input);
+  input.ShiftFire = false;
 }
 
 std::uint8_t UpperKey(std::uint8_t code) {
@@ -69,12 +69,13 @@ void AdvanceBoardTick() {
 }  // namespace player_detail
 
 void TickPlayer(int stat_id) {
-  ScriptRun.ScriptMouseX = Controls.Input.PointerColumn;
-  ScriptRun.ScriptMouseY = Controls.Input.PointerRow;
+  TurnInput& input = Controls.Input;
+  ScriptRun.ScriptMouseX = input.PointerColumn;
+  ScriptRun.ScriptMouseY = input.PointerRow;
   if (stat_id == 0) {
-    PlayerTurn();
+    PlayerTurn(input);
   } else {
-    TickPlayerClone(stat_id);
+    TickPlayerClone(stat_id, input);
   }
 }
 

@@ -22,10 +22,10 @@ bool CellInRange(int x, int y) {
   return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
 }
 
-void CloneFire(int x, int y) {
-  if (Controls.Input.ShiftFire && (Controls.Input.MoveDX != 0 || Controls.Input.MoveDY != 0)) {
-    Elements.PlayerDirX = Controls.Input.MoveDX;
-    Elements.PlayerDirY = Controls.Input.MoveDY;
+void CloneFire(int x, int y, TurnInput& input) {
+  if (input.ShiftFire && (input.MoveDX != 0 || input.MoveDY != 0)) {
+    Elements.PlayerDirX = input.MoveDX;
+    Elements.PlayerDirY = input.MoveDY;
   }
   WorldInfo& info = TheWorld.Info;
   const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
@@ -34,37 +34,37 @@ void CloneFire(int x, int y) {
     --info.Ammo;
     SidebarRefresh();
     SoundPlayPattern(2, std::string_view(kCloneShotPattern, sizeof kCloneShotPattern));
-    ClearStepInput();
+    ClearStepInput(input);
   }
 }
 
-void CloneStep(int x, int y) {
-  Elements.PlayerDirX = Controls.Input.MoveDX;
-  Elements.PlayerDirY = Controls.Input.MoveDY;
-  int tx = x + Controls.Input.MoveDX;
-  int ty = y + Controls.Input.MoveDY;
+void CloneStep(int x, int y, TurnInput& input) {
+  Elements.PlayerDirX = input.MoveDX;
+  Elements.PlayerDirY = input.MoveDY;
+  int tx = x + input.MoveDX;
+  int ty = y + input.MoveDY;
   if (!CellInRange(tx, ty)) return;
-  ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].touchProc(tx, ty, 0, Controls.Input.MoveDX,
-                                                              Controls.Input.MoveDY);
-  if (Controls.Input.MoveDX == 0 && Controls.Input.MoveDY == 0) return;
-  tx = x + Controls.Input.MoveDX;
-  ty = y + Controls.Input.MoveDY;
+  ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].touchProc(tx, ty, 0, input.MoveDX,
+                                                              input.MoveDY);
+  if (input.MoveDX == 0 && input.MoveDY == 0) return;
+  tx = x + input.MoveDX;
+  ty = y + input.MoveDY;
   if (!CellInRange(tx, ty)) return;
   if (ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].walkable) MoveStat(0, tx, ty);
 }
 
 }  // namespace
 
-void TickPlayerClone(int stat_id) {
+void TickPlayerClone(int stat_id, TurnInput& input) {
   if (stat_id < 0 || stat_id > TheWorld.Board.StatCount || stat_id >= kMaxStats) return;
   // The clone's cell, taken before a touch can reorder the stats.
   const Stat& clone = TheWorld.Board.Stats[static_cast<std::size_t>(stat_id)];
   const int x = clone.X;
   const int y = clone.Y;
-  if (Controls.Input.ShiftFire || Controls.Input.KeyCode == ' ') {
-    CloneFire(x, y);
-  } else if (Controls.Input.MoveDX != 0 || Controls.Input.MoveDY != 0) {
-    CloneStep(x, y);
+  if (input.ShiftFire || input.KeyCode == ' ') {
+    CloneFire(x, y, input);
+  } else if (input.MoveDX != 0 || input.MoveDY != 0) {
+    CloneStep(x, y, input);
   }
   WorldInfo& info = TheWorld.Info;
   // Clones hasten the clocks but never let them run out.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "elements/game_texts.h"
+#include "input/input.h"
 
 namespace yrk::player_detail {
 
@@ -15,8 +16,8 @@ void QueueSound(int priority, GameTextId id);
 // the terminal is unset.
 void SendTerminalLabel(std::string_view label);
 bool TerminalSet();
-void ClearStepInput();
-void ClearStepAndShift();
+void ClearStepInput(TurnInput& input);
+void ClearStepAndShift(TurnInput& input);
 // The key code upper-cased (letters only; extended codes stay).
 std::uint8_t UpperKey(std::uint8_t code);
 // Number of player bullets on the board (BULLET cells of stats with P1 0).

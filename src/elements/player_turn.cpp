@@ -31,13 +31,13 @@ constexpr std::uint64_t kStepClickUs = 2000;
 
 Stat& Player() { return TheWorld.Board.Stats[0]; }
 bool PlayerLocked() { return Player().P2 == 1; }
-bool StepGiven() { return Controls.Input.MoveDX != 0 || Controls.Input.MoveDY != 0; }
+bool StepGiven(const TurnInput& input) { return input.MoveDX != 0 || input.MoveDY != 0; }
 // A cell of the board or its ring (the player beside the ring looks onto it).
 bool OnBoardOrRing(int x, int y) {
   return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
 }
 
-void DeathAndGrace() {
+void DeathAndGrace(TurnInput& input) {
   WorldInfo& info = TheWorld.Info;
   const int grace = WorldSettings[kGracePeriod];
   if (info.Health > 0) {
@@ -46,7 +46,7 @@ void DeathAndGrace() {
   }
   if (info.GraceTicks < grace) {
     ++info.GraceTicks;
-    if (info.GraceTicks == grace - 1) ClearStepAndShift();
+    if (info.GraceTicks == grace - 1) ClearStepAndShift(input);
     return;
   }
   if (info.GraceTicks == grace) {
@@ -54,7 +54,7 @@ void DeathAndGrace() {
     QueueSound(5, GameTextId::GameOverSnd);
     SoundQueue.SoundLocked = true;
   }
-  ClearStepAndShift();
+  ClearStepAndShift(input);
   if (FlashTicks() == 0) FlashMessage(kGameOverDuration, GameText(GameTextId::GameOverMsg));
   Play.TickDuration = 0;
 }
@@ -66,11 +66,11 @@ void SendShiftLabels() {
   if (Elements.PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
 }
 
-void Fire() {
+void Fire(TurnInput& input) {
   Elements.TurnTaken = true;
-  if (Controls.Input.ShiftFire && StepGiven()) {
-    Elements.PlayerDirX = Controls.Input.MoveDX;
-    Elements.PlayerDirY = Controls.Input.MoveDY;
+  if (input.ShiftFire && StepGiven(input)) {
+    Elements.PlayerDirX = input.MoveDX;
+    Elements.PlayerDirY = input.MoveDY;
   }
   if (Elements.PlayerDirX == 0 && Elements.PlayerDirY == 0) return;
   SendShiftLabels();
@@ -85,7 +85,7 @@ void Fire() {
     --info.Ammo;
     SidebarRefresh();
     QueueSound(2, GameTextId::PlayerShootSnd);
-    ClearStepInput();
+    ClearStepInput(input);
   }
 }
 
@@ -94,25 +94,25 @@ bool ClickAllowed() {
   return !SoundPatternPlaying();
 }
 
-void Move() {
+void Move(TurnInput& input) {
   Elements.TurnTaken = true;
-  if (Controls.Input.MoveDY == -1) SendTerminalLabel(":UP");
-  if (Controls.Input.MoveDY == 1) SendTerminalLabel(":DOWN");
-  if (Controls.Input.MoveDX == -1) SendTerminalLabel(":LEFT");
-  if (Controls.Input.MoveDX == 1) SendTerminalLabel(":RIGHT");
-  Elements.PlayerDirX = Controls.Input.MoveDX;
-  Elements.PlayerDirY = Controls.Input.MoveDY;
+  if (input.MoveDY == -1) SendTerminalLabel(":UP");
+  if (input.MoveDY == 1) SendTerminalLabel(":DOWN");
+  if (input.MoveDX == -1) SendTerminalLabel(":LEFT");
+  if (input.MoveDX == 1) SendTerminalLabel(":RIGHT");
+  Elements.PlayerDirX = input.MoveDX;
+  Elements.PlayerDirY = input.MoveDY;
   {
-    const int x = Player().X + Controls.Input.MoveDX;
-    const int y = Player().Y + Controls.Input.MoveDY;
+    const int x = Player().X + input.MoveDX;
+    const int y = Player().Y + input.MoveDY;
     if (!OnBoardOrRing(x, y)) return;
-    ElementDefs[TheWorld.Board.Tiles[x][y].Element].touchProc(x, y, 0, Controls.Input.MoveDX,
-                                                              Controls.Input.MoveDY);
+    ElementDefs[TheWorld.Board.Tiles[x][y].Element].touchProc(x, y, 0, input.MoveDX,
+                                                              input.MoveDY);
   }
-  if (!StepGiven()) return;
+  if (!StepGiven(input)) return;
   // The touch may have moved the player (a passage): take the cell anew.
-  const int x = Player().X + Controls.Input.MoveDX;
-  const int y = Player().Y + Controls.Input.MoveDY;
+  const int x = Player().X + input.MoveDX;
+  const int y = Player().Y + input.MoveDY;
   if (!OnBoardOrRing(x, y)) return;
   const bool click = ClickAllowed();
   const std::uint64_t click_us = CurrentPlatform().NowUs();
@@ -160,8 +160,8 @@ void CustomBindings(std::uint8_t k) {
   }
 }
 
-void Keys() {
-  std::uint8_t k = UpperKey(Controls.Input.KeyCode);
+void Keys(TurnInput& input) {
+  std::uint8_t k = UpperKey(input.KeyCode);
   if (PlayerLocked() && !KeyWorksWhenLocked(k)) k = 0;
   if (k == 0) return;
   const bool assist = Session.StartupOptions.NeuromotorAssist;
@@ -175,14 +175,14 @@ void Keys() {
     SoundQueue.SoundOn = !SoundQueue.SoundOn;
     SoundSilence();
     SidebarRefresh();
-    Controls.Input.KeyCode = ' ';
+    input.KeyCode = ' ';
   } else if (GameTextBindMatches(GameTextId::KeysHelpBind, k)) {
     ShowWorldHelp();
   } else if (GameTextBindMatches(GameTextId::KeysCheatBind, k)) {
     TheWorld.Info.PlayerGlyph = ElementDefs[PLAYER].glyph;
     TheWorld.Info.PlayerColour = ElementDefs[PLAYER].colour;
     OpenDebugPrompt();
-    Controls.Input.KeyCode = 0;
+    input.KeyCode = 0;
   } else if (assist && k == 'P') {
     Elements.TurnTaken = true;
   } else if (!assist && GameTextBindMatches(GameTextId::KeysPauseBind, k) &&
@@ -195,16 +195,16 @@ void Keys() {
 
 }  // namespace
 
-void PlayerTurn() {
+void PlayerTurn(TurnInput& input) {
   Elements.TurnTaken = !Session.StartupOptions.NeuromotorAssist;
-  if (PlayerLocked()) ClearStepAndShift();
-  DeathAndGrace();
-  if (Controls.Input.ShiftFire || Controls.Input.KeyCode == ' ') {
-    Fire();
-  } else if (StepGiven()) {
-    Move();
+  if (PlayerLocked()) ClearStepAndShift(input);
+  DeathAndGrace(input);
+  if (input.ShiftFire || input.KeyCode == ' ') {
+    Fire(input);
+  } else if (StepGiven(input)) {
+    Move(input);
   }
-  Keys();
+  Keys(input);
   RunTurnClocks();
 }
 

@@ -94,6 +94,8 @@ void StartTick() {
     board.Info.BoardTick = 1;
   }
   Play.CurrentStatTicked = 0;
+  // The one input value of this tick: the player's tick works on it
+  // (Controls.Input); recording these values records the play.
   PollControls();
 }
 

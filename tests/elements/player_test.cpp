@@ -148,6 +148,31 @@ TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
   EXPECT_EQ(At(2, 2), PLAYER);
 }
 
+// The turn works on the input value it is handed, whatever the last poll
+// left in the control state, so a recorded value replays the same turn; a
+// bullet it fires clears the value's step.
+TEST_F(PlayerTest, TheTurnActsOnTheInputValueItIsHanded) {
+  Load({" @  ",
+        "    "});
+  Controls.Input = TurnInput{};
+  Controls.Input.MoveDX = -1;
+  TurnInput input;
+  input.MoveDX = 1;
+  PlayerTurn(input);
+  EXPECT_EQ(StatNo(0).X, 3);
+  EXPECT_EQ(Elements.PlayerDirX, 1);
+  EXPECT_EQ(Controls.Input.MoveDX, -1) << "the control state is not the turn's input";
+
+  TheWorld.Info.Ammo = 1;
+  TurnInput shot;
+  shot.MoveDY = 1;
+  shot.ShiftFire = true;
+  PlayerTurn(shot);
+  EXPECT_EQ(BulletCount(), 1);
+  EXPECT_EQ(shot.MoveDY, 0) << "the fired step is consumed";
+  EXPECT_EQ(StatNo(0).Y, 1);
+}
+
 TEST_F(PlayerTest, FiringWithoutAmmoShowsTheHintOnce) {
   Load({"@   "});
   Elements.PlayerDirX = 1;
