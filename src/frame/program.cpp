@@ -41,7 +41,7 @@ void AllocateWorkBuffers() {
 }
 
 void ReleaseWorkBuffers() {
-  // The original released only these two; the other buffers go too, which
+  // A faithful copy releases only these two; the other buffers go too, which
   // changes nothing the user sees.
   ReleaseIoBuffer();
   WorkBuffers.ScriptLoadBuffer = {};
@@ -85,7 +85,7 @@ int RunProgram(const ProgramOptions& options) {
   RunStartupOptions();
   WorkBuffers.ExportCount = 0;
   if (!Session.QuitRequested) {
-    ScreenSetMode(80, 1);
+    ScreenSetMode(1);
     TextWindowStartup();
     AllocateWorkBuffers();
     ScreenHideCursor();

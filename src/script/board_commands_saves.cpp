@@ -40,8 +40,8 @@ void QuickSave(InterpreterState& st) {
   ScriptReadWord(st.stat_index, Cursor(st));
   const std::string word = ScriptRun.CurrentWord.Str();
   if (word.empty()) {
-    // The original took the world's name as it stood, so a name holding a
-    // path wrote the game outside the directory of saves.
+    // A faithful copy takes the world's name as it stands, so a name holding
+    // a path writes the game outside the directory of saves.
     const std::string_view world_name = TheWorld.Info.Name.View().substr(0, kSaveNameLen);
     if (Session.QuickSaveName.Empty() && SafeFileName(world_name)) Session.QuickSaveName = world_name;
     if (!Session.QuickSaveName.Empty()) SaveWorld(Session.QuickSaveName.View(), kSaveExtension);

@@ -14,6 +14,7 @@
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/primitives.h"
@@ -33,8 +34,6 @@ void SkipSpaces(InterpreterState& st) {
 void PutBack(InterpreterState& st) {
   if (ScriptRun.CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
 }
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // #GO and #TRY: true when the object moved.
 bool StepOnce(InterpreterState& st) {
@@ -146,8 +145,8 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
     int position = 0;
     while (FindLabelInRecipients(st.stat_index, address, index, position, prefix)) {
       Stat& target = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
-      // RESTART gives position 0 without a label line; the original then
-      // wrote over the script's second byte. Only the find-character of a
+      // RESTART gives position 0 without a label line; a faithful copy then
+      // writes over the script's second byte. Only the find-character of a
       // found line is changed here.
       const int at = position + 1;
       if (target.Script != nullptr && at < target.ScriptLen && target.Script[at] == find) {

@@ -9,13 +9,14 @@
 #include "script/reader.h"
 #include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
+#include "world/board_vocabulary.h"
 #include "world/random.h"
 #include "world/model.h"
 
 namespace yrk {
 namespace {
 
-// NOT NOT ... nests one evaluation per word; the original had no limit.
+// NOT NOT ... nests one evaluation per word; a faithful copy has no limit.
 constexpr int kMaxConditionNesting = 64;
 int condition_nesting = 0;
 
@@ -33,11 +34,15 @@ bool TileInDirection(const Stat& own, int dx, int dy, Tile& tile) {
     tile = own.UnderTile;
     return true;
   }
-  return TileAt(own.X + dx, own.Y + dy, tile);
+  const int x = own.X + dx;
+  const int y = own.Y + dy;
+  if (!OnGrid(x, y)) return false;
+  tile = TileAt(TheWorld.Board, x, y);
+  return true;
 }
 
-// The faults of COLOR, AT, DETECT and ANY leave the condition false; the
-// original left the result undefined.
+// The faults of COLOR, AT, DETECT and ANY leave the condition false; a
+// faithful copy leaves the result undefined.
 bool ColorCondition(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   std::int16_t dx = 0;

@@ -8,6 +8,7 @@
 #include "script/interpreter_internal.h"
 #include "script/kinds.h"
 #include "script/reader.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/primitives.h"
 
@@ -15,8 +16,6 @@ namespace yrk::interp {
 namespace {
 
 unsigned world_loads = 0;
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // A label word: jump there if the object has it, else fault unless it
 // addresses others (target:label).

@@ -6,6 +6,7 @@
 
 #include "store/runtime_error.h"
 #include "store/store.h"
+#include "world/board_vocabulary.h"
 #include "world/layout.h"
 #include "world/model.h"
 
@@ -16,8 +17,6 @@ std::uint16_t IoBufferSize = kIoBufferStartSize;
 
 namespace {
 
-constexpr int kMaxElement = 53;
-constexpr std::uint8_t kTigerElement = 42;
 constexpr int kCellCount = kBoardWidth * kBoardHeight;
 constexpr std::size_t kNameBytes = 51;
 // Name, the longest possible runs (one per cell), BoardInfo and StatCount.
@@ -98,7 +97,8 @@ bool DecodeCells(Cursor& in, Board& board) {
         tile = Tile{};
       } else {
         remaining = run[0] == 0 ? 256 : run[0];
-        tile.Element = run[1] > kMaxElement ? kTigerElement : run[1];
+        // An element number past the table is read as a TIGER.
+        tile.Element = run[1] >= kElementCount ? ElementId{TIGER} : run[1];
         tile.Colour = run[2];
       }
     }
@@ -137,8 +137,8 @@ int DecodeStats(Cursor& in, Board& board, int last, bool& sound) {
   return last;
 }
 
-// A sharer names a lower stat j >= 1 that has a script; anything else (the
-// original followed any index) becomes "no script".
+// A sharer names a lower stat j >= 1 that has a script; anything else (a
+// faithful copy follows any index) becomes "no script".
 bool ResolveSharedScripts(Board& board) {
   bool sound = true;
   for (int i = 0; i <= board.StatCount; ++i) {
@@ -162,7 +162,7 @@ bool ClampStatPositions(Board& board) {
   bool sound = true;
   for (int i = 0; i <= board.StatCount; ++i) {
     Stat& stat = board.Stats[i];
-    if (stat.X > kBoardWidth + 1 || stat.Y > kBoardHeight + 1) {
+    if (!OnGrid(stat.X, stat.Y)) {
       stat.X = std::min<std::uint8_t>(stat.X, kBoardWidth + 1);
       stat.Y = std::min<std::uint8_t>(stat.Y, kBoardHeight + 1);
       sound = false;

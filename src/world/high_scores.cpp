@@ -71,7 +71,7 @@ void ClearHighScores(HighScoreList& list) {
   for (HighScoreEntry& entry : list) entry = HighScoreEntry{};
 }
 
-// The original read the file as one record and did not check the read; a
+// A faithful copy reads the file as one record and does not check the read; a
 // file of another length is read here entry by entry, as far as it goes.
 void DecodeHighScores(const std::uint8_t* bytes, std::size_t len, HighScoreList& list) {
   ClearHighScores(list);
@@ -135,7 +135,7 @@ void LoadHighScores() {
 void SaveHighScores() {
   const std::string name = WorldName();
   if (!SafeBaseName(name)) return;
-  // The original created the file in place; it is replaced only once the new
+  // A faithful copy creates the file in place; it is replaced only once the new
   // one is complete. An existing file spelt in another case is the one replaced.
   std::string path = FindCompanionFile(WritableDirectory(), name, kExtension);
   if (path.empty()) path = WritableFilePath(name + std::string(kExtension));
@@ -168,7 +168,7 @@ void HighScoreAdd(std::int16_t score) {
 
   TextWindow window;
   const int line = BuildHighScoreLines(window, HighScores, pos);
-  // The original made the entry's number the current line, which the two
+  // A faithful copy makes the entry's number the current line, which the two
   // heading lines and any unnamed entries above put off the new entry; the
   // marker stands on the entry's own line.
   if (line > 0) window.LinePos = static_cast<std::int16_t>(line);

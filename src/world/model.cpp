@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "elements/element_table.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/world_hooks.h"
@@ -12,10 +13,6 @@ World TheWorld;
 
 namespace {
 
-constexpr std::uint8_t kEmpty = 0;
-constexpr std::uint8_t kEdge = 1;
-constexpr std::uint8_t kPlayer = 4;
-constexpr std::uint8_t kNormal = 22;
 constexpr std::uint8_t kYellow = 0x0E;
 constexpr int kPlayerStartX = 30;
 constexpr int kPlayerStartY = 12;
@@ -57,28 +54,28 @@ void ClearBoard() {
       const bool ring = x == 0 || y == 0 || x == kBoardWidth + 1 || y == kBoardHeight + 1;
       const bool wall = x == 1 || y == 1 || x == kBoardWidth || y == kBoardHeight;
       if (ring) {
-        board.Tiles[x][y] = Tile{kEdge, 0};
+        board.Tiles[x][y] = Tile{EDGE, 0};
       } else if (wall) {
-        board.Tiles[x][y] = Tile{kNormal, kYellow};
+        board.Tiles[x][y] = Tile{NORMAL, kYellow};
       } else {
-        board.Tiles[x][y] = Tile{kEmpty, 0};
+        board.Tiles[x][y] = Tile{EMPTY, 0};
       }
     }
   }
-  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{kPlayer, PlayerTableColour()};
+  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{PLAYER, PlayerTableColour()};
 
   board.StatCount = 0;
   Stat& player = board.Stats[0];
   player.X = kPlayerStartX;
   player.Y = kPlayerStartY;
   player.Cycle = 1;
-  player.UnderTile = Tile{kEmpty, 0};
+  player.UnderTile = Tile{EMPTY, 0};
   player.Script = nullptr;
   player.ScriptLen = 0;
 }
 
 void NewWorld() {
-  // The original left this to its callers, and a caller that forgot leaked
+  // A faithful copy leaves this to its callers, and a caller that forgets leaks
   // the old world's scripts and stored boards.
   ReleaseWorld();
   WorldInfo& info = TheWorld.Info;

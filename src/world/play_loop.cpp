@@ -18,6 +18,7 @@
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/loop_calls.h"
 #include "world/model.h"
@@ -28,7 +29,6 @@
 namespace yrk {
 namespace {
 
-constexpr int kBoardTickWrap = 420;     // board ticks run 1..420
 constexpr std::int8_t kBlinkHsec = 25;  // the paused player's blink half-period
 constexpr int kPromptRow = 5;
 constexpr std::uint64_t kHsecUs = 10000;
@@ -36,12 +36,10 @@ constexpr std::uint64_t kHsecUs = 10000;
 Board& LiveBoard() { return TheWorld.Board; }
 
 // The table row of the element in cell (x, y); null for a cell outside the
-// board and ring or an element past the table, which then neither ticks nor
-// is touched nor walked on.
+// board and ring, which then neither ticks nor is touched nor walked on.
 const ElementDef* DefAt(int x, int y) {
-  if (x < 0 || x > kBoardWidth + 1 || y < 0 || y > kBoardHeight + 1) return nullptr;
-  const std::uint8_t element = LiveBoard().Tiles[x][y].Element;
-  return element < kElementCount ? &ElementDefs[element] : nullptr;
+  if (!OnGrid(x, y)) return nullptr;
+  return &DefOf(LiveBoard().Tiles[x][y].Element);
 }
 
 // The platform asked the program to end (window closed, headless run over):
@@ -81,7 +79,7 @@ void FirstTitleEntryWork() {
 void PutPlayerElement() {
   Board& board = LiveBoard();
   const Stat& player = board.Stats[0];
-  if (player.X > kBoardWidth + 1 || player.Y > kBoardHeight + 1) return;
+  if (!OnGrid(player.X, player.Y)) return;
   board.Tiles[player.X][player.Y] =
       Tile{static_cast<std::uint8_t>(Play.PlayerElement), ElementDefs[Play.PlayerElement].colour};
 }
@@ -102,7 +100,7 @@ void StartTick() {
 void DrawPauseBlink() {
   const WorldInfo& info = TheWorld.Info;
   const Stat& player = LiveBoard().Stats[0];
-  if (player.X < 1 || player.X > kBoardWidth || player.Y < 1 || player.Y > kBoardHeight) return;
+  if (!OnPlayfield(player.X, player.Y)) return;
   const auto column = static_cast<std::uint8_t>(player.X - 1);
   const auto row = static_cast<std::uint8_t>(player.Y - 1);
   if (Play.PauseBlinkShown) {
@@ -155,7 +153,7 @@ void PausedMove(std::int16_t dx, std::int16_t dy) {
   const int y = player.Y + dy;
   const ElementDef* target = DefAt(x, y);
   if (target == nullptr || !target->walkable) return;
-  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return;
+  if (!OnPlayfield(x, y)) return;
   if (board.Tiles[player.X][player.Y].Element == PLAYER) {
     MoveStat(0, x, y);
   } else {
@@ -234,7 +232,7 @@ void WaitAtMost(int hsec) {
 // is read only by polling, so with one of them the wait stays short.
 void WaitWhilePaused() {
   if (!Play.GamePaused || Play.PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
-  int hsec = HundredthsUntilElapsed(Play.TickTimer, kBlinkHsec);
+  int hsec = TimeUntilElapsed(Play.TickTimer, kBlinkHsec);
   if (Controls.UseJoystick || Controls.UseMouse) hsec = std::min(hsec, 1);
   WaitAtMost(hsec);
 }
@@ -250,25 +248,7 @@ void InstallLoopScriptHooks() {
   ScriptHooks.debug_flag_cached = DebugFlagCached;
 }
 
-// Mirrors TimeElapsed's two clocks: the time of day in hundredths once the
-// clock probe found it ticking, else the timer tick count (6 hundredths each).
-int HundredthsUntilElapsed(std::int16_t mark, std::int8_t duration) {
-  if (duration <= 0) return 0;
-  std::uint16_t elapsed = 0;
-  if (SoundQueue.UseClockTime) {
-    const TimeOfDay clock = CurrentPlatform().WallClock();
-    const auto now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
-    elapsed = static_cast<std::uint16_t>((now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
-  } else {
-    const auto now = static_cast<std::uint16_t>(SoundTickCount() * 6);
-    elapsed = static_cast<std::uint16_t>(now - static_cast<std::uint16_t>(mark));
-  }
-  return elapsed >= duration ? 0 : duration - elapsed;
-}
-
-void WaitForElapsed(std::int16_t mark, std::int8_t duration) {
-  WaitAtMost(HundredthsUntilElapsed(mark, duration));
-}
+void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
 
 void PlayLoop(bool board_changed) {
   SidebarDrawAll();

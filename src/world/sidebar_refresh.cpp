@@ -27,8 +27,8 @@ std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
 
 bool Shown(GameTextId label) { return !GameText(label).empty(); }
 
-// The original wrote the figure and one or two wiping blanks, so a figure
-// that lost two or more digits at once (health 120 to 0) left old digits
+// A faithful copy writes the figure and one or two wiping blanks, so a figure
+// that loses two or more digits at once (health 120 to 0) leaves old digits
 // behind ("0 0"). The figure is padded to the six columns any 16-bit value
 // can take, then the wiping blanks follow as before.
 void DrawNumber(int y, int value, std::string_view wipe) {

@@ -113,7 +113,7 @@ bool LoadBoardSlot(int i, const std::vector<std::uint8_t>& bytes, std::size_t& p
   pos += 2;
   if (len > kMaxBoardLen || len > bytes.size() - pos) return false;
   const std::uint8_t* board = bytes.data() + pos;
-  // The original took the bytes unread; a board that does not decode cleanly
+  // A faithful copy takes the bytes unread; a board that does not decode cleanly
   // would later be played half-read, so the whole file is refused instead.
   const bool sound = DecodeBoard(board, len);
   ReleaseBoardScripts();

@@ -42,8 +42,8 @@ bool WriteBoards(AtomicFile& file, int last) {
 }
 
 // The header and every board slot; the old file is replaced only when all
-// of it is written (the original wrote over it in place and deleted the
-// partial file on an error, losing the old one).
+// of it is written (a faithful copy writes over it in place and deletes
+// the partial file on an error, losing the old one).
 bool WriteWorldFile(const std::string& path) {
   AtomicFile file;
   if (!AtomicFileOpen(file, path)) return false;

@@ -77,6 +77,21 @@ TEST_F(InterpreterTest, OneTextLineFlashesSeveralOpenAWindow) {
   }
 }
 
+// SAVEDGAMES as the last word a command read ends the call at once: the
+// collected text is not shown and the cursor is left where it stands (the
+// way #QUICKLOAD SAVEDGAMES ends the turn). Any other word lets it finish.
+TEST_F(InterpreterTest, SavedGamesAsTheLastWordEndsTheCallAtOnce) {
+  for (const auto& [word, shown] :
+       {std::pair{"SAVEDGAMES", false}, {"SAVEDGAME", true}, {"savedgames", false}}) {
+    Board({"O"});
+    Script(1, std::string("Line one\rLine two\r#ZAP ") + word);
+    Windows().shown.clear();
+    EXPECT_TRUE(Turn()) << word;
+    EXPECT_EQ(Windows().shown.size(), shown ? 1u : 0u) << word;
+    EXPECT_EQ(StatNo(1).ScriptPos == -1, shown) << word;
+  }
+}
+
 TEST_F(InterpreterTest, WindowLinesAreCutAndTheTitleComesFromTheCaller) {
   Board({"O"});
   Script(1, std::string(60, 'x') + "\rSecond\r");
