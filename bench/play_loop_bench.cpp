@@ -10,13 +10,13 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/player.h"
-#include "world/session.h"
 #include "platform/frontends.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace {
 

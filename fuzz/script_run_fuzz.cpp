@@ -25,8 +25,8 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/object_files.h"
-#include "world/primitives.h"
 #include "world/play_state.h"
+#include "world/primitives.h"
 
 using namespace yrk;
 

@@ -4,8 +4,8 @@
 #include "elements/game_texts.h"
 #include "elements/items.h"
 #include "elements/items_common.h"
-#include "frame/startup_options.h"
 #include "world/model.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {

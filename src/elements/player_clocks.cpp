@@ -6,13 +6,13 @@
 #include "elements/element_table.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
-#include "frame/startup_options.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk::player_detail {

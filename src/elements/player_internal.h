@@ -40,9 +40,4 @@ void Move(const PlayerActor& actor, TurnInput& input);
 // Steps 6 to 12 of stat 0's turn.
 void RunTurnClocks();
 
-// Calls into work that lives elsewhere (player_calls.cpp).
-void OpenSavePrompt();
-void ShowWorldHelp();
-void OpenDebugPrompt();
-
 }  // namespace yrk::player_detail

@@ -6,18 +6,21 @@
 #include "elements/hints.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
-#include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "sound/speaker_events.h"
+#include "textwin/text_window.h"
 #include "world/board_vocabulary.h"
+#include "world/debug_prompt.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
+#include "world/world_file.h"
 
 namespace yrk {
 
@@ -170,6 +173,16 @@ void TorchKey() {
   }
 }
 
+void OpenSavePrompt() {
+  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName,
+                  ".SAV");
+}
+
+void ShowWorldHelp() {
+  const std::string name = TheWorld.Info.Name.Str();
+  TextWindowShowFile(name + ".HLP", "Help for " + name);
+}
+
 bool KeyWorksWhenLocked(std::uint8_t k) {
   return k == kKeyEscape || k == 'Q' || GameTextBindMatches(GameTextId::KeysSoundBind, k) ||
          GameTextBindMatches(GameTextId::KeysSaveBind, k) ||
@@ -210,7 +223,7 @@ void Keys(TurnInput& input) {
   } else if (GameTextBindMatches(GameTextId::KeysCheatBind, k)) {
     TheWorld.Info.PlayerGlyph = ElementDefs[PLAYER].glyph;
     TheWorld.Info.PlayerColour = ElementDefs[PLAYER].colour;
-    OpenDebugPrompt();
+    DebugPrompt();
     input.KeyCode = 0;
   } else if (assist && k == 'P') {
     Elements.TurnTaken = true;

@@ -1,7 +1,6 @@
 #include "frame/program.h"
 
 #include "frame/engine_reset.h"
-#include "world/session.h"
 #include "frame/startup_options.h"
 #include "frame/title_start.h"
 #include "input/input.h"
@@ -15,6 +14,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -13,6 +12,7 @@
 #include "video/video.h"
 #include "world/companion_files.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 

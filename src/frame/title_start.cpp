@@ -2,8 +2,8 @@
 
 #include "world/play_loop.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
 #include "world/session.h"
+#include "world/sidebar.h"
 
 namespace yrk {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "elements/game_texts.h"
-#include "world/session.h"
 #include "script/board_commands_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
 

@@ -5,13 +5,13 @@
 
 #include "script/counters.h"
 #include "script/flags.h"
+#include "script/interpreter_functions.h"
 #include "script/kinds.h"
 #include "script/reader.h"
-#include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
 #include "world/board_vocabulary.h"
-#include "world/random.h"
 #include "world/model.h"
+#include "world/random.h"
 
 namespace yrk {
 namespace {

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "script/flags.h"
-#include "script/reader.h"
 #include "script/interpreter_functions.h"
+#include "script/reader.h"
 #include "script/script_hooks.h"
-#include "world/random.h"
 #include "script/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/random.h"
 
 namespace yrk {
 

@@ -6,9 +6,9 @@
 
 #include "elements/element_table.h"
 #include "world/board_vocabulary.h"
-#include "world/session.h"
 #include "world/file_places.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

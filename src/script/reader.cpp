@@ -5,8 +5,8 @@
 #include "elements/game_texts.h"
 #include "script/counters.h"
 #include "script/script_hooks.h"
-#include "world/random.h"
 #include "world/model.h"
+#include "world/random.h"
 
 namespace yrk {
 

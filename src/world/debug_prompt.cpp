@@ -9,7 +9,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/object.h"
-#include "world/session.h"
 #include "script/flags.h"
 #include "script/inspector.h"
 #include "script/world_params.h"
@@ -22,6 +21,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {

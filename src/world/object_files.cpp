@@ -6,12 +6,12 @@
 #include <cstring>
 #include <new>
 
-#include "world/session.h"
 #include "store/runtime_error.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 

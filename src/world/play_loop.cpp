@@ -9,8 +9,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/player.h"
-#include "world/session.h"
-#include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/script_hooks.h"
@@ -19,12 +17,15 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
+#include "world/debug_prompt.h"
 #include "world/draw.h"
-#include "world/loop_calls.h"
+#include "world/high_scores.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
+#include "world/world_file.h"
 
 namespace yrk {
 namespace {
@@ -60,8 +61,8 @@ void FirstTitleEntryWork() {
     // LoadWorld leaves the world as it was when the file is missing, and the
     // empty world after a failure past its point of no return, so the second
     // attempt can follow the first directly.
-    bool loaded = LoadWorldFromLoop(name, ".YRK");
-    if (!loaded) loaded = LoadWorldFromLoop(name, "");
+    bool loaded = LoadWorld(name, ".YRK");
+    if (!loaded) loaded = LoadWorld(name, "");
     if (loaded) {
       SidebarDrawAll();
       SidebarRefresh();
@@ -176,7 +177,7 @@ void PausedPass() {
   PollControls();
   if (Controls.Input.KeyCode == kKeyEscape) PromptEndGame();
   if (GameTextBindMatches(GameTextId::KeysCheatBind, Controls.Input.KeyCode)) {
-    DebugPromptFromLoop();
+    DebugPrompt();
     Controls.Input.KeyCode = 0;
   }
   const std::int16_t dx = Controls.Input.MoveDX;
@@ -214,7 +215,7 @@ void AfterLoop(bool closing) {
   if (closing) return;
   ApplyPalette(true);
   if (Play.PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
-    OfferHighScoreFromLoop(TheWorld.Info.Score);
+    HighScoreAdd(TheWorld.Info.Score);
   }
   if (Play.PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
 }

@@ -6,12 +6,12 @@
 #include <new>
 
 #include "elements/element_table.h"
-#include "world/session.h"
 #include "store/runtime_error.h"
 #include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 

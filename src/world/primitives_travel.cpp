@@ -4,7 +4,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/hints.h"
-#include "world/session.h"
 #include "sound/sound.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
@@ -12,6 +11,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {

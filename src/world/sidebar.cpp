@@ -7,18 +7,18 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/startup_options.h"
 #include "script/world_params.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/sidebar_internal.h"
 
 namespace yrk {
 
 namespace {
 
-using sidebar_links::Write;
+using sidebar_detail::Write;
 
 std::string Cap(std::string_view key) { return " " + std::string(key) + " "; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "video/video.h"
+#include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
@@ -31,12 +32,12 @@ void FlashMessage(int duration, std::string_view text) {
     // (drawing leaves them alone while a message is set).
     FlashTicks() = 0;
     message = "";
-    sidebar_links::RedrawBoardRow(kMessageBoardRow);
+    DrawBoardRow(kMessageBoardRow);
     return;
   }
   if (message.Size() > text.size()) {
     message = text;
-    sidebar_links::RedrawBoardRow(kMessageBoardRow);
+    DrawBoardRow(kMessageBoardRow);
   } else {
     message = text;
   }
@@ -54,7 +55,7 @@ void MessageLineTick(bool turn_taken) {
   PString<58>& message = TheWorld.Board.Info.Message;
   if (ticks == 0 && !message.Empty()) {
     message = "";
-    sidebar_links::RedrawBoardRow(kMessageBoardRow);
+    DrawBoardRow(kMessageBoardRow);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "video/video.h"
 #include "world/sidebar.h"
 #include "world/sidebar_internal.h"
@@ -15,7 +16,7 @@ namespace yrk {
 
 namespace {
 
-using sidebar_links::Write;
+using sidebar_detail::Write;
 
 std::uint8_t Text1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
 std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
@@ -29,7 +30,7 @@ void DrawSliderMarker(int x, int y, std::uint8_t value, bool blinking) {
 
 // One pass of the slider's loop; false once Enter, Esc or fire ends it.
 bool SliderStep(int x, int y, std::uint8_t& value, bool& joystick_stepped) {
-  if (joystick_stepped) sidebar_links::DelayMs(45);
+  if (joystick_stepped) DelayMs(45);
   DrawSliderMarker(x, y, value, true);
   const TurnInput controls = PollControls();
   joystick_stepped = Controls.JoystickStepped;
@@ -45,8 +46,11 @@ bool SliderStep(int x, int y, std::uint8_t& value, bool& joystick_stepped) {
     }
   }
   if (key == kKeyEnter || key == kKeyEscape || controls.ShiftFire) return false;
-  if (sidebar_links::CloseRequested()) return false;
-  if (key == 0 && controls.MoveDX == 0) sidebar_links::IdleWait();
+  if (CurrentPlatform().CloseRequested()) return false;
+  if (key == 0 && controls.MoveDX == 0) {
+    ScreenPresent();
+    WaitBetweenPolls();
+  }
   return true;
 }
 

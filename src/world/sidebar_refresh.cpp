@@ -4,12 +4,12 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "world/session.h"
-#include "frame/startup_options.h"
+#include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 #include "world/sidebar_internal.h"
 
@@ -120,7 +120,7 @@ void SidebarRefresh() {
   }
   DrawKeys();
   if (Shown(GameTextId::KeysSoundBind)) {
-    const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
+    const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
     Write(65, 15, SidebarColour(ThemeText1(), ThemeSidebarBg()),
           " " + std::string(GameText(label)));

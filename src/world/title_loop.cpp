@@ -1,16 +1,19 @@
 // TitleLoop: the title screen's passes of PlayLoop and the actions of its
 // menu keys; a game is one more PlayLoop with the player in stat 0.
 #include "elements/element_table.h"
-#include "world/session.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
-#include "world/loop_calls.h"
+#include "world/debug_prompt.h"
+#include "world/high_scores.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
+#include "world/world_chooser.h"
+#include "world/world_file.h"
 
 namespace yrk {
 namespace {
@@ -25,7 +28,7 @@ bool StartPlay() {
   WorldInfo& info = TheWorld.Info;
   bool play = true;
   if (info.IsSave != 0 && !Session.DebugFlagCache) {
-    play = LoadWorldFromLoop(info.Name.View(), ".YRK");
+    play = LoadWorld(info.Name.View(), ".YRK");
     Play.ReturnBoard = info.CurrentBoard;
   }
   if (play) {
@@ -38,7 +41,7 @@ bool StartPlay() {
 
 bool RestoreGame() {
   bool play = false;
-  if (ChooseWorldFromTitle(".SAV")) {
+  if (WorldChooser(".SAV")) {
     Play.ReturnBoard = TheWorld.Info.CurrentBoard;
     SwitchBoard(Play.ReturnBoard);
     play = true;
@@ -51,7 +54,7 @@ bool RestoreGame() {
 bool ActOnTitleKey(bool& board_changed) {
   switch (UpperKey(Controls.Input.KeyCode)) {
     case 'W':
-      if (ChooseWorldFromTitle(".YRK")) {
+      if (WorldChooser(".YRK")) {
         Play.ReturnBoard = TheWorld.Info.CurrentBoard;
         board_changed = true;
       }
@@ -68,10 +71,11 @@ bool ActOnTitleKey(bool& board_changed) {
     case 'R':
       return RestoreGame();
     case 'H':
-      ShowHighScoresFromTitle();
+      LoadHighScores();
+      ShowHighScores();
       return false;
     case '|':
-      DebugPromptFromLoop();
+      DebugPrompt();
       return false;
     case kKeyEscape:
     case 'Q':

@@ -9,8 +9,8 @@
 #include "world/draw.h"
 #include "world/high_scores.h"
 #include "world/model.h"
-#include "world/world_file.h"
 #include "world/session.h"
+#include "world/world_file.h"
 
 namespace yrk {
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <string>
 
-#include "world/session.h"
 #include "input/input.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -11,6 +10,7 @@
 #include "world/file_places.h"
 #include "world/layout.h"
 #include "world/model.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 #include "world/world_file.h"
 

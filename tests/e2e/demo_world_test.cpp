@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/engine_reset.h"
 #include "elements/element_table.h"
-#include "elements/object.h"
 #include "elements/game_texts.h"
+#include "elements/object.h"
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/engine_reset.h"
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/flags.h"

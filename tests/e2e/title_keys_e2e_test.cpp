@@ -26,9 +26,9 @@
 #include "world/board_pack.h"
 #include "world/high_scores.h"
 #include "world/model.h"
+#include "world/session.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
-#include "world/session.h"
 
 namespace yrk::test {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "world/session.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -20,6 +19,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/random.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 

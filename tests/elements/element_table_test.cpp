@@ -1,5 +1,5 @@
-#include "frame/engine_reset.h"
 #include "elements/element_table.h"
+#include "frame/engine_reset.h"
 
 #include "elements/creatures.h"
 #include "elements/items.h"

@@ -16,7 +16,6 @@
 #include "elements/game_texts.h"
 #include "elements/hints.h"
 #include "elements/player.h"
-#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -32,6 +31,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/random.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk::testing {

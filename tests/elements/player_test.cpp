@@ -12,7 +12,6 @@
 #include "elements/game_texts.h"
 #include "elements/hints.h"
 #include "elements/object.h"
-#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -28,6 +27,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {

@@ -1,5 +1,5 @@
-#include "frame/engine_reset.h"
 #include "elements/world_config.h"
+#include "frame/engine_reset.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "world/session.h"
 #include "platform/headless/headless_platform.h"
 #include "video/console.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "world/session.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "video/console.h"
 #include "video/video.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "world/session.h"
 #include "script/export.h"
 #include "script/interpreter_fixture.h"
 #include "support/engine_fixture.h"
 #include "world/file_places.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "world/session.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "script/board_commands_internal.h"
@@ -17,6 +16,7 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_chooser.h"
 
 namespace yrk {

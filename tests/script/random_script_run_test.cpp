@@ -13,8 +13,8 @@
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/object_files.h"
-#include "world/primitives.h"
 #include "world/play_state.h"
+#include "world/primitives.h"
 
 namespace yrk {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "frame/engine_reset.h"
 #include "elements/game_texts.h"
+#include "frame/engine_reset.h"
 #include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"

@@ -6,9 +6,8 @@
 #include "platform/key_script.h"
 
 #include "elements/element_table.h"
-#include "frame/engine_reset.h"
 #include "elements/game_texts.h"
-#include "world/session.h"
+#include "frame/engine_reset.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -16,6 +15,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 

@@ -11,7 +11,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/object.h"
-#include "world/session.h"
 #include "script/flags.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
@@ -21,6 +20,7 @@
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 namespace {

@@ -16,7 +16,6 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "script/script_hooks.h"
@@ -31,6 +30,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

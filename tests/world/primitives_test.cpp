@@ -12,8 +12,8 @@
 #include "elements/element_table.h"
 #include "primitives_fixture.h"
 #include "world/model.h"
-#include "world/session.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "world/session.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -20,6 +19,7 @@
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 

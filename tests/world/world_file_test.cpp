@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "world/session.h"
 #include "support/headless_run.h"
+#include "world/session.h"
 #include "world/world_file_fixture.h"
 
 namespace yrk::testing {
