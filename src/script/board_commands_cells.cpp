@@ -11,6 +11,7 @@
 #include "script/script_hooks.h"
 #include "world/draw.h"
 #include "world/primitives.h"
+#include "sound/sound.h"
 
 namespace yrk::board_cmds {
 namespace {
@@ -138,7 +139,7 @@ void Shoot(InterpreterState& st) {
   ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const Stat& self = Self(st);
   if (ShootProjectile(BULLET, self.X, self.Y, dx, dy, ElementDefs[BULLET].param3)) {
-    ScriptHooks.play_notation(2, GameText(GameTextId::ObjectShootSnd));
+    SoundPlayPattern(2, NotationToPattern(GameText(GameTextId::ObjectShootSnd)));
   }
 }
 

@@ -231,7 +231,8 @@ void Char(InterpreterState& st) {
 
 void PlayText(InterpreterState& st, int priority) {
   const std::string text = ScriptReadText(st.stat_index, Cursor(st));
-  if (!NotationToPattern(text).empty()) ScriptHooks.play_notation(priority, text);
+  const SoundPattern pattern = NotationToPattern(text);
+  if (!pattern.empty()) SoundPlayPattern(static_cast<std::int16_t>(priority), pattern);
   st.line_done = false;
 }
 

@@ -7,6 +7,8 @@
 #include "script/script_hooks.h"
 #include "world/model.h"
 #include "world/random.h"
+#include "world/session.h"
+#include "sound/sound.h"
 
 namespace yrk {
 
@@ -355,14 +357,14 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
 void ScriptFault(int stat_index, std::int16_t cursor, std::string_view message) {
   const std::string prefix(GameText(GameTextId::ErrorMsg));
   Stat* stat = StatOrNull(stat_index);
-  if (ScriptHooks.debug_flag_cached()) {
-    ScriptHooks.play_notation(5, GameText(GameTextId::ErrorSnd));
+  if (Session.DebugFlagCache) {
+    SoundPlayPattern(5, NotationToPattern(GameText(GameTextId::ErrorSnd)));
     ScriptHooks.open_inspector(stat_index, cursor, prefix + std::string(message));
   } else {
     // An empty prefix makes every fault silent and harmless: the script goes on.
     if (prefix.empty()) return;
     ScriptHooks.flash_message(200, prefix + std::string(message));
-    ScriptHooks.play_notation(5, GameText(GameTextId::ErrorSnd));
+    SoundPlayPattern(5, NotationToPattern(GameText(GameTextId::ErrorSnd)));
   }
   if (stat != nullptr) stat->ScriptPos = -1;
 }

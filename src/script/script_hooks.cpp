@@ -10,10 +10,6 @@ namespace yrk {
 namespace {
 
 void NoFlash(int, std::string_view) {}
-void PlayNotation(int priority, std::string_view notation) {
-  SoundPlayPattern(static_cast<std::int16_t>(priority), NotationToPattern(notation));
-}
-bool NoDebugFlag() { return false; }
 void Nothing() {}
 
 // The engine's operations where linking them costs nothing more (the object
@@ -22,9 +18,7 @@ void Nothing() {}
 //.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
-    .play_notation = PlayNotation,
     .open_inspector = ObjectInspector,
-    .debug_flag_cached = NoDebugFlag,
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
     .apply_key_speed = Nothing,

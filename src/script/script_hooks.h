@@ -15,13 +15,8 @@ namespace yrk {
 struct ScriptHookTable {
   // FlashMessage (duration, text). Default: nothing.
   void (*flash_message)(int duration, std::string_view text);
-  // Plays a text in the music notation at a priority
-  // (SoundPlayPattern (priority, NotationToPattern (text))).
-  void (*play_notation)(int priority, std::string_view notation);
   // Opens the object inspector for a stat at a cursor with a message (ObjectInspector).
   void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
-  // The frame's debug-flag cache. Default: false.
-  bool (*debug_flag_cached)();
   // SidebarRefresh. Default: nothing.
   void (*sidebar_refresh)();
   // DrawAllTiles. Default: nothing.

@@ -239,14 +239,12 @@ void WaitWhilePaused() {
 }
 
 void DrawAllTilesHook() { DrawAllTiles(); }
-bool DebugFlagCached() { return Session.DebugFlagCache; }
 
 }  // namespace
 
 void InstallLoopScriptHooks() {
   ScriptHooks.draw_all_tiles = DrawAllTilesHook;
   ScriptHooks.apply_key_speed = ApplyKeySpeed;
-  ScriptHooks.debug_flag_cached = DebugFlagCached;
 }
 
 void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }

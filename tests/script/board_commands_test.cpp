@@ -350,7 +350,7 @@ TEST_F(BoardCommandsTest, ShootAndThrowStarEndTheTurn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Log().sounds.clear();
+    ResetSoundQueue();
     TheWorld.Info.Gems = 0;
     EXPECT_EQ(RunOn({"O.."}, c.script), c.expected);
     EXPECT_EQ(TheWorld.Info.Gems, 0);
@@ -360,10 +360,9 @@ TEST_F(BoardCommandsTest, ShootAndThrowStarEndTheTurn) {
       EXPECT_EQ(StatNo(2).StepX, 1);
     }
     if (c.sound) {
-      ASSERT_EQ(Log().sounds.size(), 1u);
-      EXPECT_EQ(Log().sounds[0], GameText(GameTextId::ObjectShootSnd));
+      EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ObjectShootSnd));
     } else {
-      EXPECT_TRUE(Log().sounds.empty());
+      EXPECT_EQ(QueuedPattern(), "");
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(InspectorTest, AMessageReplacesTheFieldsAndFollowsTheMarkedLine) {
 
 TEST_F(InspectorTest, AScriptFaultInDebugModeOpensTheInspector) {
   GiveScript("@Bob\r#WALK N\r#FOO\r:TOUCH\rHi!\r");
-  ScriptHooks.debug_flag_cached = [] { return true; };
+  Session.DebugFlagCache = true;
   Type({kKeyEscape});
   Stat& stat = TheWorld.Board.Stats[1];
   RunScript(1, stat.ScriptPos, "Interaction");

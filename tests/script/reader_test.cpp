@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/script_fixture.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -272,7 +273,7 @@ TEST_F(ReaderTest, BadDirectionFaultsAndStops) {
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, 0);
   EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad direction ZIGZAG"});
-  EXPECT_EQ(Log().sounds.size(), 1u);
+  EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 }
 
@@ -281,27 +282,29 @@ TEST_F(ReaderTest, FaultHasThreeOutcomes) {
   Object("X");
   ScriptFault(1, 0, "Bad command X");
   EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad command X"});
-  EXPECT_EQ(Log().sounds, std::vector<std::string>{std::string(GameText(GameTextId::ErrorSnd))});
+  EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 
   // Empty ERROR.MSG: nothing at all, the script goes on.
   Log() = {};
+  ResetSoundQueue();
   GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "";
   Object("X").ScriptPos = 3;
   ScriptFault(1, 3, "Bad command X");
   EXPECT_TRUE(Log().flashes.empty());
-  EXPECT_TRUE(Log().sounds.empty());
+  EXPECT_EQ(QueuedPattern(), "");
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, 3);
 
   // Debug flag: sound and inspector instead of the message; stopped even
   // with an empty prefix.
   Log() = {};
-  Log().debug_flag = true;
+  ResetSoundQueue();
+  Session.DebugFlagCache = true;
   GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "OOPS:";
   Object("X").ScriptPos = 3;
   ScriptFault(1, 3, "Bad command X");
   EXPECT_TRUE(Log().flashes.empty());
-  EXPECT_EQ(Log().sounds.size(), 1u);
+  EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
   EXPECT_EQ(Log().inspections, std::vector<std::string>{"OOPS:Bad command X"});
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 }

@@ -20,17 +20,16 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
+#include "sound/sound.h"
 
 namespace yrk::testing {
 
 struct HookLog {
   std::vector<std::string> flashes;
-  std::vector<std::string> sounds;
   std::vector<std::string> inspections;
   int sidebar_refreshes = 0;
   int full_redraws = 0;
   int key_speed_applied = 0;
-  bool debug_flag = false;
   std::deque<int> draws;  // fixed random draws; the generator once empty
 };
 
@@ -50,11 +49,9 @@ class ScriptFixture : public ::testing::Test {
     ScriptHooks.flash_message = [](int, std::string_view text) {
       Log().flashes.emplace_back(text);
     };
-    ScriptHooks.play_notation = [](int, std::string_view text) { Log().sounds.emplace_back(text); };
     ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
       Log().inspections.emplace_back(text);
     };
-    ScriptHooks.debug_flag_cached = [] { return Log().debug_flag; };
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
     ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
     ScriptHooks.apply_key_speed = [] { ++Log().key_speed_applied; };
@@ -96,6 +93,12 @@ class ScriptFixture : public ::testing::Test {
     stat.ScriptLen = static_cast<std::int16_t>(script.size());
     stat.ScriptPos = 0;
   }
+
+  // The pattern the sound queue holds, empty when nothing plays.
+  static std::string QueuedPattern() {
+    return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : std::string();
+  }
+  static std::string PatternOfText(GameTextId id) { return NotationToPattern(GameText(id)); }
 
   static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
 

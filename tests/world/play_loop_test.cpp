@@ -563,14 +563,11 @@ TEST(WorldSettingsHooksTest, LoadWorldSettingsReadsTheWorldsCfg) {
   ResetGameTexts();
 }
 
-TEST(LoopScriptHooksTest, InstallsRedrawKeySpeedAndDebugFlag) {
+TEST(LoopScriptHooksTest, InstallsRedrawAndKeySpeed) {
   ResetScriptHooks();
   InstallLoopScriptHooks();
-  Session.DebugFlagCache = true;
-  EXPECT_TRUE(ScriptHooks.debug_flag_cached());
-  Session.DebugFlagCache = false;
-  EXPECT_FALSE(ScriptHooks.debug_flag_cached());
   EXPECT_EQ(ScriptHooks.apply_key_speed, &ApplyKeySpeed);
+  EXPECT_NE(ScriptHooks.draw_all_tiles, nullptr);
   ResetScriptHooks();
 }
 
