@@ -5,10 +5,11 @@
 #include "elements/game_texts.h"
 #include "script/counters.h"
 #include "script/script_hooks.h"
+#include "sound/sound.h"
 #include "world/model.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "sound/sound.h"
+#include "world/step.h"
 
 namespace yrk {
 
@@ -226,12 +227,12 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     } else {
       dx = Narrow(a);
       dy = Narrow(b);
-      ScriptHooks.step_toward(x, y, dx, dy);
+      StepToward(x, y, dx, dy);
     }
     return true;
   }
   if (word == "SEEK") {
-    ScriptHooks.seek_step(x, y, dx, dy);
+    SeekStep(x, y, dx, dy);
     return true;
   }
   if (word == "FLOW") {
@@ -240,7 +241,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     return true;
   }
   if (word == "RND") {
-    ScriptHooks.random_step(dx, dy);
+    RandomStep(dx, dy);
     return true;
   }
   if (word == "RNDNS") {
@@ -343,7 +344,7 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
     }
     dx = Narrow(a);
     dy = Narrow(b);
-    ScriptHooks.step_toward(target_x, target_y, dx, dy);
+    StepToward(target_x, target_y, dx, dy);
     return;
   }
   // A failed AT x y gives (0, 0) like every failed direction; a faithful

@@ -22,9 +22,6 @@ constexpr ScriptHookTable kDefaults{
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
     .apply_key_speed = Nothing,
-    .random_step = RandomStep,
-    .seek_step = SeekStep,
-    .step_toward = StepToward,
     .path_step = PathStep,
 };
 

@@ -1,12 +1,11 @@
 #pragma once
-// What the script layer asks of the rest of the engine, as one table of
-// procedures: the message line, the sidebar, redraws, sound, the inspector,
-// the debug flag, functions, random draws and step choice. Sound, random
-// draws and step choice start as the engine's operations; every other entry
-// starts as a default that does nothing, and the owner of the operation
-// installs it here at start-up (so the script layer never forces
-// the sidebar, drawing or interpreter into a program that does not use
-// them). Tests replace entries to watch what the script layer does.
+// What the script layer still reaches through a table rather than by a
+// direct call: the message line and sidebar figures (the sidebar's entries,
+// owned by world/sidebar, installed at start-up), the inspector, the full
+// redraw, the key speed and route finding. None of them breaks an include
+// cycle (script/ already includes world/); they remain as the seams the
+// script tests watch, and each starts as the default below until its owner
+// installs it.
 #include <cstdint>
 #include <string_view>
 
@@ -23,11 +22,7 @@ struct ScriptHookTable {
   void (*draw_all_tiles)();
   // ApplyKeySpeed. Default: nothing.
   void (*apply_key_speed)();
-  // RandomStep, SeekStep, StepToward, PathStep. For the last two (dx, dy)
-  // holds the target cell on entry.
-  void (*random_step)(std::int16_t& dx, std::int16_t& dy);
-  void (*seek_step)(int x, int y, std::int16_t& dx, std::int16_t& dy);
-  void (*step_toward)(int x, int y, std::int16_t& dx, std::int16_t& dy);
+  // PathStep: (dx, dy) holds the target cell on entry.
   void (*path_step)(int x, int y, std::int16_t& dx, std::int16_t& dy);
 };
 

@@ -3,10 +3,12 @@
 // the loops; the player, creatures and scripts read it).
 #include <cstdint>
 
+#include "world/model.h"
+
 namespace yrk {
 
 struct PlayState {
-  std::int16_t PlayerElement = 3;  // MONITOR on the title screen, PLAYER in play
+  std::int16_t PlayerElement = MONITOR;  // MONITOR on the title screen, PLAYER in play
   bool GamePaused = false;
   std::uint8_t TickSpeed = 4;      // 0 (fastest) .. 8; default 4
   std::uint8_t TickDuration = 8;   // hundredths per tick: TickSpeed x 2
