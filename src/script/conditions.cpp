@@ -145,12 +145,25 @@ bool AnyCondition(int stat_index, std::int16_t& cursor) {
   return FindNextTile(x, y, kind);
 }
 
+// No condition at all: an empty word, or THEN with nothing after it. A
+// faithful copy looked the empty word up as a flag name, which finds an
+// empty flag slot, so a bare #IF held while any slot was free. It is the
+// "Bad condition" fault instead, and the condition is false.
+bool ConditionMissing(int stat_index, std::int16_t& cursor, const std::string& word) {
+  if (!word.empty() && !(word == "THEN" && ScriptPeekWord(stat_index, cursor).empty())) return false;
+  ScriptFault(stat_index, cursor, "Bad condition");
+  return true;
+}
+
 bool Evaluate(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   const Stat& player = Player();
   const std::string word = ScriptRun.CurrentWord.Str();
+  if (ConditionMissing(stat_index, cursor, word)) return false;
   if (word == "NOT") {
     ScriptReadWord(stat_index, cursor);
+    // NOT of a missing condition is not made true by the negation.
+    if (ConditionMissing(stat_index, cursor, ScriptRun.CurrentWord.Str())) return false;
     return !EvaluateCondition(stat_index, cursor);
   }
   if (word == "ALLIGNED") return own.X == player.X || own.Y == player.Y;

@@ -36,7 +36,12 @@ void DissolveWalk(Handle handle) {
 bool MessageCoversCell(std::int16_t x, std::int16_t y) {
   const int length = static_cast<int>(TheWorld.Board.Info.Message.Size());
   if (y < kBoardHeight || length == 0) return false;
-  return (kBoardWidth - length) / 2 < x && x <= (kBoardWidth + length) / 2;
+  // The message line is " " + message + " " from screen column
+  // (60 - length) / 2, which is board x one more. A faithful copy would stop
+  // at x = (60 + length) / 2, one or two cells short, so a redraw of the row
+  // wiped the message's last letter and its trailing blank.
+  const int first = (kBoardWidth - length) / 2 + 1;
+  return first <= x && x <= first + length + 1;
 }
 
 bool TileIsLit(std::int16_t x, std::int16_t y) {

@@ -213,7 +213,12 @@ void AfterLoop(bool closing) {
   // Closing the program: the last screen stays as the user saw it (the
   // screen dump of a headless run shows it) and no score prompt opens.
   if (closing) return;
-  ApplyPalette(true);
+  // A faithful copy reset the world's Palette bytes here too (ApplyPalette
+  // with reset), so the title pass before a game gave up a world's own
+  // palette: the game was played in the default colours, and a game saved
+  // then stored them. Only the screen goes back to the default colours; the
+  // world keeps its palette, and a game shows it (PlayLoop's start).
+  ShowDefaultPalette();
   if (Play.PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
     HighScoreAdd(TheWorld.Info.Score);
   }
@@ -250,6 +255,8 @@ void InstallLoopScriptHooks() {
 void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
 
 void PlayLoop(bool board_changed) {
+  // A game is played in the world's palette (the defaults when it has none).
+  if (Play.PlayerElement == PLAYER) ApplyPalette(false);
   SidebarDrawAll();
   SidebarRefresh();
   if (Play.FirstTitleEntry) FirstTitleEntryWork();

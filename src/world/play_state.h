@@ -31,6 +31,8 @@ void PlayLoop(bool board_changed);
 void TitleLoop();
 void LoadWorldSettings();
 void ApplyPalette(bool reset);
+// Shows the default colours of WorldSettings; the world's Palette is kept.
+void ShowDefaultPalette();
 void ApplyKeySpeed();
 
 }  // namespace yrk

@@ -19,6 +19,8 @@ namespace {
 
 std::uint32_t ModelledConventionalFree() { return 655360; }
 
+constexpr std::size_t kSoundLabelWidth = 15;  // columns 65..79 of row 15
+
 void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
   ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
 }
@@ -122,8 +124,17 @@ void SidebarRefresh() {
   if (Shown(GameTextId::KeysSoundBind)) {
     const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    Write(65, 15, SidebarColour(ThemeText1(), ThemeSidebarBg()),
-          " " + std::string(GameText(label)));
+    // A faithful copy wrote the label alone, so a shorter label (a world's
+    // "Noisy!") left the tail of the longer one ("et" of "Be quiet"). The
+    // rest of the row is blanked as a fresh sidebar has it; a label longer
+    // than the row runs on as before.
+    const std::string text = " " + std::string(GameText(label));
+    const int bg = ThemeSidebarBg();
+    if (text.size() < kSoundLabelWidth) {
+      Write(65 + static_cast<int>(text.size()), 15, SidebarColour(bg, bg),
+            std::string(kSoundLabelWidth - text.size(), ' '));
+    }
+    Write(65, 15, SidebarColour(ThemeText1(), bg), text);
   }
   DrawDebugFigures();
 }

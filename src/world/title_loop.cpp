@@ -39,13 +39,25 @@ bool StartPlay() {
   return play;
 }
 
-bool RestoreGame() {
+// A chosen file that did not load leaves the empty world behind the red
+// blocks of the chooser's transition. A faithful copy went on with the next
+// title pass without drawing the board, so the red blocks stayed until a
+// game started; the empty world's title board is brought in as at start.
+void AfterFailedLoad(bool load_failed, bool& board_changed) {
+  if (!load_failed) return;
+  Play.ReturnBoard = TheWorld.Info.CurrentBoard;
+  board_changed = true;
+}
+
+bool RestoreGame(bool& board_changed) {
   bool play = false;
-  if (WorldChooser(".SAV")) {
+  bool load_failed = false;
+  if (WorldChooser(".SAV", &load_failed)) {
     Play.ReturnBoard = TheWorld.Info.CurrentBoard;
     SwitchBoard(Play.ReturnBoard);
     play = true;
   }
+  AfterFailedLoad(load_failed, board_changed);
   ApplyKeySpeed();
   return play;
 }
@@ -53,12 +65,15 @@ bool RestoreGame() {
 // Acts on the key that ended the title pass; true when a game starts.
 bool ActOnTitleKey(bool& board_changed) {
   switch (UpperKey(Controls.Input.KeyCode)) {
-    case 'W':
-      if (WorldChooser(".YRK")) {
+    case 'W': {
+      bool load_failed = false;
+      if (WorldChooser(".YRK", &load_failed)) {
         Play.ReturnBoard = TheWorld.Info.CurrentBoard;
         board_changed = true;
       }
+      AfterFailedLoad(load_failed, board_changed);
       return false;
+    }
     case 'P':
       return StartPlay();
     case 'A':
@@ -69,7 +84,7 @@ bool ActOnTitleKey(bool& board_changed) {
       Controls.Input.KeyCode = 0;
       return false;
     case 'R':
-      return RestoreGame();
+      return RestoreGame(board_changed);
     case 'H':
       LoadHighScores();
       ShowHighScores();

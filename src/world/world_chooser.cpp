@@ -44,7 +44,7 @@ void EmptyWorld() {
 
 }  // namespace
 
-bool WorldChooser(std::string_view extension) {
+bool WorldChooser(std::string_view extension, bool* load_failed) {
   // The chooser's listing gets the staging buffer's room while it runs.
   ReleaseIoBuffer();
   std::string name;
@@ -57,6 +57,7 @@ bool WorldChooser(std::string_view extension) {
   if (name.empty()) return false;
 
   const bool loaded = LoadChosenFile(name, extension);
+  if (load_failed != nullptr) *load_failed = !loaded;
   if (!loaded) {
     EmptyWorld();
     ErrorSound();
