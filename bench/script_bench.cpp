@@ -82,8 +82,9 @@ void RunTurns(benchmark::State& state, const std::string& script) {
     TheWorld.Info.Score = 0;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(ScriptRun.ScriptCommandWordsRun - words_before));
-  state.counters["words_per_turn"] = benchmark::Counter(
-      static_cast<double>(ScriptRun.ScriptCommandWordsRun - words_before) / static_cast<double>(state.iterations()));
+  state.counters["words_per_turn"] =
+      benchmark::Counter(static_cast<double>(ScriptRun.ScriptCommandWordsRun - words_before) /
+                         static_cast<double>(state.iterations()));
   ReleaseBoardScripts();
 }
 

@@ -16,8 +16,7 @@ struct ElementState {
   // Set during stat 0's turn when the world may advance this tick.
   bool TurnTaken = false;
   // true = the hint has not been shown yet.
-  std::array<bool, kHintCount> HintFlags{true, true, true, true, true, true,
-                                         true, true, true, true, true};
+  std::array<bool, kHintCount> HintFlags{true, true, true, true, true, true, true, true, true, true, true};
   // Armed by the debug prompt's INSPECT: the next object touched is inspected
   // instead of receiving TOUCH, and the mode switches itself off.
   bool ObjectInspectArmed = false;

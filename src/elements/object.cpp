@@ -11,7 +11,6 @@
 
 namespace yrk {
 
-
 void TickObject(int stat_id) {
   Board& board = TheWorld.Board;
   if (stat_id < 1 || stat_id > board.StatCount) return;

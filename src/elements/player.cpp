@@ -22,7 +22,6 @@
 
 namespace yrk {
 
-
 namespace player_detail {
 
 void QueueSound(int priority, GameTextId id) {

@@ -174,8 +174,7 @@ void TorchKey() {
 }
 
 void OpenSavePrompt() {
-  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName,
-                  ".SAV");
+  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName, ".SAV");
 }
 
 void ShowWorldHelp() {
@@ -191,7 +190,8 @@ bool KeyWorksWhenLocked(std::uint8_t k) {
 
 void CustomBindings(std::uint8_t k) {
   if (!TerminalSet()) return;
-  const int count = IniNames.InputBindingCount < kMaxInputBindings ? IniNames.InputBindingCount : kMaxInputBindings;
+  const int count =
+      IniNames.InputBindingCount < kMaxInputBindings ? IniNames.InputBindingCount : kMaxInputBindings;
   for (int j = 1; j <= count; ++j) {
     const InputBinding& binding = IniNames.InputBindings[static_cast<std::size_t>(j)];
     // An unset binding holds a filler byte that no typed key may match.

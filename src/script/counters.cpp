@@ -14,7 +14,6 @@
 
 namespace yrk {
 
-
 namespace {
 
 // RANDOM RANDOM ... nests one value reading per word. A faithful copy

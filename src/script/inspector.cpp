@@ -50,7 +50,8 @@ void AppendFieldBlock(TextWindow& window, const Stat& stat) {
   const std::int16_t words[4] = {stat.ObjCounter1, stat.ObjCounter2, stat.ObjCounter3,
                                  stat.ObjCounter4};
   for (int i = 1; i <= 4; ++i) {
-    TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[static_cast<std::size_t>(i)], words[i - 1]));
+    TextWindowAppend(window,
+                     CounterLine(IniNames.ObjectCounterNames[static_cast<std::size_t>(i)], words[i - 1]));
   }
   TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[5], stat.Leader));
   TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[6], stat.Follower));

@@ -12,7 +12,6 @@
 
 namespace yrk {
 
-
 namespace {
 
 constexpr std::uint8_t kConditionFailedBit = 0x80;

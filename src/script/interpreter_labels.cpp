@@ -50,8 +50,8 @@ int FindLabel(int stat_index, std::string_view text) {
   const bool caseless_first = len > 0 && !(upper[0] >= 'A' && upper[0] <= 'Z');
   for (int p = 0; p + len <= script_len; ++p) {
     if (caseless_first) {
-      const void* hit = std::memchr(stat->Script.get() + p, upper[0],
-                                    static_cast<std::size_t>(script_len - len - p + 1));
+      const void* hit =
+          std::memchr(stat->Script.get() + p, upper[0], static_cast<std::size_t>(script_len - len - p + 1));
       if (hit == nullptr) return -1;
       p = static_cast<int>(static_cast<const char*>(hit) - stat->Script.get());
     }

@@ -21,8 +21,8 @@ constexpr std::int16_t NoValue = -128;
 // result of the last function and the counters of board switches and
 // command words.
 struct ScriptRunState {
-  std::uint8_t CurrentChar = 0;      // last character read; 0 at the end of the text
-  ScriptWord CurrentWord;            // last word read, upper-cased
+  std::uint8_t CurrentChar = 0;         // last character read; 0 at the end of the text
+  ScriptWord CurrentWord;               // last word read, upper-cased
   std::int16_t CurrentValue = NoValue;  // last value read, or NoValue
   // Pointer position as seen by scripts (MOUSEX, MOUSEY); the player's tick
   // copies the pointer cell here every turn.

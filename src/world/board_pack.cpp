@@ -126,8 +126,8 @@ int DecodeStats(Cursor& in, Board& board, int last, bool& sound) {
       stat.ScriptLen = 0;
       return i;
     }
-    stat.Script = ScriptText::Copy(reinterpret_cast<const char*>(text),
-                                   static_cast<std::size_t>(stat.ScriptLen));
+    stat.Script =
+        ScriptText::Copy(reinterpret_cast<const char*>(text), static_cast<std::size_t>(stat.ScriptLen));
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);
       stat.ScriptLen = 0;

@@ -80,7 +80,8 @@ void Path() {
   const std::uint8_t colour = ElementDefs[PLAYER].colour;
   for (int y = 1; y <= kBoardHeight; ++y) {
     for (int x = 1; x <= kBoardWidth; ++x) {
-      const std::uint8_t v = WorkBuffers.PlayerPathMap[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
+      const std::uint8_t v =
+          WorkBuffers.PlayerPathMap[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
       if (v == 0) continue;
       ScreenWrite(static_cast<std::uint8_t>(x - 1), static_cast<std::uint8_t>(y - 1), colour,
                   std::string(1, static_cast<char>(v)));

@@ -68,7 +68,8 @@ std::size_t WithoutTrailingEmptyLines(const char* out, std::size_t len) {
 }
 
 char* LoadBuffer() {
-  if (WorkBuffers.ScriptLoadBuffer.size() < kScriptLoadBufferSize) WorkBuffers.ScriptLoadBuffer.resize(kScriptLoadBufferSize);
+  if (WorkBuffers.ScriptLoadBuffer.size() < kScriptLoadBufferSize)
+    WorkBuffers.ScriptLoadBuffer.resize(kScriptLoadBufferSize);
   return reinterpret_cast<char*>(WorkBuffers.ScriptLoadBuffer.data());
 }
 

@@ -10,9 +10,9 @@ namespace yrk {
 struct PlayState {
   std::int16_t PlayerElement = MONITOR;  // MONITOR on the title screen, PLAYER in play
   bool GamePaused = false;
-  std::uint8_t TickSpeed = 4;      // 0 (fastest) .. 8; default 4
-  std::uint8_t TickDuration = 8;   // hundredths per tick: TickSpeed x 2
-  std::int16_t TickTimer = 0;      // time mark shared by tick pacing and the pause blink
+  std::uint8_t TickSpeed = 4;     // 0 (fastest) .. 8; default 4
+  std::uint8_t TickDuration = 8;  // hundredths per tick: TickSpeed x 2
+  std::int16_t TickTimer = 0;     // time mark shared by tick pacing and the pause blink
   std::int16_t CurrentTick = 0;
   bool PlayExitRequested = false;
   std::int16_t ReturnBoard = 0;

@@ -15,7 +15,6 @@
 
 namespace yrk {
 
-
 namespace {
 
 // The stat list has 256 entries whatever OTHER.MAXSTATS says.

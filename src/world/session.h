@@ -26,11 +26,11 @@ struct SessionState {
   // World to open instead of the empty world, from the command line or the
   // start-up file; used once, at the first title-screen entry.
   PString<50> StartupWorldName;
-  bool StartupWorldGiven = false;       // the command line named a world (no licence window)
-  PString<50> SaveFileName{"SAVED"};    // offered by the save prompt
-  PString<8> QuickSaveName;             // the last saved game
-  bool DebugFlagCache = false;          // the world flag DEBUG is set
-  bool QuitRequested = false;           // the options screen was aborted or quit confirmed
+  bool StartupWorldGiven = false;     // the command line named a world (no licence window)
+  PString<50> SaveFileName{"SAVED"};  // offered by the save prompt
+  PString<8> QuickSaveName;           // the last saved game
+  bool DebugFlagCache = false;        // the world flag DEBUG is set
+  bool QuitRequested = false;         // the options screen was aborted or quit confirmed
   // The chooser's remembered lines, one for worlds and one for saved games.
   std::int16_t WorldsChooserPosition = 0;
   std::int16_t SavesChooserPosition = 0;

@@ -122,8 +122,8 @@ void SidebarRefresh() {
   }
   DrawKeys();
   if (Shown(GameTextId::KeysSoundBind)) {
-    const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
-                                                           : GameTextId::KeysSoundLabelOff;
+    const GameTextId label =
+        SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn : GameTextId::KeysSoundLabelOff;
     // A faithful copy wrote the label alone, so a shorter label (a world's
     // "Noisy!") left the tail of the longer one ("et" of "Be quiet"). The
     // rest of the row is blanked as a fresh sidebar has it; a label longer

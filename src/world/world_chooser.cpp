@@ -14,7 +14,6 @@
 
 namespace yrk {
 
-
 namespace {
 
 constexpr std::uint8_t kBlockGlyph = 219;

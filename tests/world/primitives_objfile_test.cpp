@@ -21,7 +21,8 @@ using testing::LoadBoardArt;
 const testing::ArtLegend kLegend = {{'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}}};
 
 std::string TextOf(const Stat& stat) {
-  return stat.Script == nullptr ? "" : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
+  return stat.Script == nullptr ? ""
+                                : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
 }
 
 std::string Repeat(const std::string& piece, int count) {

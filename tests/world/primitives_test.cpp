@@ -31,7 +31,8 @@ const testing::ArtLegend kLegend = {
 ScriptText NewScript(const std::string& text) { return ScriptText::Copy(text); }
 
 std::string TextOf(const Stat& stat) {
-  return stat.Script == nullptr ? "" : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
+  return stat.Script == nullptr ? ""
+                                : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
 }
 
 using PrimitivesTest = testing::PrimitivesTest;
@@ -94,7 +95,8 @@ TEST_F(PrimitivesTest, AddStatRefusesOnceTheListReachesTheLimit) {
 // each; returns the x of every stat ticked, in order.
 std::vector<int> TickAll(const std::function<void(int index, int x)>& act) {
   std::vector<int> ticked;
-  for (Play.CurrentStatTicked = 0; Play.CurrentStatTicked <= TheWorld.Board.StatCount; ++Play.CurrentStatTicked) {
+  for (Play.CurrentStatTicked = 0; Play.CurrentStatTicked <= TheWorld.Board.StatCount;
+       ++Play.CurrentStatTicked) {
     const int index = Play.CurrentStatTicked;
     const int x = TheWorld.Board.Stats[index].X;
     ticked.push_back(x);

@@ -68,7 +68,8 @@ TEST_F(WorldFileTest, SavedWorldLoadsBackTheSameBytesOfEveryBoardAndTheWorldInfo
   const int owner = FirstObject();
   ASSERT_GT(owner, 0);
   EXPECT_EQ(TheWorld.Board.Stats[owner + 1].Script, TheWorld.Board.Stats[owner].Script);
-  EXPECT_EQ(std::string(TheWorld.Board.Stats[owner].Script.get(), static_cast<std::size_t>(TheWorld.Board.Stats[owner].ScriptLen)),
+  EXPECT_EQ(std::string(TheWorld.Board.Stats[owner].Script.get(),
+                        static_cast<std::size_t>(TheWorld.Board.Stats[owner].ScriptLen)),
             "@guard\r:touch\r#send all:go\r#end\r");
 }
 
