@@ -313,33 +313,23 @@ bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
   return true;
 }
 
-namespace {
-
 // The stat form of ColourFromName looks counters up through these.
-bool ColourReadOnly(std::string_view name, int stat_index, int& value) {
+bool ReadOnlyCounterNamed(std::string_view name, int stat_index, int& value) {
   if (!IsReadOnlyCounter(name)) return false;
   value = ReadOnlyCounterValue(stat_index, name);
   return true;
 }
-bool ColourByte(std::string_view name, int stat_index, int& value) {
+bool ByteCounterNamed(std::string_view name, int stat_index, int& value) {
   const ByteCounterRef ref = FindByteCounter(stat_index, name);
   if (!ref) return false;
   value = ref.Read();
   return true;
 }
-bool ColourWord(std::string_view name, int stat_index, int& value) {
+bool WordCounterNamed(std::string_view name, int stat_index, int& value) {
   const std::int16_t* word = FindWordCounter(stat_index, name);
   if (word == nullptr) return false;
   value = *word;
   return true;
-}
-
-[[maybe_unused]] const bool colour_counters_installed = (InstallColourCounters(), true);
-
-}  // namespace
-
-void InstallColourCounters() {
-  ColourCounters = ColourCounterProcs{ColourReadOnly, ColourByte, ColourWord};
 }
 
 }  // namespace yrk

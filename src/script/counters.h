@@ -36,8 +36,11 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name);
 // The word counter named, or nullptr.
 std::int16_t* FindWordCounter(int stat_index, std::string_view name);
 
-// Lets the stat form of ColourFromName look counters up (done at start-up).
-void InstallColourCounters();
+// The counter named, for the stat form of ColourFromName: true and its value
+// when name is a read-only, byte or word counter of the stat's context.
+bool ReadOnlyCounterNamed(std::string_view name, int stat_index, int& value);
+bool ByteCounterNamed(std::string_view name, int stat_index, int& value);
+bool WordCounterNamed(std::string_view name, int stat_index, int& value);
 
 enum class CounterOp { kSet, kClear, kGive, kTake };
 

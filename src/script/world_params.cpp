@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "input/input.h"
+#include "script/counters.h"
 #include "world/companion_files.h"
 
 namespace yrk {
 
 WorldParamNameSet IniNames;
-ColourCounterProcs ColourCounters{};
 
 namespace {
 
@@ -177,15 +177,9 @@ int ColourFromName(std::string_view word, int stat) {
   int result = ColourFromName(word);
   if (stat < 0) return result;
   int value = 0;
-  if (ColourCounters.read_only != nullptr && ColourCounters.read_only(word, stat, value)) return value;
-  if (ColourCounters.byte_counter != nullptr && ColourCounters.byte_counter(word, stat, value) && value >= 0 &&
-      value <= 127) {
-    return value;
-  }
-  if (ColourCounters.word_counter != nullptr && ColourCounters.word_counter(word, stat, value) && value >= 0 &&
-      value <= 255) {
-    return value;
-  }
+  if (ReadOnlyCounterNamed(word, stat, value)) return value;
+  if (ByteCounterNamed(word, stat, value) && value >= 0 && value <= 127) return value;
+  if (WordCounterNamed(word, stat, value) && value >= 0 && value <= 255) return value;
   return result;
 }
 

@@ -66,16 +66,6 @@ constexpr int kNoColour = -128;
 // word is compared exactly (upper case).
 int ColourFromName(std::string_view word);
 
-// Counter lookups of a stat's context used by the stat form. Each returns
-// true and sets value when name is such a counter. Installed by the counters
-// module; unset entries find nothing.
-struct ColourCounterProcs {
-  bool (*read_only)(std::string_view name, int stat, int& value) = nullptr;
-  bool (*byte_counter)(std::string_view name, int stat, int& value) = nullptr;
-  bool (*word_counter)(std::string_view name, int stat, int& value) = nullptr;
-};
-extern ColourCounterProcs ColourCounters;
-
 // Stat form: the plain form, then a counter of the stat's context replaces
 // the result, tried in this order: a read-only counter (any value), a byte
 // counter holding 0..127, a word counter holding 0..255. stat < 0 is the

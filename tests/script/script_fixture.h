@@ -45,7 +45,6 @@ class ScriptFixture : public ::testing::Test {
     ResetEngine();
     TheWorld.Info.Flags.fill(' ');
     WorldSettings[kFlagLength] = 20;
-    InstallColourCounters();
     ScriptHooks.flash_message = [](int, std::string_view text) { Log().flashes.emplace_back(text); };
     ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
       Log().inspections.emplace_back(text);

@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include "frame/engine_reset.h"
+#include "world/model.h"
+
 namespace yrk {
 namespace {
 
@@ -140,38 +143,26 @@ TEST(ColourNames, PlainForm) {
   }
 }
 
-// Counters of a fake script context for the stat form.
-bool FakeReadOnly(std::string_view name, int /*stat*/, int& value) {
-  if (name != "PLAYERX") return false;
-  value = 30;
-  return true;
-}
-bool FakeByte(std::string_view name, int stat, int& value) {
-  if (name == "SMALL") value = 100;
-  else if (name == "NEG") value = -3;
-  else if (name == "GREEN") value = 5 + stat;  // a byte counter named like a colour
-  else return false;
-  return true;
-}
-bool FakeWord(std::string_view name, int /*stat*/, int& value) {
-  if (name == "MID") value = 200;
-  else if (name == "BIG") value = 300;
-  else return false;
-  return true;
-}
-
+// The stat form: a read-only counter gives any value, a byte counter 0..127,
+// a word counter 0..255; a counter named like a colour wins over the colour.
 TEST(ColourNames, StatFormConsultsCounters) {
-  ColourCounters = {FakeReadOnly, FakeByte, FakeWord};
+  ResetEngine();
+  LoadWorldParametersFromText("COUNTER.BLUEKEY=\"GREEN\"\r\n");
+  TheWorld.Board.StatCount = 2;
+  TheWorld.Info.CurrentBoard = 30;  // BOARDID
+  TheWorld.Info.Keys[1] = 7;        // the blue key, named GREEN
+  TheWorld.Info.Keys[3] = 100;      // CYANKEY
+  TheWorld.Info.Keys[4] = 0xFD;     // REDKEY: -3 as a byte
+  TheWorld.Info.Gems = 200;
+  TheWorld.Info.Score = 300;
   const std::pair<const char*, int> cases[] = {
-      {"PLAYERX", 30}, {"SMALL", 100}, {"NEG", kNoColour}, {"MID", 200},
-      {"BIG", kNoColour}, {"GREEN", 7}, {"RED", 12}, {"NOTHING", kNoColour},
+      {"BOARDID", 30}, {"CYANKEY", 100}, {"REDKEY", kNoColour}, {"GEMS", 200},
+      {"SCORE", kNoColour}, {"GREEN", 7}, {"RED", 12}, {"NOTHING", kNoColour},
   };
   for (const auto& [word, value] : cases) EXPECT_EQ(ColourFromName(word, 2), value) << word;
   // Without a stat no counter is consulted.
-  EXPECT_EQ(ColourFromName("SMALL"), kNoColour);
+  EXPECT_EQ(ColourFromName("CYANKEY"), kNoColour);
   EXPECT_EQ(ColourFromName("GREEN"), 10);
-  ColourCounters = {};
-  EXPECT_EQ(ColourFromName("SMALL", 2), kNoColour);
 }
 
 }  // namespace
