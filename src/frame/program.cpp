@@ -94,7 +94,7 @@ int RunProgram(const ProgramOptions& options) {
   IoBufferSize = kIoBufferStartSize;
   Session.QuitRequested = false;
 
-  RunStartupOptions();
+  RunStartupOptions(options.StartupLines);
   WorkBuffers.ExportCount = 0;
   if (!Session.QuitRequested) {
     ScreenSetMode(1);
