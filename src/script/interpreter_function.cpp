@@ -87,6 +87,7 @@ void ResetFunctionBound() {
 
 std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   ScriptReadWord(stat_index, cursor);
+  if (ScriptRun.FunctionsOff) return 0;
   const std::string name = ScriptRun.CurrentWord.Str();
   ScriptRun.FunctionResult = -1;
   if (stat_index < 0 || stat_index > TheWorld.Board.StatCount || stat_index >= kMaxStats) {

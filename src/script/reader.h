@@ -34,6 +34,9 @@ struct ScriptRunState {
   // the live board was replaced meanwhile.
   std::uint32_t ScriptBoardSwitches = 0;
   std::uint64_t ScriptCommandWordsRun = 0;  // command words run by every script call (measurements)
+  // Set by a tool that only reads scripts (the world checker): RUN reads the
+  // function's name and gives 0; no file is loaded and nothing runs.
+  bool FunctionsOff = false;
 
   void Reset() { *this = ScriptRunState{}; }
 };

@@ -92,6 +92,23 @@ TEST_F(FunctionTest, RunAsConditionAndAsValue) {
   EXPECT_EQ(ScriptRun.CurrentWord.Str(), "KEEP");
 }
 
+// With functions off (a tool that only reads scripts) RUN reads the name and
+// gives 0: the function's file is not run, and a missing one is no fault.
+TEST_F(FunctionTest, FunctionsOffReadTheNameOnly) {
+  FunctionFile("ONE", {"#GIVE GEMS 5", "#END 1"});
+  Board({"O"});
+  ScriptRun.FunctionsOff = true;
+  for (const char* name : {"ONE", "MISSING"}) {
+    SCOPED_TRACE(name);
+    Script(1, std::string(" ") + name + " AFTER\r");
+    EXPECT_EQ(RunFunction(1, StatNo(1).ScriptPos), 0);
+    EXPECT_EQ(StatNo(1).ScriptPos, 1 + static_cast<int>(std::string(name).size()));
+  }
+  ScriptRun.FunctionsOff = false;
+  EXPECT_EQ(TheWorld.Info.Gems, 0);
+  EXPECT_EQ(LastFlash(), "");
+}
+
 TEST_F(FunctionTest, MissingFileFaultsAndTheObjectKeepsItsScript) {
   Board({"O"});
   const std::string text = "@c\r#RUN MISSING\r#SET AFTER\r:AGAIN\r#SET AGAIN\r";
