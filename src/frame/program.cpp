@@ -16,6 +16,7 @@
 #include "world/object_files.h"
 #include "world/random.h"
 #include "world/session.h"
+#include "world/title_edit.h"
 
 namespace yrk {
 namespace {
@@ -93,6 +94,7 @@ int RunProgram(const ProgramOptions& options) {
   BlockStoreInit(true, true);
   IoBufferSize = kIoBufferStartSize;
   Session.QuitRequested = false;
+  EditAtStart = options.EditAtStart;
 
   RunStartupOptions(options.StartupLines);
   WorkBuffers.ExportCount = 0;

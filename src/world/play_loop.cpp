@@ -25,6 +25,7 @@
 #include "world/primitives.h"
 #include "world/session.h"
 #include "world/sidebar.h"
+#include "world/title_edit.h"
 #include "world/world_file.h"
 
 namespace yrk {
@@ -54,7 +55,10 @@ bool CloseAsked() {
 
 std::uint8_t SidebarText1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
 
+}  // namespace
+
 // First title entry: the start-up world, the licence window, then board 0.
+// The editor opened by --edit skips the licence, as a named world does.
 void FirstTitleEntryWork() {
   if (!Session.StartupWorldName.Empty()) {
     const std::string name = Session.StartupWorldName.Str();
@@ -71,11 +75,13 @@ void FirstTitleEntryWork() {
       NewWorld();
     }
   }
-  if (!Session.StartupWorldGiven && !Session.StartupOptions.SkipToTitle) ShowLicence();
+  if (!Session.StartupWorldGiven && !Session.StartupOptions.SkipToTitle && !EditAtStart) ShowLicence();
   Play.ReturnBoard = TheWorld.Info.CurrentBoard;
   SwitchBoard(0);
   Play.FirstTitleEntry = false;
 }
+
+namespace {
 
 void PutPlayerElement() {
   Board& board = LiveBoard();
@@ -219,7 +225,7 @@ void AfterLoop(bool closing) {
   // then stored them. Only the screen goes back to the default colours; the
   // world keeps its palette, and a game shows it (PlayLoop's start).
   ShowDefaultPalette();
-  if (Play.PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
+  if (Play.PlayerElement == PLAYER && TheWorld.Info.Health <= 0 && !EditorTestPlay) {
     HighScoreAdd(TheWorld.Info.Score);
   }
   if (Play.PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);

@@ -28,6 +28,9 @@ struct PlayState {
 extern PlayState Play;
 
 void PlayLoop(bool board_changed);
+// The first title entry's work (start-up world, licence, board 0); PlayLoop
+// runs it while FirstTitleEntry is set, and clears the flag.
+void FirstTitleEntryWork();
 void TitleLoop();
 void LoadWorldSettings();
 void ApplyPalette(bool reset);

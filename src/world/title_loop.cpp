@@ -12,6 +12,7 @@
 #include "world/primitives.h"
 #include "world/session.h"
 #include "world/sidebar.h"
+#include "world/title_edit.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
 
@@ -92,11 +93,17 @@ bool ActOnTitleKey(bool& board_changed) {
     case '|':
       DebugPrompt();
       return false;
+    case 'E':
+      if (EditWorldFromTitle != nullptr) {
+        EditWorldFromTitle();
+        board_changed = true;
+      }
+      return false;
     case kKeyEscape:
     case 'Q':
       Session.QuitRequested = SidebarAskYesNo("Quit YRK? ");
       return false;
-    default:  // "E", "N" and the rest: the title pass simply starts again
+    default:  // "N" and the rest: the title pass simply starts again
       return false;
   }
 }
@@ -108,6 +115,11 @@ void TitleLoop() {
   Play.FirstTitleEntry = true;
   Play.ReturnBoard = 0;
   bool board_changed = true;
+  if (EditAtStart && EditWorldFromTitle != nullptr) {
+    FirstTitleEntryWork();
+    EditWorldFromTitle();
+    EditAtStart = false;
+  }
   while (!Session.QuitRequested) {
     SwitchBoard(0);
     do {
