@@ -83,7 +83,7 @@ InfoEntry Action(const std::string& label, std::string (*act)()) {
 bool EditWorldCounters(std::string& notice) {
   std::vector<InfoEntry> entries;
   for (int i = 1; i <= kWorldParamCount; ++i) {
-    entries.push_back(Figure(WorldParamNames[static_cast<std::size_t>(i)].Str(),
+    entries.push_back(Figure(IniNames.WorldParamNames[static_cast<std::size_t>(i)].Str(),
                              TheWorld.Info.WorldParams[static_cast<std::size_t>(i)], -32768, 32767));
   }
   return RunInfoWindow("World counters", entries, notice);

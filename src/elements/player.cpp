@@ -125,8 +125,8 @@ void PromptEndGame() {
   // The editor's test play ends on Esc at once: the editor puts the world
   // back as it was, so there is no game to lose by ending it.
   if (EditorTestPlay) {
-    PlayExitRequested = true;
-    Controls.KeyCode = 0;
+    Play.PlayExitRequested = true;
+    Controls.Input.KeyCode = 0;
     return;
   }
   const WorldInfo& info = TheWorld.Info;
