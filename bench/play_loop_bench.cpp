@@ -17,6 +17,7 @@
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/world_load.h"
 
 namespace {
 

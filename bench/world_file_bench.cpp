@@ -17,6 +17,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/primitives.h"
+#include "world/world_load.h"
 
 using namespace yrk;
 

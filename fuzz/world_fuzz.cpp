@@ -13,7 +13,7 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/world_file_internal.h"
+#include "world/world_load.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartOnce();
   overflow = false;
   const std::vector<std::uint8_t> bytes(data, data + size);
-  if (world_file_detail::LoadWorldBytes(bytes, "")) {
+  if (LoadWorldBytes(bytes, "")) {
     for (int b = 0; b <= TheWorld.BoardCount; ++b) {
       if (!SwitchBoard(static_cast<std::int16_t>(b))) std::abort();
     }

@@ -25,7 +25,7 @@ constexpr int kHintCount = 11;
 extern std::array<bool, kHintCount> HintFlags;
 
 // Re-arms every hint and switches off the INSPECT touch mode and noclip;
-// run by NewWorld (declared in world/world_hooks.h as well).
+// run by NewWorld.
 void ResetHintFlags();
 
 // True when the hint is still pending; clears its flag either way.

@@ -14,6 +14,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

@@ -4,11 +4,12 @@
 #include "world/high_scores.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk {
 
 bool LoadWorldFromLoop(std::string_view name, std::string_view extension) {
-  return LoadWorld(name, extension);
+  return LoadWorld(name, extension).Loaded();
 }
 
 bool ChooseWorldFromTitle(std::string_view extension) { return WorldChooser(extension); }

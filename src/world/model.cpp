@@ -4,7 +4,6 @@
 
 #include "store/store.h"
 #include "world/board_pack.h"
-#include "world/world_hooks.h"
 
 namespace yrk {
 
@@ -40,8 +39,7 @@ void ReleaseWorld() {
   }
 }
 
-void ClearBoard() {
-  Board& board = TheWorld.Board;
+void ClearBoard(Board& board, std::uint8_t player_colour) {
   board.Name = "";
   BoardInfo& info = board.Info;
   info.Message = "";
@@ -65,7 +63,7 @@ void ClearBoard() {
       }
     }
   }
-  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{kPlayer, PlayerTableColour()};
+  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{kPlayer, player_colour};
 
   board.StatCount = 0;
   Stat& player = board.Stats[0];
@@ -77,18 +75,11 @@ void ClearBoard() {
   player.ScriptLen = 0;
 }
 
-void NewWorld() {
-  // The original left this to its callers, and a caller that forgot leaked
-  // the old world's scripts and stored boards.
-  ReleaseWorld();
+void BuildEmptyWorld(std::uint8_t player_colour) {
   WorldInfo& info = TheWorld.Info;
-  info.Name = "Template";
-  LoadWorldSettings();
-  ApplyPalette(true);
   TheWorld.BoardCount = 0;
   TheWorld.BoardLen[0] = 0;
-  ResetHintFlags();
-  ClearBoard();
+  ClearBoard(TheWorld.Board, player_colour);
 
   info.IsSave = 0;
   info.CurrentBoard = 0;
@@ -106,9 +97,7 @@ void NewWorld() {
 
   SwitchBoard(0);
   TheWorld.Board.Name = "Title screen";
-  ClearLoadedWorldName();
   for (int i = 1; i <= 64; ++i) info.WorldParams[i] = 0;
-  LoadWorldIni();
 }
 
 }  // namespace yrk

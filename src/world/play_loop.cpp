@@ -24,6 +24,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/sidebar.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

@@ -19,8 +19,5 @@ extern bool PauseBlinkShown;
 
 void PlayLoop(bool board_changed);
 void TitleLoop();
-void LoadWorldSettings();
-void ApplyPalette(bool reset);
-void ApplyKeySpeed();
 
 }  // namespace yrk

@@ -27,6 +27,7 @@
 #include "world/model.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk::test {
 namespace {

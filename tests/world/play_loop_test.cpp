@@ -30,6 +30,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

@@ -1,5 +1,5 @@
-// The hooks run whenever a world comes into memory: its settings and texts,
-// its palette and its key repeat.
+// What runs whenever a world comes into memory: its settings and texts, its
+// palette and its key repeat.
 #include <string>
 
 #include "elements/game_texts.h"
@@ -7,9 +7,9 @@
 #include "input/input.h"
 #include "video/video.h"
 #include "world/companion_files.h"
-#include "world/model.h"
 #include "world/file_places.h"
-#include "world/play_state.h"
+#include "world/model.h"
+#include "world/world_load.h"
 
 namespace yrk {
 

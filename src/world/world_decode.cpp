@@ -1,0 +1,114 @@
+#include "world/world_decode.h"
+
+#include "world/layout.h"
+
+namespace yrk {
+
+namespace {
+
+// Finds and decodes the board whose length word starts at pos; pos moves
+// past it when its bytes are there.
+DecodedBoard DecodeListedBoard(const std::uint8_t* bytes, std::size_t len, std::size_t& pos) {
+  DecodedBoard board;
+  ClearBoard(board.Value, 0);  // the ring; everything stored is overwritten
+  if (len - pos < 2) {
+    board.Fault = BoardFault::kNoLength;
+    return board;
+  }
+  board.Length = static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
+  pos += 2;
+  board.Offset = pos;
+  if (board.Length > kMaxBoardLen) {
+    board.Fault = BoardFault::kTooLong;
+    return board;
+  }
+  if (board.Length > len - pos) {
+    board.Fault = BoardFault::kPastEnd;
+    return board;
+  }
+  board.Repairs = DecodeBoard(bytes + pos, board.Length, board.Value);
+  if (!board.Repairs.Sound()) board.Fault = BoardFault::kDamaged;
+  pos += board.Length;
+  return board;
+}
+
+}  // namespace
+
+WorldHeader ReadHeader(const std::uint8_t* bytes, std::size_t len) {
+  WorldHeader header;
+  if (len < kWorldHeaderSize) {
+    header.Fault = WorldHeaderFault::kTooShort;
+    return header;
+  }
+  header.FirstWord = GetInt16(bytes);
+  header.BoardCount = header.FirstWord;
+  header.InfoOffset = 2;
+  if (header.FirstWord < 0) {
+    if (header.FirstWord != kWorldTypeCurrent) {
+      header.Fault = WorldHeaderFault::kNewerFormat;
+      return header;
+    }
+    header.BoardCount = GetInt16(bytes + 2);
+    header.InfoOffset = 4;
+  }
+  if (header.BoardCount > kMaxBoards - 1 || header.BoardCount < 0) header.Fault = WorldHeaderFault::kTooManyBoards;
+  return header;
+}
+
+DecodedWorld::~DecodedWorld() {
+  for (DecodedBoard& board : Boards) ReleaseBoardScripts(board.Value);
+}
+
+int DecodedWorld::FirstBadBoard() const {
+  for (std::size_t i = 0; i < Boards.size(); ++i) {
+    if (Boards[i].Fault != BoardFault::kNone) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool DecodedWorld::CurrentBoardListed() const {
+  return Info.CurrentBoard >= 0 && static_cast<std::size_t>(Info.CurrentBoard) < Boards.size();
+}
+
+bool DecodedWorld::Sound() const {
+  return Header.Sound() && Boards.size() == static_cast<std::size_t>(Header.BoardCount) + 1 &&
+         FirstBadBoard() < 0 && CurrentBoardListed();
+}
+
+DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len) {
+  DecodedWorld world;
+  world.Header = ReadHeader(bytes, len);
+  if (!world.Header.Sound()) return world;
+  LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
+
+  std::size_t pos = kWorldHeaderSize;
+  world.Boards.reserve(static_cast<std::size_t>(world.Header.BoardCount) + 1);
+  for (int i = 0; i <= world.Header.BoardCount; ++i) {
+    world.Boards.push_back(DecodeListedBoard(bytes, len, pos));
+    const BoardFault fault = world.Boards.back().Fault;
+    if (fault != BoardFault::kNone && fault != BoardFault::kDamaged) break;  // the rest cannot be found
+  }
+  return world;
+}
+
+DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes) {
+  return DecodeWorldFile(bytes.data(), bytes.size());
+}
+
+std::vector<std::string_view> BoardFaultNotes(const DecodedBoard& board) {
+  switch (board.Fault) {
+    case BoardFault::kNone:
+      return {};
+    case BoardFault::kNoLength:
+      return {"the file ends before the board's length"};
+    case BoardFault::kPastEnd:
+      return {"the board's length runs past the end of the file"};
+    case BoardFault::kTooLong:
+      return {"the board's length exceeds 65500 bytes"};
+    case BoardFault::kDamaged:
+      return RepairNotes(board.Repairs);
+  }
+  return {};
+}
+
+}  // namespace yrk
