@@ -17,6 +17,8 @@ constexpr int kCellCount = kBoardWidth * kBoardHeight;
 constexpr std::size_t kNameBytes = 51;
 constexpr std::size_t kRunBytes = 3;
 
+std::uint64_t decoded_boards = 0;
+
 int LastStat(const Board& board) { return std::clamp<int>(board.StatCount, 0, kMaxStats - 1); }
 
 // Calls emit(count, tile) for each run of equal cells, counts 1..255, in the
@@ -189,7 +191,10 @@ std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result) {
   return notes;
 }
 
+std::uint64_t DecodedBoardCount() { return decoded_boards; }
+
 BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board& board) {
+  ++decoded_boards;
   Cursor in{bytes, len};
   BoardDecodeResult result;
 

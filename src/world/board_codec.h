@@ -39,6 +39,10 @@ std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result);
 // not be read is filled with an empty value, and stat 0 always exists.
 BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board& board);
 
+// How many boards DecodeBoard has read in this process, for the tests and
+// benchmarks that check how often a load or a switch decodes.
+std::uint64_t DecodedBoardCount();
+
 // The stored length of board (StatCount clamped to 0..255). A board longer
 // than kMaxBoardLen cannot be stored.
 std::uint32_t EncodedBoardSize(const Board& board);

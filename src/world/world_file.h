@@ -1,6 +1,6 @@
 #pragma once
 // World files (.YRK) and saved games (.SAV), one layout for both
-// (world_decode.h): finding and reading a file, storing its boards into the
+// (world_codec.h): finding and reading a file, storing its boards into the
 // block store, and saving the world in memory, which replaces the old file
 // only when complete. LoadWorld (world_load.h) puts these together.
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "world/pstring.h"
-#include "world/world_decode.h"
+#include "world/world_codec.h"
 
 namespace yrk {
 

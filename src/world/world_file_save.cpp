@@ -48,10 +48,8 @@ bool WriteWorldFile(const std::string& path) {
   AtomicFile file;
   if (!AtomicFileOpen(file, path)) return false;
   const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
-  std::uint8_t header[kWorldHeaderSize] = {};
-  PutInt16(header, kWorldTypeCurrent);
-  PutInt16(header + 2, static_cast<std::int16_t>(last));
-  StoreWorldInfo(TheWorld.Info, header + 4);
+  std::uint8_t header[kWorldHeaderSize];
+  StoreWorldHeader(TheWorld.Info, static_cast<std::int16_t>(last), header);
   if (!AtomicFileWrite(file, header, sizeof header) || !WriteBoards(file, last)) {
     AtomicFileAbort(file);
     return false;

@@ -4,14 +4,14 @@
 // .INI parameters and its high scores), and the sidebar notes of a load. This
 // module sits above the model, the elements and the script layer and calls
 // into them; the model itself only builds the empty world (BuildEmptyWorld)
-// and the decoder only reads bytes (world_decode.h).
+// and the decoder only reads bytes (world_codec.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "world/pstring.h"
-#include "world/world_decode.h"
+#include "world/world_codec.h"
 
 namespace yrk {
 

@@ -1,4 +1,6 @@
-#include "world/world_decode.h"
+#include "world/world_codec.h"
+
+#include <algorithm>
 
 #include "world/layout.h"
 
@@ -93,6 +95,32 @@ DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len) {
 
 DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes) {
   return DecodeWorldFile(bytes.data(), bytes.size());
+}
+
+void StoreWorldHeader(const WorldInfo& info, std::int16_t board_count, std::uint8_t* out) {
+  std::fill(out, out + kWorldHeaderSize, std::uint8_t{0});
+  PutInt16(out, kWorldTypeCurrent);
+  PutInt16(out + 2, board_count);
+  StoreWorldInfo(info, out + 4);
+}
+
+bool EncodeWorldFile(const DecodedWorld& world, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (world.Boards.empty() || world.Boards.size() > static_cast<std::size_t>(kMaxBoards)) return false;
+  out.resize(kWorldHeaderSize);
+  StoreWorldHeader(world.Info, static_cast<std::int16_t>(world.Boards.size() - 1), out.data());
+  for (const DecodedBoard& board : world.Boards) {
+    const std::uint32_t len = EncodedBoardSize(board.Value);
+    if (len > kMaxBoardLen) {
+      out.clear();
+      return false;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + 2 + len);
+    PutInt16(out.data() + at, static_cast<std::int16_t>(len));
+    EncodeBoard(board.Value, out.data() + at + 2);
+  }
+  return true;
 }
 
 std::vector<std::string_view> BoardFaultNotes(const DecodedBoard& board) {

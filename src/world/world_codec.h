@@ -1,9 +1,9 @@
 #pragma once
-// A world file or saved game read from its bytes into values: the header,
-// WorldInfo and every board as a Board, with what was wrong with each. Pure:
-// the block store, the live board and the screen are not touched, so tools
-// and an editor can read worlds without a running game, and LoadWorld
-// decodes each board once.
+// A world file or saved game read from its bytes into values (the header,
+// WorldInfo and every board as a Board, with what was wrong with each) and
+// written back from them. Pure: the block store, the live board and the
+// screen are not touched, so tools and an editor can read and write worlds
+// without a running game, and LoadWorld decodes each board once.
 //
 // Layout: a 512-byte header (world type -1, BoardCount, WorldInfo; an older
 // header has BoardCount first and WorldInfo at offset 2), then per board a
@@ -84,6 +84,14 @@ struct DecodedWorld {
 // board are ignored.
 DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len);
 DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes);
+
+// Writes the 512-byte header: world type -1, board_count, info, zero padding.
+void StoreWorldHeader(const WorldInfo& info, std::int16_t board_count, std::uint8_t* out);
+
+// The file of world's Info and boards (each encoded from its Value), as
+// SaveWorld writes one. False, out empty, when there are no boards or more
+// than 251, or a board is longer than kMaxBoardLen.
+bool EncodeWorldFile(const DecodedWorld& world, std::vector<std::uint8_t>& out);
 
 // One line for a board's fault, for tools; empty for a sound board.
 std::vector<std::string_view> BoardFaultNotes(const DecodedBoard& board);
