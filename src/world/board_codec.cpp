@@ -1,7 +1,9 @@
 #include "world/board_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 #include <new>
 
 #include "store/runtime_error.h"
@@ -44,17 +46,30 @@ void ForEachRun(const Board& board, Emit emit) {
   }
 }
 
-// The ScriptLen stat i is stored with: -j for the last lower stat j >= 1
-// holding the same block (stat 0 is never a sharing target), else its own.
-std::int16_t StoredScriptLen(const Board& board, int i) {
-  const Stat& stat = board.Stats[i];
-  if (stat.ScriptLen <= 0 || stat.Script == nullptr) return stat.ScriptLen;
-  for (int j = i - 1; j >= 1; --j) {
-    if (board.Stats[j].Script == stat.Script && board.Stats[j].ScriptLen != 0) {
-      return static_cast<std::int16_t>(-j);
+using StoredLens = std::array<std::int16_t, kMaxStats>;
+
+// The ScriptLen each stat 0..last is stored with: -j for the last lower stat
+// j >= 1 holding the same block (stat 0 is never a sharing target), else its
+// own. Holders are sorted by block and index, so a stat's sharing target is
+// the holder just before it.
+void StoredScriptLens(const Board& board, int last, StoredLens& lens) {
+  std::array<std::pair<const char*, int>, kMaxStats> holders;
+  int count = 0;
+  for (int i = 0; i <= last; ++i) {
+    const Stat& stat = board.Stats[i];
+    lens[i] = stat.ScriptLen;
+    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script, i};
+  }
+  std::sort(holders.begin(), holders.begin() + count, [](const auto& a, const auto& b) {
+    if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
+    return a.second < b.second;
+  });
+  for (int k = 1; k < count; ++k) {
+    const int i = holders[k].second;
+    if (holders[k - 1].first == holders[k].first && board.Stats[i].ScriptLen > 0) {
+      lens[i] = static_cast<std::int16_t>(-holders[k - 1].second);
     }
   }
-  return stat.ScriptLen;
 }
 
 std::size_t HeadSize(const Board& board) {
@@ -185,7 +200,8 @@ std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result) {
   std::vector<std::string_view> notes;
   if (result.Truncated) notes.emplace_back("the stored bytes end early; what is missing is left empty");
   if (result.StatCountClamped) notes.emplace_back("the stat count lies outside 0..255 and was clamped");
-  if (result.BadSharedScript) notes.emplace_back("a shared script names no lower stat with a script; it was dropped");
+  if (result.BadSharedScript)
+    notes.emplace_back("a shared script names no lower stat with a script; it was dropped");
   if (result.StatOffGrid) notes.emplace_back("a stat lies off the board's grid and was moved onto it");
   if (result.ScriptAllocFailed) notes.emplace_back("a script found no memory and was dropped");
   return notes;
@@ -229,10 +245,11 @@ BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board&
 
 std::uint32_t EncodedBoardSize(const Board& board) {
   const int last = LastStat(board);
+  StoredLens lens;
+  StoredScriptLens(board, last, lens);
   std::uint32_t size = static_cast<std::uint32_t>(HeadSize(board)) + kStoredStatSize * (last + 1);
   for (int i = 0; i <= last; ++i) {
-    const std::int16_t stored = StoredScriptLen(board, i);
-    if (stored > 0) size += static_cast<std::uint32_t>(stored);
+    if (lens[i] > 0) size += static_cast<std::uint32_t>(lens[i]);
   }
   return size;
 }
@@ -252,9 +269,11 @@ std::size_t EncodeBoard(const Board& board, std::uint8_t* out) {
   PutInt16(at, static_cast<std::int16_t>(last));
   at += 2;
 
+  StoredLens lens;
+  StoredScriptLens(board, last, lens);
   for (int i = 0; i <= last; ++i) {
     Stat stat = board.Stats[i];
-    stat.ScriptLen = StoredScriptLen(board, i);
+    stat.ScriptLen = lens[i];
     StoreStat(stat, at);
     at += kStoredStatSize;
     if (stat.ScriptLen <= 0) continue;

@@ -19,12 +19,12 @@ namespace yrk {
 
 // What DecodeBoard had to repair; all false for a board that reads soundly.
 struct BoardDecodeResult {
-  bool Truncated = false;           // the bytes ended early: what was missing is empty
-  bool StatCountClamped = false;    // StatCount outside 0..255, clamped
-  bool BadSharedScript = false;     // a sharer naming no lower stat with a script: no script
-  bool StatOffGrid = false;         // a stat outside the 62 x 27 grid, clamped onto it
-  bool ScriptAllocFailed = false;   // no memory for a script (run-time error 203 reported)
-  std::size_t UnreadBytes = 0;      // bytes after the last stat, ignored (not a fault)
+  bool Truncated = false;          // the bytes ended early: what was missing is empty
+  bool StatCountClamped = false;   // StatCount outside 0..255, clamped
+  bool BadSharedScript = false;    // a sharer naming no lower stat with a script: no script
+  bool StatOffGrid = false;        // a stat outside the 62 x 27 grid, clamped onto it
+  bool ScriptAllocFailed = false;  // no memory for a script (run-time error 203 reported)
+  std::size_t UnreadBytes = 0;     // bytes after the last stat, ignored (not a fault)
 
   bool Sound() const { return !Truncated && !StatCountClamped && !BadSharedScript && !StatOffGrid; }
 };

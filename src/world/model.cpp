@@ -39,6 +39,17 @@ void ReleaseWorld() {
   }
 }
 
+void FillBoardRing(Board& board) {
+  for (int x = 0; x <= kBoardWidth + 1; ++x) {
+    board.Tiles[x][0] = Tile{kEdge, 0};
+    board.Tiles[x][kBoardHeight + 1] = Tile{kEdge, 0};
+  }
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    board.Tiles[0][y] = Tile{kEdge, 0};
+    board.Tiles[kBoardWidth + 1][y] = Tile{kEdge, 0};
+  }
+}
+
 void ClearBoard(Board& board, std::uint8_t player_colour) {
   board.Name = "";
   BoardInfo& info = board.Info;
@@ -50,17 +61,11 @@ void ClearBoard(Board& board, std::uint8_t player_colour) {
   info.TimeLimit = 0;
   info.BoardTick = 0;
 
-  for (int x = 0; x <= kBoardWidth + 1; ++x) {
-    for (int y = 0; y <= kBoardHeight + 1; ++y) {
-      const bool ring = x == 0 || y == 0 || x == kBoardWidth + 1 || y == kBoardHeight + 1;
+  FillBoardRing(board);
+  for (int x = 1; x <= kBoardWidth; ++x) {
+    for (int y = 1; y <= kBoardHeight; ++y) {
       const bool wall = x == 1 || y == 1 || x == kBoardWidth || y == kBoardHeight;
-      if (ring) {
-        board.Tiles[x][y] = Tile{kEdge, 0};
-      } else if (wall) {
-        board.Tiles[x][y] = Tile{kNormal, kYellow};
-      } else {
-        board.Tiles[x][y] = Tile{kEmpty, 0};
-      }
+      board.Tiles[x][y] = wall ? Tile{kNormal, kYellow} : Tile{kEmpty, 0};
     }
   }
   board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{kPlayer, player_colour};

@@ -133,6 +133,8 @@ Stat DefaultStatTemplate();
 
 constexpr std::string_view kTemplateWorldName = "Template";
 
+// Puts EDGE with colour 0 into every ring cell (x 0 or 61, y 0 or 26).
+void FillBoardRing(Board& board);
 // Makes board the empty board: walled just inside its EDGE ring, the player
 // at (30, 12) in player_colour. StartX, StartY, the local counters and the
 // fields of stat 0 other than its place, cycle, under tile and script keep

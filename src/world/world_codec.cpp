@@ -8,30 +8,29 @@ namespace yrk {
 
 namespace {
 
-// Finds and decodes the board whose length word starts at pos; pos moves
-// past it when its bytes are there.
-DecodedBoard DecodeListedBoard(const std::uint8_t* bytes, std::size_t len, std::size_t& pos) {
-  DecodedBoard board;
-  ClearBoard(board.Value, 0);  // the ring; everything stored is overwritten
+// Finds and decodes into board the board whose length word starts at pos;
+// pos moves past it when its bytes are there. Decoded in place: a Board is
+// large, and a world holds up to 251 of them.
+void DecodeListedBoard(const std::uint8_t* bytes, std::size_t len, std::size_t& pos, DecodedBoard& board) {
+  FillBoardRing(board.Value);  // not stored; the cells and stats are
   if (len - pos < 2) {
     board.Fault = BoardFault::kNoLength;
-    return board;
+    return;
   }
   board.Length = static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
   pos += 2;
   board.Offset = pos;
   if (board.Length > kMaxBoardLen) {
     board.Fault = BoardFault::kTooLong;
-    return board;
+    return;
   }
   if (board.Length > len - pos) {
     board.Fault = BoardFault::kPastEnd;
-    return board;
+    return;
   }
   board.Repairs = DecodeBoard(bytes + pos, board.Length, board.Value);
   if (!board.Repairs.Sound()) board.Fault = BoardFault::kDamaged;
   pos += board.Length;
-  return board;
 }
 
 }  // namespace
@@ -53,7 +52,8 @@ WorldHeader ReadHeader(const std::uint8_t* bytes, std::size_t len) {
     header.BoardCount = GetInt16(bytes + 2);
     header.InfoOffset = 4;
   }
-  if (header.BoardCount > kMaxBoards - 1 || header.BoardCount < 0) header.Fault = WorldHeaderFault::kTooManyBoards;
+  if (header.BoardCount > kMaxBoards - 1 || header.BoardCount < 0)
+    header.Fault = WorldHeaderFault::kTooManyBoards;
   return header;
 }
 
@@ -86,7 +86,7 @@ DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len) {
   std::size_t pos = kWorldHeaderSize;
   world.Boards.reserve(static_cast<std::size_t>(world.Header.BoardCount) + 1);
   for (int i = 0; i <= world.Header.BoardCount; ++i) {
-    world.Boards.push_back(DecodeListedBoard(bytes, len, pos));
+    DecodeListedBoard(bytes, len, pos, world.Boards.emplace_back());
     const BoardFault fault = world.Boards.back().Fault;
     if (fault != BoardFault::kNone && fault != BoardFault::kDamaged) break;  // the rest cannot be found
   }

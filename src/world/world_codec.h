@@ -48,7 +48,7 @@ enum class BoardFault : std::uint8_t {
 };
 
 struct DecodedBoard {
-  Board Value;               // its ring is EDGE, as ClearBoard leaves it
+  Board Value;               // its ring is EDGE, as on every board
   std::size_t Offset = 0;    // where the stored bytes start in the file
   std::uint16_t Length = 0;  // how many there are
   BoardFault Fault = BoardFault::kNone;

@@ -37,7 +37,7 @@ void ReleaseSlots(int last) {
 }  // namespace
 
 std::string FindWorldFile(std::string_view name, std::string_view extension) {
-  const std::string file = std::string(name) + std::string(extension);
+  std::string file = std::string(name) + std::string(extension);
   if (name.empty()) return "";
   if (IsReadableFile(file)) return file;
   if (file.find('/') != std::string::npos) return "";

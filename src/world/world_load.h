@@ -31,11 +31,11 @@ enum class WorldLoadOutcome : std::uint8_t {
 
 struct WorldLoadResult {
   WorldLoadOutcome Outcome = WorldLoadOutcome::kLoaded;
-  WorldHeader Header;                   // as read (kTooShort and later)
-  int Board = -1;                       // the board refused (kBadBoard, kNoRoom)
-  BoardFault Fault = BoardFault::kNone; // and why (kBadBoard)
-  BoardDecodeResult Repairs;            // what its bytes needed (kBadBoard)
-  std::int16_t CurrentBoard = 0;        // as recorded (kBadCurrentBoard)
+  WorldHeader Header;                    // as read (kTooShort and later)
+  int Board = -1;                        // the board refused (kBadBoard, kNoRoom)
+  BoardFault Fault = BoardFault::kNone;  // and why (kBadBoard)
+  BoardDecodeResult Repairs;             // what its bytes needed (kBadBoard)
+  std::int16_t CurrentBoard = 0;         // as recorded (kBadCurrentBoard)
 
   bool Loaded() const { return Outcome == WorldLoadOutcome::kLoaded; }
   explicit operator bool() const { return Loaded(); }

@@ -34,10 +34,7 @@ char* NewScript(std::string_view text) {
 // A board value: the art's cells and stats, objects 1..3 bound to one script
 // block, which the player holds as well (stat 0 is never a sharing target).
 Board SampleBoard() {
-  LoadBoardArt({"##########~~~~",
-                "#@ O  O  O ~~~",
-                "##########"},
-               kLegend);
+  LoadBoardArt({"##########~~~~", "#@ O  O  O ~~~", "##########"}, kLegend);
   Board board = TheWorld.Board;
   TheWorld.Board.StatCount = 0;  // the live board holds nothing of the value
   board.Name = "Values";
@@ -157,7 +154,8 @@ TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
   off_grid[stat3_at] = 99;
   const Case cases[] = {
       {"cut inside the runs", Bytes(good.begin(), good.begin() + 60), &BoardDecodeResult::Truncated},
-      {"cut inside a script", Bytes(good.begin(), good.end() - kStoredStatSize * 2 - 5), &BoardDecodeResult::Truncated},
+      {"cut inside a script", Bytes(good.begin(), good.end() - kStoredStatSize * 2 - 5),
+       &BoardDecodeResult::Truncated},
       {"stat count -5", clamped, &BoardDecodeResult::StatCountClamped},
       {"sharer naming itself", bad_share, &BoardDecodeResult::BadSharedScript},
       {"stat at x 99", off_grid, &BoardDecodeResult::StatOffGrid},

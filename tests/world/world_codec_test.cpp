@@ -23,7 +23,8 @@ std::vector<Bytes> FileBoards(const Bytes& file, int last) {
   std::size_t pos = kWorldHeaderSize;
   for (int i = 0; i <= last; ++i) {
     const std::size_t len = file[pos] | (file[pos + 1] << 8);
-    boards.emplace_back(file.begin() + static_cast<long>(pos + 2), file.begin() + static_cast<long>(pos + 2 + len));
+    boards.emplace_back(file.begin() + static_cast<long>(pos + 2),
+                        file.begin() + static_cast<long>(pos + 2 + len));
     pos += 2 + len;
   }
   return boards;
@@ -185,12 +186,14 @@ TEST_F(WorldCodecTest, LoadWorldSaysWhyItRefusesAFile) {
     int board;
     BoardFault fault;
   } cases[] = {
-      {"header cut short", Bytes(good_.begin(), good_.begin() + 100), WorldLoadOutcome::kTooShort, -1, BoardFault::kNone},
+      {"header cut short", Bytes(good_.begin(), good_.begin() + 100), WorldLoadOutcome::kTooShort, -1,
+       BoardFault::kNone},
       {"world type -2", with_word(0, -2), WorldLoadOutcome::kNewerFormat, -1, BoardFault::kNone},
       {"252 boards", with_word(2, 251), WorldLoadOutcome::kTooManyBoards, -1, BoardFault::kNone},
       {"no length for board 1", Bytes(good_.begin(), good_.begin() + static_cast<long>(board1 + 1)),
        WorldLoadOutcome::kBadBoard, 1, BoardFault::kNoLength},
-      {"board 1 past the end", with_word(board1, 30000), WorldLoadOutcome::kBadBoard, 1, BoardFault::kPastEnd},
+      {"board 1 past the end", with_word(board1, 30000), WorldLoadOutcome::kBadBoard, 1,
+       BoardFault::kPastEnd},
       {"board 1 too long", with_word(board1, -1), WorldLoadOutcome::kBadBoard, 1, BoardFault::kTooLong},
       {"board 1 too short", with_word(board1, 40), WorldLoadOutcome::kBadBoard, 1, BoardFault::kDamaged},
       {"current board 3", with_word(4 + 13, 3), WorldLoadOutcome::kBadCurrentBoard, -1, BoardFault::kNone},
