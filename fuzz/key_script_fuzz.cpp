@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the key-script reader. A script it accepts must
 // deliver its keys in order, one gap apart or more, within the time limit;
-// a script it refuses must say why.
+// checkpoints in order within the script, each with a file name; a script
+// it refuses must say why.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,5 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     next_us = key.AtUs + kKeyGapUs;
   }
   if (script.EndUs < next_us) std::abort();
+  std::uint64_t check_us = 0;
+  for (const ScreenCheckpoint& point : script.Checkpoints) {
+    if (point.AtUs < check_us || point.AtUs > script.EndUs || point.Path.empty() ||
+        point.Path.size() > kMaxCheckpointPath)
+      std::abort();
+    check_us = point.AtUs;
+  }
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/render/pc_font.h"
 #include "platform/render/screenshot.h"
+#include "platform/screen_checks.h"
 #include "platform/screen_dump.h"
 #include "video/video.h"
 
@@ -30,6 +31,8 @@ namespace {
 // and a front-end that cannot start or a dump that cannot be written.
 constexpr int kUsageError = 2;
 constexpr int kStartError = 1;
+// A screen comparison (EXPECT: or --expect-screen) failed.
+constexpr int kScreenMismatch = 4;
 
 struct CommandLine {
   std::optional<std::string> World;
@@ -41,6 +44,8 @@ struct CommandLine {
   std::string LingerHsec = "50";
   std::string MaxTimeHsec = "60000";
   std::string DumpScreen;
+  std::string ExpectScreen;
+  bool UpdateExpected = false;
   std::string Screenshot;
   std::string RecordAudio;
   std::string Font;
@@ -147,8 +152,16 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
                  "characters (code page 437 as UTF-8), an empty line, 25 lines of 160 hex digits "
                  "(the attribute bytes)")
       ->type_name("FILE");
+  app.add_option("--expect-screen", cli.ExpectScreen,
+                 "When the run stops (or at exit), compare the screen with this dump; a "
+                 "difference is printed row by row and the exit status is 4")
+      ->type_name("FILE");
+  app.add_flag("--update-expected", cli.UpdateExpected,
+               "Write the screens of --expect-screen and EXPECT:FILE into their files instead "
+               "of comparing them");
   app.add_option("--screenshot", cli.Screenshot,
-                 "At exit, a PNG of the screen as the window front-end draws it")
+                 "At exit (headless: when the run stops), a PNG of the screen as the window "
+                 "front-end draws it")
       ->type_name("FILE.png");
   app.add_option("--record-audio", cli.RecordAudio,
                  "The speaker output of the whole run, mono 16-bit PCM, 44100 Hz")
@@ -166,7 +179,9 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
       "typed; UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL ENTER ESC SPACE TAB BACKSPACE "
       "F1..F10 are those keys; SHIFT+UP (DOWN, LEFT, RIGHT) is the arrow with shift held; "
       "\"text\" types each character (\\\" for a quote); WAIT:H lets H hundredths pass. "
-      "Keys arrive one hundredth apart.");
+      "Keys arrive one hundredth apart. Headless only: DUMP:FILE writes the screen at that "
+      "point of the script and EXPECT:FILE compares it with a dump (FILE relative to the "
+      "current directory, without white space). Exit status 4: a screen comparison failed.");
 }
 
 // A key script file larger than this is refused rather than read whole.
@@ -218,6 +233,12 @@ int main(int argc, char** argv) {
   yrk::FrontendOptions frontend;
   std::string error;
   if (!yrk::ParseKeyScript(script_text, &frontend.Keys, &error)) return UsageError(error);
+  // Every expected screen is read now: a bad one refuses the run at once.
+  yrk::ScreenChecks checks(frontend.Keys.Checkpoints, cli.ExpectScreen, cli.UpdateExpected);
+  if (!checks.Load(&error)) {
+    std::cerr << "yrk: " << error << "\n";
+    return kUsageError;
+  }
 
   // The screenshot is drawn with the font the window uses, read before the
   // run so that a font that cannot be used ends the program at once.
@@ -235,21 +256,41 @@ int main(int argc, char** argv) {
   frontend.LingerUs = *linger * 10000;
   frontend.MaxTimeUs = *max_time * 10000;
   yrk::Platform* running = nullptr;
-  frontend.OnOverrun = [&] {
-    WriteExitFiles(cli, yrk::ScreenCells(), screenshot_font, recorder, running->NowUs());
+  // Headless, the files and checks take the screen as it stands at the stop.
+  std::optional<yrk::ScreenFrame> stop_screen;
+  frontend.OnStop = [&] { stop_screen = yrk::ScreenCells(); };
+  frontend.OnCheckpoint = [&](std::size_t index) { checks.AtCheckpoint(index, yrk::ScreenCells()); };
+  // Writes the files, makes the last comparison and tells the results.
+  const auto finish = [&](const yrk::ScreenFrame& end_screen) {
+    const yrk::ScreenFrame& screen = stop_screen ? *stop_screen : end_screen;
+    checks.AtStop(screen);
+    const bool written = WriteExitFiles(cli, screen, screenshot_font, recorder, running->NowUs());
+    std::cerr << checks.Finish();
+    if (!written || checks.WriteFailed()) return kStartError;
+    return checks.ComparisonFailed() ? kScreenMismatch : 0;
   };
+  frontend.OnOverrun = [&] { finish(yrk::ScreenCells()); };
 
+  // Checkpoints run on virtual time: a window or terminal run refuses them,
+  // before it starts when asked for by name.
+  const std::string choice = cli.Headless ? "headless" : cli.Frontend;
+  const auto refuses_checkpoints = [&](const std::string& name) {
+    if (frontend.Keys.Checkpoints.empty() || name.empty() || name == "headless") return false;
+    std::cerr << "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n";
+    return true;
+  };
+  if (refuses_checkpoints(choice)) return kUsageError;
   int status = 0;
-  std::unique_ptr<yrk::Platform> platform =
-      StartFrontend(cli.Headless ? "headless" : cli.Frontend, frontend, &status);
+  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, &status);
   if (!platform) return status;
   running = platform.get();
+  if (refuses_checkpoints(platform->Name())) return kUsageError;
   yrk::SetCurrentPlatform(platform.get());
 
   yrk::ScreenFrame last_screen;
   program.BeforeShutdown = [&] { last_screen = yrk::ScreenCells(); };
   status = yrk::RunProgram(program);
-  if (!WriteExitFiles(cli, last_screen, screenshot_font, recorder, platform->NowUs())) status = kStartError;
+  if (const int finished = finish(last_screen); finished != 0) status = finished;
   yrk::SetCurrentPlatform(nullptr);
   return status;
 }

@@ -26,6 +26,12 @@ struct FrontendOptions {
   // MaxTimeUs of virtual time, whichever comes first.
   std::uint64_t LingerUs = 500000;
   std::uint64_t MaxTimeUs = 600000000;
+  // Headless: called when virtual time reaches checkpoint `index` of Keys
+  // (one past the stop is never reached), and once at the stop itself,
+  // before the engine sees CloseRequested(): the screen then is the screen
+  // as it stands when the run stops.
+  std::function<void(std::size_t index)> OnCheckpoint;
+  std::function<void()> OnStop;
   // Headless: called if the engine keeps running long after the stop
   // (a loop that never looks at CloseRequested); it must not return.
   std::function<void()> OnOverrun;

@@ -70,10 +70,12 @@ class Parser {
     for (const NamedKey& key : kShiftedArrows)
       if (token == key.Name) return Add(key.Code, kShiftLeft, token);
     if (token.starts_with("WAIT:")) return Wait(token);
+    if (token.starts_with("DUMP:")) return Checkpoint(token, 5, CheckpointKind::kDump);
+    if (token.starts_with("EXPECT:")) return Checkpoint(token, 7, CheckpointKind::kExpect);
     std::size_t at = 0;
     const std::optional<char32_t> cp = DecodeUtf8(token, &at);
     if (cp && at == token.size()) return TypedCharacter(*cp, token);
-    return Fail(token, "not a key name, a single character, \"text\" or WAIT:H");
+    return Fail(token, "not a key name, a single character, \"text\", WAIT:H, DUMP:FILE or EXPECT:FILE");
   }
 
   bool Wait(std::string_view token) {
@@ -85,6 +87,17 @@ class Parser {
     if (hundredths > kMaxScriptUs / 10000 || clock_us_ + hundredths * 10000 > kMaxScriptUs)
       return Fail(token, "the script runs too long");
     clock_us_ += hundredths * 10000;
+    return true;
+  }
+
+  // The file name is the rest of the token, so it holds no white space.
+  bool Checkpoint(std::string_view token, std::size_t prefix, CheckpointKind kind) {
+    const std::string_view path = token.substr(prefix);
+    if (path.empty()) return Fail(token, "a checkpoint needs a file name after the colon");
+    if (path.size() > kMaxCheckpointPath)
+      return Fail(token.substr(0, prefix + 20), "the file name is too long");
+    if (path.find('\0') != std::string_view::npos) return Fail(token, "the file name holds a zero byte");
+    script_->Checkpoints.push_back(ScreenCheckpoint{clock_us_, kind, std::string(path)});
     return true;
   }
 

@@ -62,7 +62,7 @@ bool WriteScreenDump(const ScreenFrame& frame, const std::string& path, std::str
   return true;
 }
 
-std::optional<std::array<Cell, kScreenColumns * kScreenRows>> ParseScreenDump(
+std::optional<DumpCells> ParseScreenDump(
     std::string_view text, std::string* error) {
   std::array<Cell, kScreenColumns * kScreenRows> cells{};
   std::string_view line;

@@ -10,12 +10,14 @@
 
 namespace yrk {
 
+// The cells of a dump, row by row.
+using DumpCells = std::array<Cell, kScreenColumns * kScreenRows>;
+
 std::string FormatScreenDump(const ScreenFrame& frame);
 bool WriteScreenDump(const ScreenFrame& frame, const std::string& path, std::string* error);
 
 // Reads a dump back into cells (a blank reads as code 32). Refuses, with
 // *error set, anything that is not exactly that form.
-std::optional<std::array<Cell, kScreenColumns * kScreenRows>> ParseScreenDump(
-    std::string_view text, std::string* error);
+std::optional<DumpCells> ParseScreenDump(std::string_view text, std::string* error);
 
 }  // namespace yrk

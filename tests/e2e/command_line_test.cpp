@@ -105,11 +105,20 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithStatus2) {
   }
 }
 
+TEST(CommandLineTest, CheckpointsAreRefusedOutsideAHeadlessRun) {
+  for (const char* frontend : {"window", "terminal"}) {
+    const HeadlessRun run = RunProgramRaw({"--frontend", frontend, "--mute", "--keys", "WAIT:10 DUMP:x.txt"});
+    EXPECT_EQ(run.ExitStatus, 2) << frontend << ": " << run.Stderr;
+    EXPECT_EQ(run.Stderr, "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n") << frontend;
+  }
+}
+
 TEST(CommandLineTest, HelpAndVersion) {
   const HeadlessRun help = RunProgramRaw({"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
   for (const char* option : {"--frontend", "--headless", "--seed", "--keys", "--keys-file", "--linger",
-                             "--max-time", "--dump-screen", "--screenshot", "--record-audio"})
+                             "--max-time", "--dump-screen", "--expect-screen", "--update-expected",
+                             "--screenshot", "--record-audio", "DUMP:FILE", "EXPECT:FILE"})
     EXPECT_NE(help.Stdout.find(option), std::string::npos) << option;
   const HeadlessRun version = RunProgramRaw({"--version"});
   EXPECT_EQ(version.ExitStatus, 0);

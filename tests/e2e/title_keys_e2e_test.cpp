@@ -17,6 +17,7 @@
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
+#include "support/golden_screen.h"
 #include "support/headless_run.h"
 #include "support/world_builder.h"
 #include "textwin/temp_dir.h"
@@ -264,21 +265,7 @@ TEST_F(ChooserWindowTest, TheWorldListMatchesTheGoldenDump) {
   EXPECT_EQ(Inner(shown, 4), "YRK Worlds: ...chooser_golden_directory");
   EXPECT_EQ(WorldsChooserPosition, 0) << "leaving keeps the position";
   EXPECT_NE(IoBuffer, nullptr) << "the staging buffer is back";
-  const std::string dump = FormatScreenDump(shown);
-  const char* update = std::getenv("YRK_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(kGoldenPath, std::ios::binary) << dump;
-    return;
-  }
-  const std::string golden = ReadFile(kGoldenPath);
-  ASSERT_FALSE(golden.empty()) << kGoldenPath << " is missing (YRK_UPDATE_GOLDEN=1 writes it)";
-  std::istringstream got_lines(dump);
-  std::istringstream golden_lines(golden);
-  std::string got_line, golden_line;
-  for (int n = 1; std::getline(golden_lines, golden_line); ++n) {
-    std::getline(got_lines, got_line);
-    EXPECT_EQ(got_line, golden_line) << kGoldenPath << " line " << n << " (YRK_UPDATE_GOLDEN=1 rewrites it)";
-  }
+  EXPECT_EQ(CheckGoldenScreen(shown, kGoldenPath), "");
 }
 
 TEST_F(ChooserWindowTest, AFileThatDoesNotLoadLeavesTheEmptyWorldAndItsOwnList) {

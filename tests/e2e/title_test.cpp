@@ -1,14 +1,13 @@
 // The title screen of the empty world, run through the whole program headless
-// and compared cell by cell with a golden dump. YRK_UPDATE_GOLDEN=1 rewrites
-// the dump instead (read the diff before committing it).
+// and compared with a golden dump by the program's --expect-screen.
+// YRK_UPDATE_GOLDEN=1 rewrites the dump instead (read the diff before
+// committing it).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "platform/screen_dump.h"
+#include "support/golden_screen.h"
 #include "support/headless_run.h"
 
 namespace yrk::test {
@@ -21,43 +20,13 @@ const char* const kGoldenPath = YRK_GOLDEN_DIR "/title_empty.txt";
 const std::vector<std::pair<std::string, std::string>> kSkipToTitle = {
     {"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
 
-bool UpdatingGolden() {
-  const char* value = std::getenv("YRK_UPDATE_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Compares the run's screen with the golden dump cell by cell, naming the
-// first cells that differ.
-void ExpectGoldenScreen(const HeadlessRun& run, const char* what) {
-  ASSERT_TRUE(run.Screen) << what << ": " << run.Stderr;
-  if (UpdatingGolden()) {
-    std::ofstream(kGoldenPath, std::ios::binary) << run.DumpText;
-    return;
-  }
-  std::string error;
-  const auto golden = ParseScreenDump(ReadFile(kGoldenPath), &error);
-  ASSERT_TRUE(golden) << kGoldenPath << ": " << error << " (YRK_UPDATE_GOLDEN=1 writes it)";
-  int differences = 0;
-  for (int y = 0; y < kScreenRows; ++y) {
-    for (int x = 0; x < kScreenColumns; ++x) {
-      const Cell want = (*golden)[y * kScreenColumns + x];
-      const Cell got = run.At(x, y);
-      if (got == want) continue;
-      if (++differences <= 10) {
-        ADD_FAILURE() << what << ": cell (" << x << ", " << y << ") is " << int{got.Char} << "/"
-                      << std::hex << int{got.Attr} << ", golden " << std::dec << int{want.Char}
-                      << "/" << std::hex << int{want.Attr};
-      }
-    }
-  }
-  EXPECT_EQ(differences, 0) << what;
+// Runs the program with the golden dump as its expected screen: the
+// program's own comparison prints any difference on stderr and exits with 4.
+HeadlessRun RunAgainstGolden(std::vector<std::string> arguments,
+                             const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::vector<std::string> golden = GoldenScreenArguments(kGoldenPath);
+  arguments.insert(arguments.end(), golden.begin(), golden.end());
+  return RunHeadless(arguments, files);
 }
 
 struct Text {
@@ -67,9 +36,8 @@ struct Text {
 };
 
 TEST(TitleScreenTest, EmptyWorldTitleMatchesTheGoldenDump) {
-  const HeadlessRun run = RunHeadless({"--seed", "1"}, kSkipToTitle);
-  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
-  ExpectGoldenScreen(run, "title of the empty world");
+  const HeadlessRun run = RunAgainstGolden({"--seed", "1"}, kSkipToTitle);
+  EXPECT_EQ(run.ExitStatus, 0) << "title of the empty world: " << run.Stderr;
   ASSERT_TRUE(run.Screen);
 
   // The title table's sidebar, in the default theme.
@@ -101,10 +69,9 @@ TEST(TitleScreenTest, EmptyWorldTitleMatchesTheGoldenDump) {
 
 TEST(TitleScreenTest, StartUpQuestionsAnsweredByKeysReachTheSameTitle) {
   // Without kelpoyrk.cfg: K(eyboard) and C(olour) answer the two questions;
-  // the licence window opened at the first entry closes with the run.
-  const HeadlessRun run = RunHeadless({"--seed", "1", "--keys", "K C"});
-  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
-  ExpectGoldenScreen(run, "title after the start-up questions");
+  // Esc closes the licence window opened at the first entry.
+  const HeadlessRun run = RunAgainstGolden({"--seed", "1", "--keys", "K C WAIT:50 ESC WAIT:50"}, {});
+  EXPECT_EQ(run.ExitStatus, 0) << "title after the start-up questions: " << run.Stderr;
 }
 
 TEST(TitleScreenTest, QuitQuestionEndsTheProgramOnlyOnYes) {
@@ -134,9 +101,8 @@ TEST(TitleScreenTest, KeysThatOnlyRestartTheTitlePass) {
   // E and N end the title pass, which starts again with nothing changed; a
   // key outside the table is ignored. A is the licence window, closed by Esc.
   for (const char* keys : {"E WAIT:20 N WAIT:20", "X WAIT:20", "A WAIT:50 ESC WAIT:50"}) {
-    const HeadlessRun run = RunHeadless({"--seed", "1", "--keys", keys}, kSkipToTitle);
+    const HeadlessRun run = RunAgainstGolden({"--seed", "1", "--keys", keys}, kSkipToTitle);
     EXPECT_EQ(run.ExitStatus, 0) << keys << ": " << run.Stderr;
-    ExpectGoldenScreen(run, keys);
   }
 }
 

@@ -127,6 +127,52 @@ TEST(HeadlessPlatformTest, WallClockIsVirtual) {
   EXPECT_EQ(t.Hundredths, 23);
 }
 
+TEST(HeadlessPlatformTest, CheckpointsAndTheStopAreAnnouncedAtTheirTimeBeforeTheEngineSeesThem) {
+  // Checkpoints at 10 ms and (two) at 520 ms, the stop LingerUs after the
+  // script: checkpoints at the stop's time come before it, and those past a
+  // maximum time are never reached.
+  struct Case {
+    std::uint64_t LingerUs, MaxTimeUs;
+    std::vector<std::string> Want;
+  };
+  const Case cases[] = {
+      {300000, 600000000, {"check 0 at 10000", "check 1 at 520000", "check 2 at 520000", "stop at 820000"}},
+      {0, 600000000, {"check 0 at 10000", "check 1 at 520000", "check 2 at 520000", "stop at 520000"}},
+      {300000, 400000, {"check 0 at 10000", "stop at 400000"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    FrontendOptions options = Options("a DUMP:x WAIT:50 b EXPECT:y DUMP:z", c.LingerUs, c.MaxTimeUs);
+    HeadlessPlatform* running = nullptr;
+    options.OnCheckpoint = [&](std::size_t index) {
+      seen.push_back("check " + std::to_string(index) + " at " + std::to_string(running->NowUs()));
+    };
+    options.OnStop = [&] {
+      EXPECT_TRUE(running->CloseRequested());
+      seen.push_back("stop at " + std::to_string(running->NowUs()));
+    };
+    HeadlessPlatform platform(options);
+    running = &platform;
+    // The engine polls every millisecond and notices the stop only after it.
+    while (!platform.CloseRequested()) {
+      platform.PollKey();
+      platform.WaitUntil(platform.NowUs() + 7000);
+    }
+    platform.WaitUntil(platform.NowUs() + 5000000);
+    EXPECT_EQ(seen, c.Want) << c.MaxTimeUs;
+  }
+}
+
+TEST(HeadlessPlatformTest, AStopAtTimeZeroIsAnnouncedAtOnce) {
+  int stops = 0;
+  FrontendOptions options = Options("", 0);
+  options.OnStop = [&] { ++stops; };
+  HeadlessPlatform platform(options);
+  EXPECT_EQ(stops, 1);
+  platform.WaitUntil(1000000);
+  EXPECT_EQ(stops, 1) << "only once";
+}
+
 TEST(HeadlessPlatformDeathTest, AnEngineThatIgnoresTheStopIsEnded) {
   EXPECT_EXIT(
       {

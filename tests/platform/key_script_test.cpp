@@ -54,6 +54,28 @@ TEST(KeyScriptTest, WaitsMoveTheClock) {
   EXPECT_TRUE(Parse(" \n\t ").Keys.empty());
 }
 
+TEST(KeyScriptTest, CheckpointsTakeNoTimeAndKeepTheirFileNames) {
+  const KeyScript script = Parse("a DUMP:start.txt WAIT:10 EXPECT:sub/dir/b.txt EXPECT:/abs/c:d b DUMP:x");
+  ASSERT_EQ(script.Keys.size(), 2u);
+  EXPECT_EQ(script.Keys[1].AtUs, 110000u) << "a checkpoint moves no key";
+  struct Want {
+    std::uint64_t AtUs;
+    CheckpointKind Kind;
+    const char* Path;
+  };
+  const Want want[] = {{10000, CheckpointKind::kDump, "start.txt"},
+                       {110000, CheckpointKind::kExpect, "sub/dir/b.txt"},
+                       {110000, CheckpointKind::kExpect, "/abs/c:d"},
+                       {120000, CheckpointKind::kDump, "x"}};
+  ASSERT_EQ(script.Checkpoints.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(script.Checkpoints[i].AtUs, want[i].AtUs) << i;
+    EXPECT_EQ(script.Checkpoints[i].Kind, want[i].Kind) << i;
+    EXPECT_EQ(script.Checkpoints[i].Path, want[i].Path) << i;
+  }
+  EXPECT_EQ(script.EndUs, 120000u) << "a checkpoint at the end does not lengthen the script";
+}
+
 TEST(KeyScriptTest, MalformedScriptsNameTheBadToken) {
   struct Case {
     const char* Text;
@@ -68,6 +90,8 @@ TEST(KeyScriptTest, MalformedScriptsNameTheBadToken) {
       {"\"open", "'\"open'"},        {"\"a\\n\"", "'\"a\\n'"},
       {"\"ab\"c", "'\"ab\"'"},       {"\"tab\there\"", "'\"tab\there\"'"},
       {"\x7F", "'\x7F'"},            {"\xFF", "'\xFF'"},
+      {"a DUMP:", "'DUMP:'"},        {"EXPECT: x", "'EXPECT:'"},
+      {"dump:x", "'dump:x'"},
   };
   for (const Case& c : cases) {
     KeyScript script;

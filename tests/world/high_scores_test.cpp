@@ -14,6 +14,7 @@
 #include "elements/element_table.h"
 #include "platform/screen_dump.h"
 #include "support/board_fixture.h"
+#include "support/golden_screen.h"
 #include "textwin/temp_dir.h"
 #include "textwin/textwin_fixture.h"
 #include "world/atomic_file.h"
@@ -42,25 +43,6 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Compares two screen dumps line by line, naming the first lines that differ.
-void ExpectSameLines(const std::string& got, const std::string& golden, const char* path) {
-  ASSERT_FALSE(golden.empty()) << path << " is missing (YRK_UPDATE_GOLDEN=1 writes it)";
-  std::istringstream a(got);
-  std::istringstream b(golden);
-  std::string line_a, line_b;
-  int differences = 0;
-  for (int n = 1;; ++n) {
-    const bool more_a = static_cast<bool>(std::getline(a, line_a));
-    const bool more_b = static_cast<bool>(std::getline(b, line_b));
-    if (!more_a && !more_b) break;
-    if (line_a == line_b) continue;
-    if (++differences <= 3) ADD_FAILURE() << path << " line " << n << ":\n got    " << line_a << "\n golden " << line_b;
-    line_a.clear();
-    line_b.clear();
-  }
-  EXPECT_EQ(differences, 0) << path << " (YRK_UPDATE_GOLDEN=1 rewrites it)";
 }
 
 HighScoreList ListFromFile(const fs::path& path) {
@@ -231,12 +213,7 @@ TEST_F(HighScoresTest, TheListWindowMatchesTheGoldenDump) {
   const ScreenFrame& shown = keys_.seen[0];
   EXPECT_EQ(Inner(shown, 4), "High scores for Castle");
   EXPECT_TRUE(Inner(shown, 13).starts_with("\xAF Score  Name")) << "the first line is the current line";
-  const char* update = std::getenv("YRK_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(kGoldenPath, std::ios::binary) << FormatScreenDump(shown);
-    return;
-  }
-  ExpectSameLines(FormatScreenDump(shown), ReadFile(kGoldenPath), kGoldenPath);
+  EXPECT_EQ(yrk::test::CheckGoldenScreen(shown, kGoldenPath), "");
 }
 
 TEST_F(HighScoresTest, ANewScoreAsksForTheNameInTheRedBoxAndIsSaved) {

@@ -38,15 +38,28 @@ std::uint64_t HeadlessPlatform::TickTimeUs(std::uint64_t tick) const {
   return tick * 65536ULL * 1000000ULL / 1193182ULL;
 }
 
+// Events at the same time come in this order: checkpoints, the stop, the
+// key, the tick. Nothing past the stop is a checkpoint any more.
 void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
   const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  const std::vector<ScreenCheckpoint>& checks = options_.Keys.Checkpoints;
   for (;;) {
+    const std::uint64_t check_us = next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_
+                                       ? checks[next_check_].AtUs
+                                       : UINT64_MAX;
+    const std::uint64_t stop_us = stopped_ ? UINT64_MAX : stop_us_;
     const std::uint64_t key_us = next_key_ < keys.size() ? keys[next_key_].AtUs : UINT64_MAX;
     const std::uint64_t tick_us = TickTimeUs(next_tick_);
-    const std::uint64_t event_us = std::min(key_us, tick_us);
+    const std::uint64_t event_us = std::min({check_us, stop_us, key_us, tick_us});
     if (event_us > target_us) break;
     now_us_ = std::max(now_us_, event_us);
-    if (key_us <= tick_us) {
+    if (check_us == event_us) {
+      if (options_.OnCheckpoint) options_.OnCheckpoint(next_check_);
+      ++next_check_;
+    } else if (stop_us == event_us) {
+      stopped_ = true;
+      if (options_.OnStop) options_.OnStop();
+    } else if (key_us == event_us) {
       buffer_.push_back(keys[next_key_].Key);
       ++next_key_;
     } else {

@@ -3,6 +3,8 @@
 // polls or waits, scripted keys delivered into a keyboard buffer at their
 // script times, the 18.2 Hz tick driven by the virtual clock, and a stop
 // condition after which CloseRequested() is true. Deterministic and fast.
+// Screen checkpoints of the script and the stop itself are announced to the
+// program (FrontendOptions) at their virtual time, while the engine waits.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -47,6 +49,8 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t now_us_ = 0;
   std::uint64_t stop_us_ = 0;
   std::size_t next_key_ = 0;
+  std::size_t next_check_ = 0;
+  bool stopped_ = false;
   std::uint64_t next_tick_ = 1;
   std::deque<KeyPress> buffer_;
   std::uint8_t shift_ = 0;
