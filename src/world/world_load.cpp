@@ -1,6 +1,8 @@
 // NewWorld and LoadWorld: the world in memory replaced, with its companions.
 #include "world/world_load.h"
 
+#include <algorithm>
+
 #include "elements/element_table.h"
 #include "elements/hints.h"
 #include "script/world_params.h"
@@ -122,8 +124,10 @@ WorldLoadResult LoadWorldBytes(const std::vector<std::uint8_t>& bytes, const std
   if (!directory.empty()) SetWorldDirectory(directory);
   LoadWorldSettings();
   ApplyPalette(false);
-  // The settings may have moved CurrentBoard, only ever onto a listed board.
-  const int current = TheWorld.Info.CurrentBoard;
+  // The settings may have moved CurrentBoard, only ever onto a listed board;
+  // the clamp keeps the index inside the list whatever they do.
+  const int current = std::clamp<int>(TheWorld.Info.CurrentBoard, 0, TheWorld.BoardCount);
+  TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(current);
   MoveBoardInto(world.Boards[static_cast<std::size_t>(current)].Value, TheWorld.Board);
   return result;
 }
