@@ -1,35 +1,26 @@
 #pragma once
 // Small cell and sound helpers shared by the pushing, mechanism and creature
-// behaviours. Reads outside the board's grid (a stored step can be any
-// 16-bit value) see an EDGE tile, so no behaviour indexes past the grid. A namespace of
-// their own keeps these short names apart from other files' helpers.
+// behaviours, on the live board. Reads outside the board's grid (a stored step
+// can be any 16-bit value) see an EDGE tile, so no behaviour indexes past the
+// grid. A namespace of their own keeps these short names apart from other
+// files' helpers.
 #include <cstdint>
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 
 namespace yrk::cells {
 
-inline bool OnGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
-inline bool OnPlayfield(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
+using yrk::DefOf;
+using yrk::OnGrid;
+using yrk::OnPlayfield;
+using yrk::TileAt;
 
-// The tile of a cell, or an EDGE tile outside the grid.
-inline Tile TileAt(int x, int y) {
-  if (!OnGrid(x, y)) return Tile{EDGE, 0};
-  return TheWorld.Board.Tiles[x][y];
-}
+// The live board's tile of a cell, or an EDGE tile outside the grid.
+inline Tile TileAt(int x, int y) { return TileAt(TheWorld.Board, x, y); }
 inline ElementId ElementAt(int x, int y) { return TileAt(x, y).Element; }
-// The row of an element; an element number past the table (a damaged
-// board) gets an inert row: it blocks, is never pushed and never destroyed.
-inline const ElementDef& DefOf(ElementId element) {
-  static const ElementDef kUnknown{};
-  return element < kElementCount ? ElementDefs[element] : kUnknown;
-}
 inline const ElementDef& DefAt(int x, int y) { return DefOf(ElementAt(x, y)); }
 inline bool WalkableAt(int x, int y) { return DefAt(x, y).walkable; }
 

@@ -105,7 +105,7 @@ void TickStar(int stat_id) {
     }
     if (!WalkableAt(tx, ty)) PushCell(tx, ty, dx, dy);
     // The push may have crushed a stat below the star and renumbered the
-    // list; the original moved whichever stat then held the star's index.
+    // list; a faithful copy would move whichever stat then held the star's index.
     const int id = StatAt(x, y);
     if (id < 0) return;
     if (WalkableAt(tx, ty) || ElementAt(tx, ty) == WATER) {

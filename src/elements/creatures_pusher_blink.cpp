@@ -24,8 +24,8 @@ bool PushPlayerAside(int x, int y, bool horizontal) {
   return ElementAt(x, y) != PLAYER;
 }
 
-// The original hurt the player in the ray until his health ran out, which
-// never ends when a hurt takes nothing off; then he is hurt once.
+// A faithful copy would hurt the player in the ray until his health ran
+// out, which never ends when a hurt takes nothing off; here he is hurt once.
 void HurtPlayerInRay() {
   if (WorldSettings[kOuchDamage] <= 0) {
     HurtStat(0);
@@ -119,8 +119,8 @@ void TickBlinkWall(int stat_id) {
     erased = true;
   }
   if (!erased) FireRay(x, y, dx, dy, ray, colour);
-  // The ray may have destroyed a stat below this one; the original then set
-  // the countdown of whichever stat took its index. Find the wall by its cell.
+  // The ray may have destroyed a stat below this one; a faithful copy would
+  // then set the countdown of whichever stat took its index. Find the wall by its cell.
   const int wall = StatAt(x, y);
   if (wall >= 0) StatRef(wall).P3 = static_cast<std::uint8_t>(2 * period + 1);
 }

@@ -95,8 +95,8 @@ void TouchScroll(int x, int y, int, std::int16_t&, std::int16_t&) {
   cells::QueueGameSound(GameTextId::ScrollSnd, 2);
   const int scroll = StatAt(x, y);
   // A scroll cell without a stat (a damaged board) has no text to read; it
-  // is taken off the board as a read scroll would be. The original read the
-  // stat list at index -1.
+  // is taken off the board as a read scroll would be. A faithful copy would
+  // read the stat list at index -1.
   if (scroll <= 0) {
     if (scroll < 0 && cells::OnPlayfield(x, y)) items::ReplaceElement(x, y, EMPTY);
     return;
@@ -107,7 +107,7 @@ void TouchScroll(int x, int y, int, std::int16_t&, std::int16_t&) {
   RunScript(scroll, stat.ScriptPos, GameText(GameTextId::DefaultScrollName));
   // Only a stat other than the player, and only on the scroll's own board:
   // the script may have let the player into the cell or changed the board,
-  // where the original removed whatever stat stood at (x, y).
+  // where a faithful copy would remove whatever stat stood at (x, y).
   if (TheWorld.Info.CurrentBoard != board) return;
   const int left = StatAt(x, y);
   if (left > 0) RemoveStat(left);

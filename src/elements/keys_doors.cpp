@@ -26,8 +26,8 @@ void TouchKey(int x, int y, int, std::int16_t&, std::int16_t&) {
   const ElementDef& def = ElementDefs[KEY];
   const int colour = KeyColour(x, y);
   // Colour 0 has no counter (Keys counts colours 1..7): a black key cannot be
-  // carried, so it stays and only the refusal sound plays. The original
-  // counted it in the byte before the key counts.
+  // carried, so it stays and only the refusal sound plays. A faithful copy
+  // would count it in the byte before the key counts.
   if (colour == 0) {
     cells::QueueGameSound(GameTextId::KeySndFail, 2);
     return;

@@ -52,7 +52,7 @@ void RotateConveyor(int x, int y, int direction) {
     } else if (!DefOf(tiles[i].Element).pushable) {
       can_move = false;
     }
-    // The original took a stat for granted wherever the element carries one;
+    // A faithful copy takes a stat for granted wherever the element carries one;
     // a cell of such an element without a stat moves as a plain tile here.
     stats[i] = DefOf(tiles[i].Element).cycle >= 0 ? StatAt(cx, cy) : -1;
   }

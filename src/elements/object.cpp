@@ -5,18 +5,13 @@
 #include "script/interpreter_functions.h"
 #include "script/kinds.h"
 #include "script/script_hooks.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/primitives.h"
 
 namespace yrk {
 
 bool ObjectInspectArmed = false;
-
-namespace {
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
-
-}  // namespace
 
 void TickObject(int stat_id) {
   Board& board = TheWorld.Board;
@@ -28,7 +23,7 @@ void TickObject(int stat_id) {
   if (self.ScriptPos >= 0) {
     kept = RunScript(stat_id, self.ScriptPos, GameText(GameTextId::DefaultObjectName));
   }
-  // The original compared only the board number; a #BOARD to the same board
+  // A faithful copy compares only the board number; a #BOARD to the same board
   // or a world load also replaces the live stats, and the index may be gone.
   if (!kept || TheWorld.Info.CurrentBoard != board_before ||
       ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {

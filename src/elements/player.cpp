@@ -13,6 +13,7 @@
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -56,7 +57,7 @@ int CountPlayerBullets() {
   int count = 0;
   for (int i = 0; i <= board.StatCount && i < kMaxStats; ++i) {
     const Stat& stat = board.Stats[static_cast<std::size_t>(i)];
-    if (stat.X > kBoardWidth + 1 || stat.Y > kBoardHeight + 1) continue;
+    if (!OnGrid(stat.X, stat.Y)) continue;
     if (board.Tiles[stat.X][stat.Y].Element == BULLET && stat.P1 == 0) ++count;
   }
   return count;

@@ -1,59 +1,13 @@
 // The turn of a PLAYER stat other than stat 0: it shoots and steps with the
 // same input, but a step moves the real player, stat 0.
-#include "elements/element_table.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
 #include "input/input.h"
-#include "sound/sound.h"
 #include "world/model.h"
-#include "world/primitives.h"
-#include "world/sidebar.h"
 
 namespace yrk {
 
 using namespace player_detail;
-
-namespace {
-
-// Notes 64, 48 and 32, one tick each.
-constexpr char kCloneShotPattern[] = {64, 1, 48, 1, 32, 1};
-
-bool CellInRange(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
-
-void CloneFire(int x, int y) {
-  if (Controls.ShiftFire && (Controls.MoveDX != 0 || Controls.MoveDY != 0)) {
-    PlayerDirX = Controls.MoveDX;
-    PlayerDirY = Controls.MoveDY;
-  }
-  WorldInfo& info = TheWorld.Info;
-  const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
-  if ((PlayerDirX == 0 && PlayerDirY == 0) || max_shots == 0 || info.Ammo <= 0) return;
-  if (max_shots > CountPlayerBullets() && ShootProjectile(BULLET, x, y, PlayerDirX, PlayerDirY, 0)) {
-    --info.Ammo;
-    SidebarRefresh();
-    SoundPlayPattern(2, std::string_view(kCloneShotPattern, sizeof kCloneShotPattern));
-    ClearStepInput();
-  }
-}
-
-void CloneStep(int x, int y) {
-  PlayerDirX = Controls.MoveDX;
-  PlayerDirY = Controls.MoveDY;
-  int tx = x + Controls.MoveDX;
-  int ty = y + Controls.MoveDY;
-  if (!CellInRange(tx, ty)) return;
-  ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].touchProc(tx, ty, 0, Controls.MoveDX,
-                                                              Controls.MoveDY);
-  if (Controls.MoveDX == 0 && Controls.MoveDY == 0) return;
-  tx = x + Controls.MoveDX;
-  ty = y + Controls.MoveDY;
-  if (!CellInRange(tx, ty)) return;
-  if (ElementDefs[TheWorld.Board.Tiles[tx][ty].Element].walkable) MoveStat(0, tx, ty);
-}
-
-}  // namespace
 
 void TickPlayerClone(int stat_id) {
   if (stat_id < 0 || stat_id > TheWorld.Board.StatCount || stat_id >= kMaxStats) return;
@@ -62,9 +16,9 @@ void TickPlayerClone(int stat_id) {
   const int x = clone.X;
   const int y = clone.Y;
   if (Controls.ShiftFire || Controls.KeyCode == ' ') {
-    CloneFire(x, y);
+    Fire(PlayerActor{true, x, y});
   } else if (Controls.MoveDX != 0 || Controls.MoveDY != 0) {
-    CloneStep(x, y);
+    Move(PlayerActor{true, x, y});
   }
   WorldInfo& info = TheWorld.Info;
   // Clones hasten the clocks but never let them run out.

@@ -7,8 +7,6 @@
 
 namespace yrk::player_detail {
 
-constexpr int kBoardTickWrap = 420;  // the board tick runs 1..420
-
 // Translates the game text's notation and queues it at priority.
 void QueueSound(int priority, GameTextId id);
 // Sends InputTerminal + label from stat 0, respecting locks; nothing while
@@ -22,6 +20,21 @@ std::uint8_t UpperKey(std::uint8_t code);
 // Number of player bullets on the board (BULLET cells of stats with P1 0).
 int CountPlayerBullets();
 void AdvanceBoardTick();
+
+// Whose turn acts on the player's input: stat 0 (the default) or a clone
+// standing at (x, y). A clone sends no labels, gives no hints, shoots only
+// with ammo above 0 (with a sound of its own) and never clicks; its step
+// moves stat 0 onto the cell beside the clone.
+struct PlayerActor {
+  bool clone = false;
+  int x = 0;
+  int y = 0;
+};
+// Step 3 of stat 0's turn, step 1 of a clone's: aim and shoot a bullet.
+void Fire(const PlayerActor& actor);
+// Step 4 of stat 0's turn, step 2 of a clone's: touch the cell ahead, then
+// move stat 0 onto it when it is walkable.
+void Move(const PlayerActor& actor);
 
 // Steps 6 to 12 of stat 0's turn.
 void RunTurnClocks();

@@ -12,6 +12,7 @@
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "sound/speaker_events.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -32,10 +33,6 @@ constexpr std::uint64_t kStepClickUs = 2000;
 Stat& Player() { return TheWorld.Board.Stats[0]; }
 bool PlayerLocked() { return Player().P2 == 1; }
 bool StepGiven() { return Controls.MoveDX != 0 || Controls.MoveDY != 0; }
-// A cell of the board or its ring (the player beside the ring looks onto it).
-bool OnBoardOrRing(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
 
 void DeathAndGrace() {
   WorldInfo& info = TheWorld.Info;
@@ -66,64 +63,96 @@ void SendShiftLabels() {
   if (PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
 }
 
-void Fire() {
-  TurnTaken = true;
-  if (Controls.ShiftFire && StepGiven()) {
-    PlayerDirX = Controls.MoveDX;
-    PlayerDirY = Controls.MoveDY;
-  }
-  if (PlayerDirX == 0 && PlayerDirY == 0) return;
-  SendShiftLabels();
-  WorldInfo& info = TheWorld.Info;
-  const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
-  if (max_shots == 0) {
-    FlashHint(Hint::kNoShooting, kHintDuration, GameText(GameTextId::CantShootMsg));
-  } else if (info.Ammo == 0) {
-    FlashHint(Hint::kOutOfAmmo, kHintDuration, GameText(GameTextId::OutOfAmmoMsg));
-  } else if (max_shots > CountPlayerBullets() &&
-             ShootProjectile(BULLET, Player().X, Player().Y, PlayerDirX, PlayerDirY, 0)) {
-    --info.Ammo;
-    SidebarRefresh();
-    QueueSound(2, GameTextId::PlayerShootSnd);
-    ClearStepInput();
-  }
-}
-
 bool ClickAllowed() {
   if (!SoundQueue.SoundOn) return false;
   return !SoundPatternPlaying();
 }
 
-void Move() {
-  TurnTaken = true;
+// The cell the input acts from: stat 0's, read anew each time (a touch may
+// have moved him), or the cell of the clone whose turn it is.
+int OriginX(const PlayerActor& actor) { return actor.clone ? actor.x : Player().X; }
+int OriginY(const PlayerActor& actor) { return actor.clone ? actor.y : Player().Y; }
+
+void SendStepLabels() {
   if (Controls.MoveDY == -1) SendTerminalLabel(":UP");
   if (Controls.MoveDY == 1) SendTerminalLabel(":DOWN");
   if (Controls.MoveDX == -1) SendTerminalLabel(":LEFT");
   if (Controls.MoveDX == 1) SendTerminalLabel(":RIGHT");
+}
+
+// Notes 64, 48 and 32, one tick each: a clone's shot.
+constexpr char kCloneShotPattern[] = {64, 1, 48, 1, 32, 1};
+
+}  // namespace
+
+namespace player_detail {
+
+void Fire(const PlayerActor& actor) {
+  if (!actor.clone) TurnTaken = true;
+  if (Controls.ShiftFire && StepGiven()) {
+    PlayerDirX = Controls.MoveDX;
+    PlayerDirY = Controls.MoveDY;
+  }
+  if (PlayerDirX == 0 && PlayerDirY == 0) return;
+  if (!actor.clone) SendShiftLabels();
+  WorldInfo& info = TheWorld.Info;
+  const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
+  if (actor.clone) {
+    if (max_shots == 0 || info.Ammo <= 0) return;
+  } else if (max_shots == 0) {
+    FlashHint(Hint::kNoShooting, kHintDuration, GameText(GameTextId::CantShootMsg));
+    return;
+  } else if (info.Ammo == 0) {
+    FlashHint(Hint::kOutOfAmmo, kHintDuration, GameText(GameTextId::OutOfAmmoMsg));
+    return;
+  }
+  if (max_shots > CountPlayerBullets() &&
+      ShootProjectile(BULLET, OriginX(actor), OriginY(actor), PlayerDirX, PlayerDirY, 0)) {
+    --info.Ammo;
+    SidebarRefresh();
+    if (actor.clone) {
+      SoundPlayPattern(2, std::string_view(kCloneShotPattern, sizeof kCloneShotPattern));
+    } else {
+      QueueSound(2, GameTextId::PlayerShootSnd);
+    }
+    ClearStepInput();
+  }
+}
+
+void Move(const PlayerActor& actor) {
+  if (!actor.clone) {
+    TurnTaken = true;
+    SendStepLabels();
+  }
   PlayerDirX = Controls.MoveDX;
   PlayerDirY = Controls.MoveDY;
   {
-    const int x = Player().X + Controls.MoveDX;
-    const int y = Player().Y + Controls.MoveDY;
-    if (!OnBoardOrRing(x, y)) return;
-    ElementDefs[TheWorld.Board.Tiles[x][y].Element].touchProc(x, y, 0, Controls.MoveDX,
-                                                              Controls.MoveDY);
+    // A cell of the ring is touched too (the player beside it looks onto it).
+    const int x = OriginX(actor) + Controls.MoveDX;
+    const int y = OriginY(actor) + Controls.MoveDY;
+    if (!OnGrid(x, y)) return;
+    DefOf(TheWorld.Board.Tiles[x][y].Element).touchProc(x, y, 0, Controls.MoveDX, Controls.MoveDY);
   }
   if (!StepGiven()) return;
-  // The touch may have moved the player (a passage): take the cell anew.
-  const int x = Player().X + Controls.MoveDX;
-  const int y = Player().Y + Controls.MoveDY;
-  if (!OnBoardOrRing(x, y)) return;
-  const bool click = ClickAllowed();
-  const std::uint64_t click_us = CurrentPlatform().NowUs();
-  if (click) sound_detail::SpeakerAt(kStepClickHz, click_us);
-  const bool walkable = ElementDefs[TheWorld.Board.Tiles[x][y].Element].walkable;
-  // The tone stopped a few microseconds after it started, one edge of the
-  // speaker: stamped events would render nothing that short, so the stop
-  // is stamped kStepClickUs after the start.
-  if (click) sound_detail::SpeakerAt(0, click_us + kStepClickUs);
+  const int x = OriginX(actor) + Controls.MoveDX;
+  const int y = OriginY(actor) + Controls.MoveDY;
+  if (!OnGrid(x, y)) return;
+  const bool walkable = DefOf(TheWorld.Board.Tiles[x][y].Element).walkable;
+  if (!actor.clone) {
+    // The tone stopped a few microseconds after it started, one edge of the
+    // speaker: stamped events would render nothing that short, so the stop
+    // is stamped kStepClickUs after the start.
+    const bool click = ClickAllowed();
+    const std::uint64_t click_us = CurrentPlatform().NowUs();
+    if (click) sound_detail::SpeakerAt(kStepClickHz, click_us);
+    if (click) sound_detail::SpeakerAt(0, click_us + kStepClickUs);
+  }
   if (walkable) MoveStat(0, x, y);
 }
+
+}  // namespace player_detail
+
+namespace {
 
 void TorchKey() {
   TurnTaken = true;
@@ -200,9 +229,9 @@ void PlayerTurn() {
   if (PlayerLocked()) ClearStepAndShift();
   DeathAndGrace();
   if (Controls.ShiftFire || Controls.KeyCode == ' ') {
-    Fire();
+    Fire(PlayerActor{});
   } else if (StepGiven()) {
-    Move();
+    Move(PlayerActor{});
   }
   Keys();
   RunTurnClocks();

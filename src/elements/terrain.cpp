@@ -63,12 +63,12 @@ void TouchPassage(int x, int y, int, std::int16_t& step_x, std::int16_t& step_y)
 
 void TouchEdge(int, int, int source_stat_id, std::int16_t& step_x, std::int16_t& step_y) {
   // An EDGE cell met as the arrival cell of a crossing blocks: crossing on
-  // from there could chain boards without end. The original recursed.
+  // from there could chain boards without end, as a faithful copy's recursion does.
   if (edge_crossing) return;
   const EdgeExit edge = ExitFor(step_x, step_y);
   const int target = TheWorld.Board.Info.Exits[static_cast<std::size_t>(edge.exit)];
   // An exit naming a board the world does not have blocks like no exit;
-  // the original switched to it anyway.
+  // a faithful copy would switch to it anyway.
   if (target == 0 || target > TheWorld.BoardCount) return;
   const int ax = edge.arrival_x;
   const int ay = edge.arrival_y;

@@ -40,8 +40,8 @@ void PushWordChar(std::string& word, char c) {
 
 // Settings that index fixed storage are held to what that storage allows.
 std::int16_t BoundSetting(int index, std::int16_t value) {
-  // Originally stored as given: a stat limit above 255 let AddStat write past
-  // the stat list, a flag length of 0 divided by zero.
+  // A faithful copy stores them as given: a stat limit above 255 lets AddStat
+  // write past the stat list, a flag length of 0 divides by zero.
   if (index == kMaxStatsSetting && value > kMaxStatLimit) return kMaxStatLimit;
   if (index == kFlagLength) return static_cast<std::int16_t>(std::clamp<int>(value, 1, kFlagAreaLen));
   return value;
@@ -202,8 +202,8 @@ void ApplyElementProperty(ElementId element, std::string_view property, std::str
 int StartBoardFromConfig(int current_board, int board_count, bool is_save) {
   int start = WorldSettings[kStartBoard];
   if (start == -1 || is_save) return current_board;
-  // Originally taken as given; a board that does not exist would be unpacked
-  // from an empty slot, so it is ignored.
+  // A faithful copy takes it as given and unpacks a board that does not exist
+  // from an empty slot; here it is ignored.
   if (start < 0 || start > board_count) return current_board;
   return start;
 }

@@ -41,7 +41,7 @@ void AllocateWorkBuffers() {
 }
 
 void ReleaseWorkBuffers() {
-  // The original released only these two; the other buffers go too, which
+  // A faithful copy releases only these two; the other buffers go too, which
   // changes nothing the user sees.
   ReleaseIoBuffer();
   ScriptLoadBuffer = {};
@@ -83,7 +83,7 @@ int RunProgram(const ProgramOptions& options) {
   RunStartupOptions();
   ExportCount = 0;
   if (!QuitRequested) {
-    ScreenSetMode(80, 1);
+    ScreenSetMode(1);
     TextWindowStartup();
     AllocateWorkBuffers();
     ScreenHideCursor();

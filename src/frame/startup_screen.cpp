@@ -89,7 +89,7 @@ bool AskMachineQuestions() {
 }  // namespace
 
 void RunStartupOptions() {
-  // Any letter case, as the original's file system matched names.
+  // Any letter case, as a DOS file system matches names.
   const std::string path = FindCompanionFile("", "kelpoyrk", ".cfg");
   const StartupFileLines lines = path.empty() ? StartupFileLines{} : ReadStartupFile(path);
   if (!lines[0].empty()) StartupWorldName = lines[0];

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "input/input.h"
-#include "input/input_detail.h"
 #include "platform/platform.h"
 #include "video/video.h"
 
@@ -13,12 +12,15 @@ ControlState Controls;
 
 namespace {
 
+// Between polls that got nothing: under one timer tick.
+constexpr std::uint64_t kIdleWaitUs = 10000;
+
 // Waits (never spinning) for the code that follows a prefix code.
 std::optional<KeyPress> ReadFollowingKey(Platform& platform) {
   for (;;) {
     if (auto key = platform.PollKey()) return key;
     if (platform.CloseRequested()) return std::nullopt;
-    platform.WaitUntil(platform.NowUs() + input_detail::kIdleWaitUs);
+    WaitBetweenPolls();
   }
 }
 
@@ -54,7 +56,7 @@ void PollStick() {
   }
 }
 
-// The original added into 16-bit accumulators that wrapped when the mouse was
+// A faithful copy adds into 16-bit accumulators that wrap when the mouse is
 // not the controller; they saturate here instead.
 std::int16_t AddSaturated(std::int16_t a, int b) {
   const int sum = a + b;
@@ -179,8 +181,13 @@ void WaitForKeyCode() {
       Controls.KeyCode = kKeyEscape;
       return;
     }
-    platform.WaitUntil(platform.NowUs() + input_detail::kIdleWaitUs);
+    WaitBetweenPolls();
   }
+}
+
+void WaitBetweenPolls() {
+  Platform& platform = CurrentPlatform();
+  platform.WaitUntil(platform.NowUs() + kIdleWaitUs);
 }
 
 }  // namespace yrk

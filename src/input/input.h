@@ -44,6 +44,9 @@ void PollControls();
 // are lost. PollControls starts with it; a loop that waits without polling
 // calls it so that a key left with the platform does not end every wait.
 void DrainKeyboard();
+// What every polling loop does after a pass that found nothing: sleeps
+// through the platform for under one timer tick, or until input arrives.
+void WaitBetweenPolls();
 // Polls until a key code arrives; joystick and mouse steps do not end it.
 // When the platform asks the program to end, KeyCode becomes Esc.
 void WaitForKeyCode();

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "input/input.h"
-#include "input/input_detail.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "video/console.h"
@@ -22,11 +21,6 @@ bool EscapeRead() {
   return escape;
 }
 
-void Idle() {
-  Platform& platform = CurrentPlatform();
-  platform.WaitUntil(platform.NowUs() + input_detail::kIdleWaitUs);
-}
-
 // One calibration step; false when aborted with Esc.
 bool CalibrationStep(const char* prompt, std::int16_t& x, std::int16_t& y) {
   ConsoleWrite(prompt);
@@ -35,12 +29,12 @@ bool CalibrationStep(const char* prompt, std::int16_t& x, std::int16_t& y) {
     ReadStick(x, y);
     if (EscapeRead()) return false;
     if (StickButtonDown()) break;
-    Idle();
+    WaitBetweenPolls();
   }
   DelayMs(25);
   while (StickButtonDown()) {
     if (EscapeRead()) return false;
-    Idle();
+    WaitBetweenPolls();
   }
   DelayMs(25);
   ConsoleWriteLine("");
@@ -78,7 +72,7 @@ bool CalibrationRound() {
 
 }  // namespace
 
-// The original counted game-port loop iterations, bounded by 3 timer ticks;
+// A faithful copy counts game-port loop iterations, bounded by 3 timer ticks;
 // the platform hands over a finished reading, so nothing waits here.
 void ReadStick(std::int16_t& x, std::int16_t& y) {
   const StickReading r = CurrentPlatform().ReadStick();

@@ -39,8 +39,8 @@ int BoardByLabel(int stat_index, std::int16_t& cursor) {
   const std::int16_t before = cursor;
   ScriptReadWord(stat_index, cursor);
   const std::string label = CurrentWord.Str();
-  // The original also took an empty word as a label, so a missing board
-  // reference matched any board named ":" followed by a blank.
+  // A faithful copy also takes an empty word as a label, so a missing board
+  // reference matches any board named ":" followed by a blank.
   if (!label.empty()) {
     for (int board = 0; board <= TheWorld.BoardCount && board < kMaxBoards; ++board) {
       if (NameHasLabel(TheWorld.BoardNames[static_cast<std::size_t>(board)].View(), label)) {
@@ -91,9 +91,9 @@ void BoardCmd(InterpreterState& st) {
   ScriptHooks.draw_all_tiles();
   BoardEnter();
   const Stat& player = TheWorld.Board.Stats[0];
-  // MoveStat is given playfield cells only (the original passed any
+  // MoveStat is given playfield cells only (a faithful copy passes any
   // positive values on).
-  if (x > 0 && y > 0 && OnPlayfield(x, y) && (player.X != x || player.Y != y)) MoveStat(0, x, y);
+  if (OnPlayfield(x, y) && (player.X != x || player.Y != y)) MoveStat(0, x, y);
 
   // The call goes on with the stat of the same index on the new board.
   if (st.stat_index > TheWorld.Board.StatCount) {

@@ -58,8 +58,8 @@ void Shove(InterpreterState& st) {
   ReadCellAndStep(st, x, y, dx, dy);
   const int to_x = x + dx;
   const int to_y = y + dy;
-  // The original also shoved ring cells (or cells beyond the board a BY or
-  // AT step reached), leaving a hole in the board's edge.
+  // A faithful copy also shoves ring cells (or cells beyond the board a BY or
+  // AT step reaches), leaving a hole in the board's edge.
   if (!OnPlayfield(x, y) || !OnPlayfield(to_x, to_y)) return;
   Board& board = TheWorld.Board;
   const ElementId element = board.Tiles[x][y].Element;
@@ -89,8 +89,8 @@ void Step(InterpreterState& st) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
   ReadCellAndStep(st, x, y, dx, dy);
-  // Cells off the board (the original looked there too) hold no stat.
-  if (!OnBoardGrid(x, y)) return;
+  // Cells off the board (a faithful copy looks there too) hold no stat.
+  if (!OnGrid(x, y)) return;
   const int target = StatAt(x, y);
   if (target < 0) return;
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(target)];
@@ -105,8 +105,8 @@ void Pset(InterpreterState& st) {
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
-  // Cells off the board (the original looked there too) hold no stat.
-  const int target = OnBoardGrid(x, y) ? StatAt(x, y) : -1;
+  // Cells off the board (a faithful copy looks there too) hold no stat.
+  const int target = OnGrid(x, y) ? StatAt(x, y) : -1;
   if (target < 0) return;
   ScriptReadWord(st.stat_index, Cursor(st));
   const std::string field = CurrentWord.Str();

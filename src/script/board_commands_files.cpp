@@ -17,8 +17,8 @@ void Load(InterpreterState& st) {
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
-  // The original read the cell even off the board.
-  if (!OnBoardGrid(x, y) || TheWorld.Board.Tiles[x][y].Element != OBJECT) return;
+  // A faithful copy reads the cell even off the board.
+  if (!OnGrid(x, y) || TheWorld.Board.Tiles[x][y].Element != OBJECT) return;
   const int target = StatAt(x, y);
   const bool append = CurrentWord == "APPEND";
   if (append) ScriptReadWord(st.stat_index, Cursor(st));

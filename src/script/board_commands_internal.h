@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "script/state.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -47,12 +48,6 @@ void Out(InterpreterState& st);
 void XOut(InterpreterState& st);
 
 // Small shared helpers.
-inline bool OnPlayfield(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
-inline bool OnBoardGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
 // The running stat (a scratch record for an index outside the table).
 Stat& Self(const InterpreterState& st);
 inline std::int16_t& Cursor(InterpreterState& st) { return *st.cursor; }

@@ -41,8 +41,8 @@ void QuickSave(InterpreterState& st) {
   ScriptReadWord(st.stat_index, Cursor(st));
   const std::string word = CurrentWord.Str();
   if (word.empty()) {
-    // The original took the world's name as it stood, so a name holding a
-    // path wrote the game outside the directory of saves.
+    // A faithful copy takes the world's name as it stands, so a name holding
+    // a path writes the game outside the directory of saves.
     const std::string_view world_name = TheWorld.Info.Name.View().substr(0, kSaveNameLen);
     if (QuickSaveName.Empty() && SafeFileName(world_name)) QuickSaveName = world_name;
     if (!QuickSaveName.Empty()) SaveWorld(QuickSaveName.View(), kSaveExtension);

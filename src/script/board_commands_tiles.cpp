@@ -64,10 +64,10 @@ void Change(InterpreterState& st) {
                 "Bad #CHANGE from " + from_word + " to " + CurrentWord.Str());
     return;
   }
-  if (to.Colour == 0 && !to.ForeIsBlack) to.Colour = ElementDefs[to.Element].colour;
+  if (to.Colour == 0 && !to.ForeIsBlack) to.Colour = DefOf(to.Element).colour;
   // An element that never carries a stat is emptied first (keeping the
   // colour), so PutTile replaces it; DARKNESS matches every element.
-  const bool empty_first = from.Element < kElementCount && ElementDefs[from.Element].cycle < 0;
+  const bool empty_first = DefOf(from.Element).cycle < 0;
   int x = 0;
   int y = 1;
   while (FindNextTile(x, y, from)) {
@@ -91,8 +91,8 @@ void Color(InterpreterState& st) {
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
-  // The original wrote any cell a BY or AT step reached, also off the board.
-  if (!OnBoardGrid(x, y)) return;
+  // A faithful copy writes any cell a BY or AT step reaches, also off the board.
+  if (!OnGrid(x, y)) return;
   TheWorld.Board.Tiles[x][y].Colour = MakeColour(fg, bg);
   Redraw(x, y);
 }

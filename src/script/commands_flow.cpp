@@ -14,6 +14,7 @@
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/primitives.h"
@@ -34,13 +35,12 @@ void PutBack(InterpreterState& st) {
   if (CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
 }
 
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
-
-// #GO and #TRY: true when the object moved.
-bool StepOnce(InterpreterState& st) {
+// #GO and #TRY: true when the object moved; direction_read false after a
+// bad direction (faulted).
+bool StepOnce(InterpreterState& st, bool& direction_read) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  ReadDirection(st.stat_index, Cursor(st), dx, dy);
+  direction_read = ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const Stat& self = Self(st);
   const int x = self.X + dx;
   const int y = self.Y + dy;
@@ -53,12 +53,20 @@ bool StepOnce(InterpreterState& st) {
 }
 
 void Go(InterpreterState& st) {
-  if (!StepOnce(st)) st.repeat = true;
+  bool direction_read = true;
+  if (!StepOnce(st, direction_read)) st.repeat = true;
+  // After a bad direction the fault has stopped the script (cursor -1), and
+  // a faithful copy then skipped the rest of the line from there, read the
+  // end of the text and so ended the script: #GO faulted once while "/"
+  // faulted on every turn. The line is not skipped, so the repeat brings
+  // #GO back to fault again on the next turn, as "/" does.
+  if (!direction_read) st.line_done = false;
   st.stop = true;
 }
 
 void Try(InterpreterState& st) {
-  if (StepOnce(st)) {
+  bool direction_read = true;
+  if (StepOnce(st, direction_read)) {
     st.stop = true;
   } else {
     st.continue_chain = true;
@@ -146,8 +154,8 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
     int position = 0;
     while (FindLabelInRecipients(st.stat_index, address, index, position, prefix)) {
       Stat& target = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
-      // RESTART gives position 0 without a label line; the original then
-      // wrote over the script's second byte. Only the find-character of a
+      // RESTART gives position 0 without a label line; a faithful copy then
+      // writes over the script's second byte. Only the find-character of a
       // found line is changed here.
       const int at = position + 1;
       if (target.Script != nullptr && at < target.ScriptLen && target.Script[at] == find) {

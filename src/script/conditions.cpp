@@ -8,12 +8,13 @@
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 
 namespace yrk {
 namespace {
 
-// NOT NOT ... nests one evaluation per word; the original had no limit.
+// NOT NOT ... nests one evaluation per word; a faithful copy has no limit.
 constexpr int kMaxConditionNesting = 64;
 int condition_nesting = 0;
 
@@ -31,11 +32,15 @@ bool TileInDirection(const Stat& own, int dx, int dy, Tile& tile) {
     tile = own.UnderTile;
     return true;
   }
-  return TileAt(own.X + dx, own.Y + dy, tile);
+  const int x = own.X + dx;
+  const int y = own.Y + dy;
+  if (!OnGrid(x, y)) return false;
+  tile = TileAt(TheWorld.Board, x, y);
+  return true;
 }
 
-// The faults of COLOR, AT, DETECT and ANY leave the condition false; the
-// original left the result undefined.
+// The faults of COLOR, AT, DETECT and ANY leave the condition false; a
+// faithful copy leaves the result undefined.
 bool ColorCondition(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   std::int16_t dx = 0;
@@ -138,12 +143,25 @@ bool AnyCondition(int stat_index, std::int16_t& cursor) {
   return FindNextTile(x, y, kind);
 }
 
+// No condition at all: an empty word, or THEN with nothing after it. A
+// faithful copy looked the empty word up as a flag name, which finds an
+// empty flag slot, so a bare #IF held while any slot was free. It is the
+// "Bad condition" fault instead, and the condition is false.
+bool ConditionMissing(int stat_index, std::int16_t& cursor, const std::string& word) {
+  if (!word.empty() && !(word == "THEN" && ScriptPeekWord(stat_index, cursor).empty())) return false;
+  ScriptFault(stat_index, cursor, "Bad condition");
+  return true;
+}
+
 bool Evaluate(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   const Stat& player = Player();
   const std::string word = CurrentWord.Str();
+  if (ConditionMissing(stat_index, cursor, word)) return false;
   if (word == "NOT") {
     ScriptReadWord(stat_index, cursor);
+    // NOT of a missing condition is not made true by the negation.
+    if (ConditionMissing(stat_index, cursor, CurrentWord.Str())) return false;
     return !EvaluateCondition(stat_index, cursor);
   }
   if (word == "ALLIGNED") return own.X == player.X || own.Y == player.Y;

@@ -17,8 +17,8 @@ std::int8_t ScriptMouseY = 0;
 
 namespace {
 
-// RANDOM RANDOM ... nests one value reading per word. The original recursed
-// without limit; past this depth a value reads as missing.
+// RANDOM RANDOM ... nests one value reading per word. A faithful copy
+// recurses without limit; past this depth a value reads as missing.
 constexpr int kMaxValueNesting = 64;
 int value_nesting = 0;
 

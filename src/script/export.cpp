@@ -6,6 +6,7 @@
 
 #include "elements/element_table.h"
 #include "frame/frame_state.h"
+#include "world/board_vocabulary.h"
 #include "world/file_places.h"
 #include "world/primitives.h"
 
@@ -21,10 +22,6 @@ std::string Offsets(std::string_view command, int dx, int dy) {
 // An attribute below 16 is written with a black background word after it.
 std::string ColourText(std::uint8_t colour) {
   return colour < 16 ? std::to_string(colour) + " 0" : std::to_string(colour);
-}
-
-bool OnBoardGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
 }
 
 }  // namespace
@@ -43,16 +40,16 @@ std::string ExportTileText(Tile tile, std::uint8_t glyph, int dx, int dy) {
 bool ExportTile(int x, int y, int dx, int dy) {
   const int cell_x = x + dx;
   const int cell_y = y + dy;
-  // The original read whatever memory the values pointed at.
-  if (!OnBoardGrid(cell_x, cell_y)) return false;
+  // A faithful copy reads whatever memory the values point at.
+  if (!OnGrid(cell_x, cell_y)) return false;
   const Tile tile = TheWorld.Board.Tiles[cell_x][cell_y];
-  // An OBJECT tile without a stat shows the element table's glyph (the
-  // original read the stat record at index -1).
-  std::uint8_t glyph = tile.Element < kElementCount ? ElementDefs[tile.Element].glyph : 0;
+  // An OBJECT tile without a stat shows the element table's glyph (a
+  // faithful copy reads the stat record at index -1).
+  std::uint8_t glyph = DefOf(tile.Element).glyph;
   const int stat = StatAt(cell_x, cell_y);
   if (stat >= 0) glyph = TheWorld.Board.Stats[static_cast<std::size_t>(stat)].P1;
   const std::string text = ExportTileText(tile, glyph, dx, dy);
-  // The original wrote past the buffer's end once it was full; here a record
+  // A faithful copy writes past the buffer's end once it is full; here a record
   // that does not fit whole (with the end marks) is refused.
   if (text.empty() || ExportWritePos > ExportBuffer.size() ||
       ExportBuffer.size() - ExportWritePos < text.size() + kExportEndMarks) {

@@ -111,6 +111,9 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
       --script_call_depth;
       return true;
     }
+    // SAVEDGAMES as the last word read (#QUICKLOAD SAVEDGAMES, or any
+    // command ending on it) ends the call here: no text is shown, the cursor
+    // is left as it stands and nothing is replaced.
     if (CurrentWord == "SAVEDGAMES") {
       --script_call_depth;
       return !st.replace;

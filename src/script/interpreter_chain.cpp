@@ -8,6 +8,7 @@
 #include "script/interpreter_internal.h"
 #include "script/kinds.h"
 #include "script/reader.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/primitives.h"
 
@@ -15,8 +16,6 @@ namespace yrk::interp {
 namespace {
 
 unsigned world_loads = 0;
-
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // A label word: jump there if the object has it, else fault unless it
 // addresses others (target:label).
@@ -77,6 +76,9 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
     ScriptFault(st.stat_index, Cursor(st), "Bad direction " + CurrentWord.Str());
     return;
   }
+  // The text ended with the direction: the reader then leaves the cursor on
+  // its last character.
+  const bool text_ended = CurrentChar == 0;
   if (dx != 0 || dy != 0) {
     const Stat& self = Self(st);
     const int x = self.X + dx;
@@ -94,6 +96,11 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
   }
   ScriptReadChar(st.stat_index, Cursor(st));
   if (CurrentChar != '\r' && CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
+  // A faithful copy left the cursor there, so the next turn read the
+  // direction's last letter as a text line and showed it ("E" after a final
+  // "/E"). A step that is done at the end of the text leaves the cursor at
+  // the end; a "/" still waiting comes back to its instruction as before.
+  if (text_ended && !st.repeat) Cursor(st) = Self(st).ScriptLen;
   st.stop = true;
 }
 

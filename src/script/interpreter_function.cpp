@@ -100,7 +100,7 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   if (stat_index < 0 || stat_index > TheWorld.Board.StatCount || stat_index >= kMaxStats) {
     return FunctionResult;
   }
-  // Unbounded in the original: a function calling itself nested without end.
+  // Unbounded in a faithful copy: a function calling itself nests without end.
   if (function_depth >= kFunctionDepthLimit) {
     FunctionResult = NoValue;
     ScriptFault(stat_index, cursor, "Functions nested too deeply");
@@ -128,7 +128,7 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   ++function_depth;
   RunScript(stat_index, stat.ScriptPos, "%%Function");
   --function_depth;
-  // The original put the caller's script back whatever happened; after a
+  // A faithful copy puts the caller's script back whatever happened; after a
   // board switch or world load that script belongs to a board no longer live,
   // so the stat of the new board is left as it is. A script nobody else
   // held can never have been handed on, so it is released here; a shared

@@ -6,13 +6,10 @@
 #include "elements/element_table.h"
 #include "script/reader.h"
 #include "script/world_params.h"
+#include "world/board_vocabulary.h"
 
 namespace yrk {
 namespace {
-
-bool InsideBoard(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
 
 // A word as a plain decimal number; -1 when it is none.
 int DecimalWord(std::string_view word) {
@@ -40,19 +37,9 @@ int ElementNamed(std::string_view word) {
   return found;
 }
 
-bool CellWalkable(int x, int y) {
-  Tile tile;
-  if (!TileAt(x, y, tile) || tile.Element >= kElementCount) return false;
-  return ElementDefs[tile.Element].walkable;
-}
-
-// The original read whatever cell a step reached; steps of any size come
-// from BY, AT and PLAYER, so cells beyond the 62x27 board are never read.
-bool TileAt(int x, int y, Tile& tile) {
-  if (!InsideBoard(x, y)) return false;
-  tile = TheWorld.Board.Tiles[x][y];
-  return true;
-}
+// Steps of any size come from BY, AT and PLAYER; a faithful copy would read
+// whatever memory such a cell lies at, here a cell past the ring blocks.
+bool CellWalkable(int x, int y) { return OnGrid(x, y) && DefOf(TheWorld.Board.Tiles[x][y].Element).walkable; }
 
 bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind) {
   kind.Colour = 0;

@@ -23,8 +23,6 @@ int ElementNamed(std::string_view word);
 // Whether the element at a board cell can be walked on; cells outside the
 // board (ring included) are taken as they are, cells beyond it as blocked.
 bool CellWalkable(int x, int y);
-// The tile at a cell; false outside the 62x27 board.
-bool TileAt(int x, int y, Tile& tile);
 
 // Reads a kind at cursor: GEM, RED GEM, YELLOW BLUE OBJECT, 31 SOLID.
 bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind);

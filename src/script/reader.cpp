@@ -15,8 +15,8 @@ std::int16_t CurrentValue = NoValue;
 
 namespace {
 
-// Nested direction words (CW CW ... N) recurse once per word. The original
-// recursed without limit, so a long enough chain could exhaust the stack; past
+// Nested direction words (CW CW ... N) recurse once per word. A faithful
+// copy recurses without limit, so a long enough chain could exhaust the stack; past
 // this depth a direction reads as not given.
 constexpr int kMaxDirectionNesting = 64;
 int direction_nesting = 0;
@@ -345,8 +345,8 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
     ScriptHooks.step_toward(target_x, target_y, dx, dy);
     return;
   }
-  // A failed AT x y gives (0, 0) like every failed direction; the original
-  // still subtracted the target's offset, a step toward no cell in particular.
+  // A failed AT x y gives (0, 0) like every failed direction; a faithful
+  // copy still subtracts the target's offset, a step toward no cell in particular.
   if (ReadDirection(stat_index, cursor, dx, dy) && peeked == "AT") {
     dx = Narrow(dx - (target_x - x));
     dy = Narrow(dy - (target_y - y));

@@ -55,6 +55,9 @@ void SoundSilence();
 // True when at least duration hundredths of a second passed since mark (then
 // mark becomes now); a negative duration is always true.
 bool TimeElapsed(std::int16_t& mark, std::int8_t duration);
+// Hundredths still to pass before TimeElapsed (mark, duration) reports true
+// on the same clock; 0 when it would now. Moves no mark and probes nothing.
+int TimeUntilElapsed(std::int16_t mark, std::int8_t duration);
 // The timer handler: counts time and plays the queue.
 void SoundTick();
 

@@ -19,30 +19,54 @@ void ProbeClockLocked(int hundredths) {
   q.LastClockHundredths = static_cast<std::int16_t>(hundredths);
 }
 
+struct ClockReading {
+  std::uint16_t now = 0;
+  std::uint16_t elapsed = 0;  // hundredths since the mark
+};
+
+// The clock TimeElapsed measures with: the time of day in hundredths (within
+// the minute) once the probe found it ticking, else the timer tick count, 6
+// hundredths each.
+ClockReading ReadClockLocked(const TimeOfDay& clock, std::int16_t mark) {
+  ClockReading reading;
+  if (SoundQueue.UseClockTime) {
+    reading.now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
+    reading.elapsed = static_cast<std::uint16_t>(
+        static_cast<std::uint16_t>(reading.now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
+  } else {
+    reading.now = static_cast<std::uint16_t>(SoundQueue.TickCount * 6);
+    reading.elapsed = static_cast<std::uint16_t>(reading.now - static_cast<std::uint16_t>(mark));
+  }
+  return reading;
+}
+
 }  // namespace
 
 bool TimeElapsed(std::int16_t& mark, std::int8_t duration) {
   // Read before locking: no platform call is made under the queue lock.
   const TimeOfDay clock = CurrentPlatform().WallClock();
-  std::uint16_t now = 0;
-  std::uint16_t elapsed = 0;
+  ClockReading reading;
   {
     std::lock_guard lock(sound_detail::QueueMutex());
     ProbeClockLocked(clock.Hundredths);
-    if (SoundQueue.UseClockTime) {
-      now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
-      elapsed = static_cast<std::uint16_t>(
-          static_cast<std::uint16_t>(now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
-    } else {
-      now = static_cast<std::uint16_t>(SoundQueue.TickCount * 6);
-      elapsed = static_cast<std::uint16_t>(now - static_cast<std::uint16_t>(mark));
-    }
+    reading = ReadClockLocked(clock, mark);
   }
-  if (duration < 0 || elapsed >= duration) {
-    mark = static_cast<std::int16_t>(now);
+  if (duration < 0 || reading.elapsed >= duration) {
+    mark = static_cast<std::int16_t>(reading.now);
     return true;
   }
   return false;
+}
+
+int TimeUntilElapsed(std::int16_t mark, std::int8_t duration) {
+  if (duration <= 0) return 0;
+  const TimeOfDay clock = CurrentPlatform().WallClock();
+  ClockReading reading;
+  {
+    std::lock_guard lock(sound_detail::QueueMutex());
+    reading = ReadClockLocked(clock, mark);
+  }
+  return reading.elapsed >= duration ? 0 : duration - reading.elapsed;
 }
 
 }  // namespace yrk

@@ -19,7 +19,7 @@ void FillToneFrequency() {
     double freq = octave_base;
     for (int tone = 0; tone < 12; ++tone) {
       const double hz = std::trunc(freq);
-      // The original stored the truncated value into 16 bits whatever its
+      // A faithful copy stores the truncated value into 16 bits whatever its
       // size; entries of octave 11 and up do not fit and are kept silent.
       ToneFrequency[octave * 16 + tone] = hz <= 65535.0 ? static_cast<std::uint16_t>(hz) : 0;
       freq *= r;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kPageLines = 14;
 constexpr std::uint16_t kJoystickStepMs = 35;
-constexpr std::uint64_t kIdleWaitUs = 10000;
 
 bool IsLink(const TextWindow& window, int i) {
   return i >= 1 && i <= window.LineCount &&
@@ -114,7 +113,7 @@ void TextWindowSelect(TextWindow& window, int flags) {
     if (Controls.KeyCode == kKeyEscape || Accepting()) break;
     // The loop used to poll without pause; an idle pass now sleeps.
     if (Controls.KeyCode == 0 && Controls.MoveDY == 0 && !Controls.JoystickStepped) {
-      platform.WaitUntil(platform.NowUs() + kIdleWaitUs);
+      WaitBetweenPolls();
     }
   }
   if (Controls.KeyCode == kKeyEscape) {

@@ -28,13 +28,13 @@ void ResetPalette() {
 }
 
 // Writes up to 80 characters from cell (x, y); stops at the last cell.
-// The original ran on past the end of the screen into video memory beyond
+// A faithful copy runs on past the end of the screen into video memory beyond
 // the page; here such cells are dropped so nothing lands outside the buffer.
 void WriteCells(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text,
                 bool mono) {
   if (text.size() > 80) text = text.substr(0, 80);
   const std::uint8_t attr = mono ? MonoAttribute(attribute) : attribute;
-  int cell = y * Screen.Columns + x;
+  int cell = y * kScreenColumns + x;
   for (char c : text) {
     if (cell >= kScreenCellCount) break;
     frame.Cells[cell] = Cell{static_cast<std::uint8_t>(c), attr};
@@ -42,18 +42,10 @@ void WriteCells(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::str
   }
 }
 
-// Retrace waits have no meaning on an emulated screen: the snow-safe writers
-// write like the direct ones.
 void ColourDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
   WriteCells(x, y, a, t, false);
 }
-void ColourSnowSafe(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
-  WriteCells(x, y, a, t, false);
-}
 void MonoDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
-  WriteCells(x, y, a, t, true);
-}
-void MonoSnowSafe(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
   WriteCells(x, y, a, t, true);
 }
 
@@ -109,17 +101,14 @@ void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::st
 }
 
 void ScreenSelectWriter(ScreenWriterKind kind) {
-  static constexpr ScreenWriter kWriters[] = {ColourDirect, ColourSnowSafe, MonoDirect,
-                                              MonoSnowSafe};
-  Screen.WriterKind = kind;
-  Screen.Writer = kWriters[static_cast<int>(kind)];
+  Screen.Writer = kind == ScreenWriterKind::kMonoDirect ? MonoDirect : ColourDirect;
 }
 
 void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
                      std::span<std::uint8_t> buffer, bool to_screen) {
-  // The original copied cell_count cells blindly; here the copy stops at the
+  // A faithful copy copies cell_count cells blindly; here the copy stops at the
   // screen's last cell and at the end of the caller's buffer.
-  const int start = y * Screen.Columns + x;
+  const int start = y * kScreenColumns + x;
   if (cell_count <= 0 || start < 0 || start >= kScreenCellCount) return;
   const int count = std::min<int>({cell_count, kScreenCellCount - start,
                                    static_cast<int>(buffer.size() / 2)});
@@ -157,7 +146,7 @@ void ScreenLoadKeyShapes() {
 }
 
 void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  // The original indexed its register map with any index; outside 0..15
+  // A faithful copy indexes its register map with any index; outside 0..15
   // there is no text colour, so nothing happens.
   if (index < 0 || index > 15) return;
   // The DAC keeps 6 bits per component.
@@ -170,12 +159,9 @@ void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std
 void ScreenInit() {
   Screen = ScreenState{};
   Screen.BorderColour = 0;
-  Screen.Columns = 80;
   ScreenSelectWriter(ScreenWriterKind::kMonoDirect);
   Screen.Monochrome = bios_mode == 7;
-  Screen.VideoSegment = Screen.Monochrome ? 0xB000 : 0xB800;
   Screen.CursorVisible = true;
-  Screen.NoSnow = false;
   frame = ScreenFrame{};
   ResetPalette();
   Console = ConsoleState{};
@@ -214,27 +200,17 @@ bool ScreenAskMode(bool skip_question) {
   }
 }
 
-void ScreenSetMode(std::int16_t columns, std::int16_t border_colour) {
+void ScreenSetMode(std::int16_t border_colour) {
   Screen.EgaPresent = ega_answers;
-  Screen.MonoAdapter = bios_mode == 7;
-  Screen.NoSnow = Screen.NoSnow || Screen.EgaPresent || Screen.MonoAdapter;
   // The 350-scan-line selection has no counterpart here.
   const auto border = static_cast<std::uint8_t>(border_colour);
   if (!Screen.Monochrome) ConsoleTextBackground(border);
-  Screen.Columns = columns == 40 ? 40 : 80;
   if (Screen.Monochrome) {
-    ScreenSelectWriter(Screen.NoSnow ? ScreenWriterKind::kMonoDirect
-                                     : ScreenWriterKind::kMonoSnowSafe);
-    if (bios_mode <= 3) {
-      SetTextMode(Screen.Columns == 80 ? 2 : 0);
-    } else {
-      SetTextMode(7);
-      Screen.Columns = 80;
-    }
+    ScreenSelectWriter(ScreenWriterKind::kMonoDirect);
+    SetTextMode(bios_mode <= 3 ? 2 : 7);
   } else {
-    ScreenSelectWriter(Screen.NoSnow ? ScreenWriterKind::kColourDirect
-                                     : ScreenWriterKind::kColourSnowSafe);
-    SetTextMode(Screen.Columns == 80 ? 3 : 1);
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    SetTextMode(3);
     ConsoleTextBackground(border);
   }
   ConsoleClearScreen();
@@ -244,7 +220,6 @@ void ScreenSetMode(std::int16_t columns, std::int16_t border_colour) {
 
 void ScreenRestore() {
   ConsoleTextBackground(0);
-  Screen.Columns = 80;
   SetTextMode(Screen.Monochrome ? 2 : 3);
   ScreenSetBorder(0);
   ConsoleClearScreen();

@@ -13,23 +13,22 @@
 
 namespace yrk {
 
-enum class ScreenWriterKind : std::uint8_t {
-  kColourDirect, kColourSnowSafe, kMonoDirect, kMonoSnowSafe,
-};
+// A faithful copy also has snow-safe writers that wait for the CGA retrace
+// before each cell; an emulated screen has no retrace, so they would write
+// exactly as these two do and are left out.
+enum class ScreenWriterKind : std::uint8_t { kColourDirect, kMonoDirect };
 
 using ScreenWriter = void (*)(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
                               std::string_view text);
 
+// Always 80 columns: the frame has no other stride, so the 40-column modes a
+// faithful copy could set are not offered. Video memory's segment, the retrace
+// flags and the adapter kind have no reader here.
 struct ScreenState {
   bool Monochrome = false;
-  std::int16_t Columns = 80;
   std::int16_t BorderColour = 0;
-  std::uint16_t VideoSegment = 0xB800;
   bool CursorVisible = true;
   bool EgaPresent = false;
-  bool MonoAdapter = false;
-  bool NoSnow = false;
-  ScreenWriterKind WriterKind = ScreenWriterKind::kMonoDirect;
   ScreenWriter Writer = nullptr;
 };
 
@@ -73,7 +72,7 @@ void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std
 
 void ScreenInit();
 bool ScreenAskMode(bool skip_question);
-void ScreenSetMode(std::int16_t columns, std::int16_t border_colour);
+void ScreenSetMode(std::int16_t border_colour);
 void ScreenRestore();
 
 // The modelled adapter: the BIOS video mode (3 colour by default, 7 for a

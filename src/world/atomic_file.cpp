@@ -12,6 +12,7 @@ namespace {
 
 AtomicFault fault = AtomicFault::kNone;
 std::size_t fault_after_bytes = 0;
+int fault_error = EIO;
 unsigned temp_serial = 0;
 
 constexpr int kTempAttempts = 100;
@@ -54,21 +55,29 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-void SetAtomicFault(AtomicFault which, std::size_t fail_after_bytes) {
+void SetAtomicFault(AtomicFault which, std::size_t fail_after_bytes, int error) {
   fault = which;
   fault_after_bytes = fail_after_bytes;
+  fault_error = error;
 }
 
 bool AtomicFileOpen(AtomicFile& file, const std::string& path) {
   file = AtomicFile{};
-  if (path.empty() || path.back() == '/') return false;
-  if (fault == AtomicFault::kFailOpen) return false;
+  if (path.empty() || path.back() == '/') {
+    file.Error = EISDIR;
+    return false;
+  }
+  if (fault == AtomicFault::kFailOpen) {
+    file.Error = fault_error;
+    return false;
+  }
   file.Path = path;
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
     file.TempPath = TempName(path);
     // 0666 less the umask, as for any new file.
     file.Fd = ::open(file.TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (file.Fd >= 0) return true;
+    file.Error = errno;
     if (errno != EEXIST) break;
   }
   file.TempPath.clear();
@@ -83,10 +92,12 @@ bool AtomicFileWrite(AtomicFile& file, const std::uint8_t* bytes, std::size_t le
     WriteAll(file.Fd, bytes, part);
     file.Written += part;
     file.Failed = true;
+    file.Error = fault_error;
     return false;
   }
   if (!WriteAll(file.Fd, bytes, len)) {
     file.Failed = true;
+    file.Error = errno;
     return false;
   }
   file.Written += len;
@@ -96,12 +107,24 @@ bool AtomicFileWrite(AtomicFile& file, const std::uint8_t* bytes, std::size_t le
 bool AtomicFileCommit(AtomicFile& file) {
   if (file.Fd < 0) return false;
   bool sound = !file.Failed;
-  if (sound && (fault == AtomicFault::kFailSync || ::fsync(file.Fd) != 0)) sound = false;
-  if (::close(file.Fd) != 0) sound = false;
-  file.Fd = -1;
-  if (sound && (fault == AtomicFault::kFailRename ||
-                ::rename(file.TempPath.c_str(), file.Path.c_str()) != 0)) {
+  if (sound && fault == AtomicFault::kFailSync) {
     sound = false;
+    file.Error = fault_error;
+  } else if (sound && ::fsync(file.Fd) != 0) {
+    sound = false;
+    file.Error = errno;
+  }
+  if (::close(file.Fd) != 0 && sound) {
+    sound = false;
+    file.Error = errno;
+  }
+  file.Fd = -1;
+  if (sound && fault == AtomicFault::kFailRename) {
+    sound = false;
+    file.Error = fault_error;
+  } else if (sound && ::rename(file.TempPath.c_str(), file.Path.c_str()) != 0) {
+    sound = false;
+    file.Error = errno;
   }
   if (!sound) {
     ::unlink(file.TempPath.c_str());
@@ -120,11 +143,16 @@ void AtomicFileAbort(AtomicFile& file) {
   file.TempPath.clear();
 }
 
-bool WriteFileAtomically(const std::string& path, const std::uint8_t* bytes, std::size_t len) {
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* bytes, std::size_t len,
+                         int* error) {
   AtomicFile file;
-  if (!AtomicFileOpen(file, path)) return false;
-  AtomicFileWrite(file, bytes, len);
-  return AtomicFileCommit(file);
+  bool written = AtomicFileOpen(file, path);
+  if (written) {
+    AtomicFileWrite(file, bytes, len);
+    written = AtomicFileCommit(file);
+  }
+  if (error != nullptr) *error = written ? 0 : file.Error;
+  return written;
 }
 
 }  // namespace yrk

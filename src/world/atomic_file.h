@@ -3,6 +3,7 @@
 // same directory, is flushed to the disk, and only then renamed over the old
 // file. A write that fails at any point leaves the old file as it was and
 // removes the temporary file.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,10 +18,12 @@ struct AtomicFile {
   std::string TempPath;  // the temporary file next to it
   std::size_t Written = 0;
   bool Failed = false;   // a write failed: Commit will abort
+  int Error = 0;         // the system's error number of the step that failed
 };
 
 // Creates the temporary file next to path. False (nothing created) when the
-// directory cannot be written.
+// directory cannot be written. Every call that fails leaves the system's
+// reason in file.Error (an errno value; 0 when there was none).
 bool AtomicFileOpen(AtomicFile& file, const std::string& path);
 // Appends len bytes; false once any write has failed.
 bool AtomicFileWrite(AtomicFile& file, const std::uint8_t* bytes, std::size_t len);
@@ -30,12 +33,15 @@ bool AtomicFileCommit(AtomicFile& file);
 // Closes and removes the temporary file; path is untouched.
 void AtomicFileAbort(AtomicFile& file);
 
-// The whole sequence for bytes already in memory.
-bool WriteFileAtomically(const std::string& path, const std::uint8_t* bytes, std::size_t len);
+// The whole sequence for bytes already in memory; error, when given, takes
+// the reason of a failure.
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* bytes, std::size_t len,
+                         int* error = nullptr);
 
-// Test hook: where a write is made to fail. kFailWrite fails the write that
-// would take the file past fail_after_bytes.
+// Test hook: where a write is made to fail, and with which system error
+// (ENOSPC for a full disk, EROFS, EACCES ...). kFailWrite fails the write
+// that would take the file past fail_after_bytes.
 enum class AtomicFault : std::uint8_t { kNone, kFailOpen, kFailWrite, kFailSync, kFailRename };
-void SetAtomicFault(AtomicFault fault, std::size_t fail_after_bytes = 0);
+void SetAtomicFault(AtomicFault fault, std::size_t fail_after_bytes = 0, int error = EIO);
 
 }  // namespace yrk

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
+#include <functional>
 #include <new>
+#include <utility>
 
 #include "store/runtime_error.h"
+#include "world/board_vocabulary.h"
 #include "world/layout.h"
 
 namespace yrk {
 
 namespace {
 
-constexpr int kMaxElement = 53;
-constexpr std::uint8_t kTigerElement = 42;
 constexpr int kCellCount = kBoardWidth * kBoardHeight;
 constexpr std::size_t kNameBytes = 51;
 constexpr std::size_t kRunBytes = 3;
@@ -105,7 +105,8 @@ bool DecodeCells(Cursor& in, Board& board) {
         tile = Tile{};
       } else {
         remaining = run[0] == 0 ? 256 : run[0];
-        tile.Element = run[1] > kMaxElement ? kTigerElement : run[1];
+        // An element number past the table is read as a TIGER.
+        tile.Element = run[1] >= kElementCount ? ElementId{TIGER} : run[1];
         tile.Colour = run[2];
       }
     }
@@ -146,7 +147,7 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
 }
 
 // A sharer names a lower stat j >= 1 that has a script; anything else (a
-// faithful copy would follow any index) becomes "no script".
+// faithful copy follows any index) becomes "no script".
 bool ResolveSharedScripts(Board& board) {
   bool sound = true;
   for (int i = 0; i <= board.StatCount; ++i) {
@@ -170,7 +171,7 @@ bool ClampStatPositions(Board& board) {
   bool sound = true;
   for (int i = 0; i <= board.StatCount; ++i) {
     Stat& stat = board.Stats[i];
-    if (stat.X > kBoardWidth + 1 || stat.Y > kBoardHeight + 1) {
+    if (!OnGrid(stat.X, stat.Y)) {
       stat.X = std::min<std::uint8_t>(stat.X, kBoardWidth + 1);
       stat.Y = std::min<std::uint8_t>(stat.Y, kBoardHeight + 1);
       sound = false;

@@ -17,6 +17,7 @@
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -124,15 +125,13 @@ void Dark() {
   DrawAllTiles();
 }
 
-bool OnPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
-
 void Zap() {
   constexpr std::array<std::array<int, 2>, 4> kAround{{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
   for (const auto& [dx, dy] : kAround) {
     const Stat& player = TheWorld.Board.Stats[0];
     const int x = player.X + dx;
     const int y = player.Y + dy;
-    // The original also emptied the edge ring beside a player on the border,
+    // A faithful copy also empties the edge ring beside a player on the border,
     // opening a way off the board; the ring is left as it is.
     if (!OnPlayfield(x, y)) continue;
     DamageAt(x, y);

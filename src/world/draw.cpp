@@ -5,13 +5,12 @@
 
 #include "elements/element_table.h"
 #include "video/video.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 
 namespace yrk {
 
 namespace {
-
-bool IsPlayfield(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 void WriteCell(int column, int row, std::uint8_t attribute, std::uint8_t glyph) {
   const char ch = static_cast<char>(glyph);
@@ -37,17 +36,21 @@ void DissolveWalk(Handle handle) {
 bool MessageCoversCell(std::int16_t x, std::int16_t y) {
   const int length = static_cast<int>(TheWorld.Board.Info.Message.Size());
   if (y < kBoardHeight || length == 0) return false;
-  return (kBoardWidth - length) / 2 < x && x <= (kBoardWidth + length) / 2;
+  // The message line is " " + message + " " from screen column
+  // (60 - length) / 2, which is board x one more. A faithful copy would stop
+  // at x = (60 + length) / 2, one or two cells short, so a redraw of the row
+  // wiped the message's last letter and its trailing blank.
+  const int first = (kBoardWidth - length) / 2 + 1;
+  return first <= x && x <= first + length + 1;
 }
 
 bool TileIsLit(std::int16_t x, std::int16_t y) {
   const Board& board = TheWorld.Board;
   if (board.Info.IsDark < 1) return true;
-  if (x < 0 || x > kBoardWidth + 1 || y < 0 || y > kBoardHeight + 1) return false;
-  const ElementId element = board.Tiles[x][y].Element;
-  if (element < kElementCount && ElementDefs[element].visibleInDark) return true;
+  if (!OnGrid(x, y)) return false;
+  if (DefOf(board.Tiles[x][y].Element).visibleInDark) return true;
   if (TheWorld.Info.TorchTicks == 0) return false;
-  // Computed in 32 bits: the 16-bit sums of the original wrap for large
+  // Computed in 32 bits: the 16-bit sums of a faithful copy wrap for large
   // customised ratios and would light far-off patches of the board.
   const long dx = board.Stats[0].X - x;
   const long dy = board.Stats[0].Y - y;
@@ -58,7 +61,7 @@ bool TileIsLit(std::int16_t x, std::int16_t y) {
 void DrawTile(std::int16_t x, std::int16_t y) {
   // Cells off the playfield have no screen cell; drawing one would land in
   // the sidebar or off the screen.
-  if (!IsPlayfield(x, y)) return;
+  if (!OnPlayfield(x, y)) return;
   if (MessageCoversCell(x, y)) return;
   const int column = x - 1;
   const int row = y - 1;
@@ -67,20 +70,19 @@ void DrawTile(std::int16_t x, std::int16_t y) {
     return;
   }
   const Tile tile = TheWorld.Board.Tiles[x][y];
+  // An id past the table (damaged board) reads the inert row: a '?'.
+  const ElementDef& def = DefOf(tile.Element);
   if (tile.Element == EMPTY) {
     WriteCell(column, row, 0x0F, ' ');
-  } else if (tile.Element >= kElementCount) {
-    // An id past the table (damaged board) has no row to read: shown as '?'.
-    WriteCell(column, row, tile.Colour, '?');
-  } else if (ElementDefs[tile.Element].hasDrawProc) {
-    std::uint8_t glyph = ElementDefs[tile.Element].glyph;
-    ElementDefs[tile.Element].drawProc(x, y, glyph);
+  } else if (def.hasDrawProc) {
+    std::uint8_t glyph = def.glyph;
+    def.drawProc(x, y, glyph);
     // The draw procedure may change the cell's colour itself (the player's does).
     WriteCell(column, row, TheWorld.Board.Tiles[x][y].Colour, glyph);
   } else if (!IsTextElement(tile.Element)) {
-    WriteCell(column, row, tile.Colour, ElementDefs[tile.Element].glyph);
+    WriteCell(column, row, tile.Colour, def.glyph);
   } else {
-    WriteCell(column, row, ElementDefs[tile.Element].colour, tile.Colour);
+    WriteCell(column, row, def.colour, tile.Colour);
   }
 }
 

@@ -1,9 +1,11 @@
 // The .HI file, the list window and the new-entry name box.
 #include "world/high_scores.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "input/input.h"
 #include "video/video.h"
 #include "world/atomic_file.h"
 #include "world/companion_files.h"
@@ -11,6 +13,7 @@
 #include "world/file_places.h"
 #include "world/layout.h"
 #include "world/model.h"
+#include "world/save_messages.h"
 #include "world/sidebar.h"
 
 namespace yrk {
@@ -26,6 +29,8 @@ constexpr std::uint8_t kNameTextColour = 0x4E; // yellow on red
 constexpr int kBoxColumn = 3;
 constexpr int kBoxTopRow = 18;
 constexpr int kPromptRow = 19;
+constexpr int kReasonRow = 21;
+constexpr std::size_t kBoxTextWidth = 43;  // centred, stays inside the frame
 constexpr int kNameColumn = 10;
 constexpr int kNameRow = 22;
 constexpr int kNameWidth = 34;
@@ -49,20 +54,45 @@ std::array<std::string, 6> BoxRows() {
   return {top, text_row, separator, text_row, text_row, bottom};
 }
 
-// Asks for the new entry's name in the red box over the board, then puts the
-// board cells under the box back.
-void AskEntryName(PString<kLineEditCapacity>& name) {
+// The red box over the board, its text rows empty.
+void DrawBox() {
   const std::array<std::string, 6> rows = BoxRows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ScreenWrite(kBoxColumn, static_cast<std::uint8_t>(kBoxTopRow + i), kBoxColour, rows[i]);
   }
-  const int prompt_column = (50 - static_cast<int>(kPrompt.size())) / 2 + 4;
-  ScreenWrite(static_cast<std::uint8_t>(prompt_column), kPromptRow, kBoxColour, kPrompt);
-  name = "";
-  LineEdit(kNameColumn, kNameRow, kBoxColour, kNameTextColour, kNameWidth, kLineEditAny, name);
+}
+
+// A text centred in the box on row y.
+void BoxLine(int y, std::string_view text) {
+  const int column = (50 - static_cast<int>(text.size())) / 2 + 4;
+  ScreenWrite(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(y), kBoxColour, text);
+}
+
+// The board cells under the box.
+void RedrawUnderBox() {
   for (std::int16_t y = 19; y <= 24; ++y) {
     for (std::int16_t x = 4; x <= 54; ++x) DrawTile(x, y);
   }
+}
+
+// Asks for the new entry's name in the red box over the board, then puts the
+// board cells under the box back.
+void AskEntryName(PString<kLineEditCapacity>& name) {
+  DrawBox();
+  BoxLine(kPromptRow, kPrompt);
+  name = "";
+  LineEdit(kNameColumn, kNameRow, kBoxColour, kNameTextColour, kNameWidth, kLineEditAny, name);
+  RedrawUnderBox();
+}
+
+// A faithful copy ignored a list that could not be written, so the player
+// believed the new entry kept. The box tells him why, until a key is pressed.
+void TellListNotSaved(int error) {
+  DrawBox();
+  BoxLine(kPromptRow, FitText("Could not save ", WorldName() + std::string(kExtension), ":", kBoxTextWidth));
+  BoxLine(kReasonRow, FitText("", FileErrorReason(error), "", kBoxTextWidth));
+  WaitForKeyCode();
+  RedrawUnderBox();
 }
 
 }  // namespace
@@ -71,7 +101,7 @@ void ClearHighScores(HighScoreList& list) {
   for (HighScoreEntry& entry : list) entry = HighScoreEntry{};
 }
 
-// The original read the file as one record and did not check the read; a
+// A faithful copy reads the file as one record and does not check the read; a
 // file of another length is read here entry by entry, as far as it goes.
 void DecodeHighScores(const std::uint8_t* bytes, std::size_t len, HighScoreList& list) {
   ClearHighScores(list);
@@ -132,16 +162,24 @@ void LoadHighScores() {
   DecodeHighScores(bytes.data(), got, HighScores);
 }
 
-void SaveHighScores() {
+bool SaveHighScores(int* error) {
+  int ignored = 0;
+  if (error == nullptr) error = &ignored;
   const std::string name = WorldName();
-  if (!SafeBaseName(name)) return;
-  // The original created the file in place; it is replaced only once the new
+  if (!SafeBaseName(name)) {
+    *error = EINVAL;
+    return false;
+  }
+  // A faithful copy creates the file in place; it is replaced only once the new
   // one is complete. An existing file spelt in another case is the one replaced.
   std::string path = FindCompanionFile(WritableDirectory(), name, kExtension);
   if (path.empty()) path = WritableFilePath(name + std::string(kExtension));
-  if (path.empty()) return;
+  if (path.empty()) {
+    *error = 0;  // no folder can be written
+    return false;
+  }
   const auto bytes = EncodeHighScores(HighScores);
-  WriteFileAtomically(path, bytes.data(), bytes.size());
+  return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 void ShowHighScores() {
@@ -168,7 +206,7 @@ void HighScoreAdd(std::int16_t score) {
 
   TextWindow window;
   const int line = BuildHighScoreLines(window, HighScores, pos);
-  // The original made the entry's number the current line, which the two
+  // A faithful copy makes the entry's number the current line, which the two
   // heading lines and any unnamed entries above put off the new entry; the
   // marker stands on the entry's own line.
   if (line > 0) window.LinePos = static_cast<std::int16_t>(line);
@@ -180,7 +218,8 @@ void HighScoreAdd(std::int16_t score) {
   AskEntryName(name);
   entry.Name = name.View();
 
-  SaveHighScores();
+  int error = 0;
+  if (!SaveHighScores(&error)) TellListNotSaved(error);
   TextWindowClose(window);
   DrawAllTiles();
   TextWindowFree(window);

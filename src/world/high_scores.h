@@ -47,11 +47,14 @@ int BuildHighScoreLines(TextWindow& window, const HighScoreList& list, int entry
 // ignored); a missing or unreadable file gives the empty list.
 void LoadHighScores();
 // Writes the list where written files go, replacing the old file only once
-// the new one is complete; failures are not reported.
-void SaveHighScores();
+// the new one is complete. False when it could not be written; error, when
+// given, then takes the system's reason (0: no folder can be written,
+// EINVAL: the world's name is no file name).
+bool SaveHighScores(int* error = nullptr);
 // The list in a viewing window; nothing when no entry would be shown.
 void ShowHighScores();
-// Enters a qualifying score: asks for the name in the red box, saves the list.
+// Enters a qualifying score: asks for the name in the red box, saves the list;
+// a list that cannot be written is told in the box until a key is pressed.
 void HighScoreAdd(std::int16_t score);
 
 }  // namespace yrk

@@ -12,7 +12,9 @@ bool LoadWorldFromLoop(std::string_view name, std::string_view extension) {
   return LoadWorld(name, extension).Loaded();
 }
 
-bool ChooseWorldFromTitle(std::string_view extension) { return WorldChooser(extension); }
+bool ChooseWorldFromTitle(std::string_view extension, bool* load_failed) {
+  return WorldChooser(extension, load_failed);
+}
 
 void ShowHighScoresFromTitle() {
   LoadHighScores();

@@ -9,8 +9,8 @@ namespace yrk {
 
 // LoadWorld (name, extension): true when the world was loaded.
 bool LoadWorldFromLoop(std::string_view name, std::string_view extension);
-// WorldChooser (extension): true when a file was chosen and loaded.
-bool ChooseWorldFromTitle(std::string_view extension);
+// WorldChooser (extension, load_failed): true when a file was chosen and loaded.
+bool ChooseWorldFromTitle(std::string_view extension, bool* load_failed = nullptr);
 // LoadHighScores, then ShowHighScores.
 void ShowHighScoresFromTitle();
 // HighScoreAdd (score) at the end of a game lost.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "elements/element_table.h"  // the element ids only; the table is not read here
 #include "store/store.h"
 #include "world/board_pack.h"
 
@@ -11,10 +12,6 @@ World TheWorld;
 
 namespace {
 
-constexpr std::uint8_t kEmpty = 0;
-constexpr std::uint8_t kEdge = 1;
-constexpr std::uint8_t kPlayer = 4;
-constexpr std::uint8_t kNormal = 22;
 constexpr std::uint8_t kYellow = 0x0E;
 constexpr int kPlayerStartX = 30;
 constexpr int kPlayerStartY = 12;
@@ -41,12 +38,12 @@ void ReleaseWorld() {
 
 void FillBoardRing(Board& board) {
   for (int x = 0; x <= kBoardWidth + 1; ++x) {
-    board.Tiles[x][0] = Tile{kEdge, 0};
-    board.Tiles[x][kBoardHeight + 1] = Tile{kEdge, 0};
+    board.Tiles[x][0] = Tile{EDGE, 0};
+    board.Tiles[x][kBoardHeight + 1] = Tile{EDGE, 0};
   }
   for (int y = 1; y <= kBoardHeight; ++y) {
-    board.Tiles[0][y] = Tile{kEdge, 0};
-    board.Tiles[kBoardWidth + 1][y] = Tile{kEdge, 0};
+    board.Tiles[0][y] = Tile{EDGE, 0};
+    board.Tiles[kBoardWidth + 1][y] = Tile{EDGE, 0};
   }
 }
 
@@ -65,17 +62,17 @@ void ClearBoard(Board& board, std::uint8_t player_colour) {
   for (int x = 1; x <= kBoardWidth; ++x) {
     for (int y = 1; y <= kBoardHeight; ++y) {
       const bool wall = x == 1 || y == 1 || x == kBoardWidth || y == kBoardHeight;
-      board.Tiles[x][y] = wall ? Tile{kNormal, kYellow} : Tile{kEmpty, 0};
+      board.Tiles[x][y] = wall ? Tile{NORMAL, kYellow} : Tile{EMPTY, 0};
     }
   }
-  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{kPlayer, player_colour};
+  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{PLAYER, player_colour};
 
   board.StatCount = 0;
   Stat& player = board.Stats[0];
   player.X = kPlayerStartX;
   player.Y = kPlayerStartY;
   player.Cycle = 1;
-  player.UnderTile = Tile{kEmpty, 0};
+  player.UnderTile = Tile{EMPTY, 0};
   player.Script = nullptr;
   player.ScriptLen = 0;
 }

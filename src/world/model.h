@@ -17,6 +17,7 @@ constexpr int kBoardHeight = 25;
 constexpr int kMaxStats = 256;    // indices 0..255
 constexpr int kMaxBoards = 251;   // board numbers 0..250
 constexpr int kMaxBoardLen = 65500;
+constexpr int kBoardTickWrap = 420;  // a board tick in play runs 1..420
 
 using ElementId = std::uint8_t;
 

@@ -107,8 +107,8 @@ std::size_t AppendObjectLines(std::string_view text, char* out, std::size_t len,
   int empty_run = 0;
   std::string_view line;
   for (int lines = 0; lines < kObjectFileMaxLines && NextLine(text, line); ++lines) {
-    // Characters are cut so that the carriage return is always kept: the
-    // original cut the pair, joining a 255-character line to the next.
+    // Characters are cut so that the carriage return is always kept: a
+    // faithful copy cuts the pair, joining a 255-character line to the next.
     if (line.size() > kObjectLineLen - 1) line = line.substr(0, kObjectLineLen - 1);
     const std::size_t piece = line.size() + 1;
     if (len >= kObjectTextLimit || len + piece > kObjectScriptMaxLen) full = true;

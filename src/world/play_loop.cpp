@@ -18,6 +18,7 @@
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/loop_calls.h"
 #include "world/model.h"
@@ -29,7 +30,6 @@
 namespace yrk {
 namespace {
 
-constexpr int kBoardTickWrap = 420;     // board ticks run 1..420
 constexpr std::int8_t kBlinkHsec = 25;  // the paused player's blink half-period
 constexpr int kPromptRow = 5;
 constexpr std::uint64_t kHsecUs = 10000;
@@ -37,12 +37,10 @@ constexpr std::uint64_t kHsecUs = 10000;
 Board& LiveBoard() { return TheWorld.Board; }
 
 // The table row of the element in cell (x, y); null for a cell outside the
-// board and ring or an element past the table, which then neither ticks nor
-// is touched nor walked on.
+// board and ring, which then neither ticks nor is touched nor walked on.
 const ElementDef* DefAt(int x, int y) {
-  if (x < 0 || x > kBoardWidth + 1 || y < 0 || y > kBoardHeight + 1) return nullptr;
-  const std::uint8_t element = LiveBoard().Tiles[x][y].Element;
-  return element < kElementCount ? &ElementDefs[element] : nullptr;
+  if (!OnGrid(x, y)) return nullptr;
+  return &DefOf(LiveBoard().Tiles[x][y].Element);
 }
 
 // The platform asked the program to end (window closed, headless run over):
@@ -82,7 +80,7 @@ void FirstTitleEntryWork() {
 void PutPlayerElement() {
   Board& board = LiveBoard();
   const Stat& player = board.Stats[0];
-  if (player.X > kBoardWidth + 1 || player.Y > kBoardHeight + 1) return;
+  if (!OnGrid(player.X, player.Y)) return;
   board.Tiles[player.X][player.Y] =
       Tile{static_cast<std::uint8_t>(PlayerElement), ElementDefs[PlayerElement].colour};
 }
@@ -101,7 +99,7 @@ void StartTick() {
 void DrawPauseBlink() {
   const WorldInfo& info = TheWorld.Info;
   const Stat& player = LiveBoard().Stats[0];
-  if (player.X < 1 || player.X > kBoardWidth || player.Y < 1 || player.Y > kBoardHeight) return;
+  if (!OnPlayfield(player.X, player.Y)) return;
   const auto column = static_cast<std::uint8_t>(player.X - 1);
   const auto row = static_cast<std::uint8_t>(player.Y - 1);
   if (PauseBlinkShown) {
@@ -154,7 +152,7 @@ void PausedMove(std::int16_t dx, std::int16_t dy) {
   const int y = player.Y + dy;
   const ElementDef* target = DefAt(x, y);
   if (target == nullptr || !target->walkable) return;
-  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return;
+  if (!OnPlayfield(x, y)) return;
   if (board.Tiles[player.X][player.Y].Element == PLAYER) {
     MoveStat(0, x, y);
   } else {
@@ -213,7 +211,12 @@ void AfterLoop(bool closing) {
   // Closing the program: the last screen stays as the user saw it (the
   // screen dump of a headless run shows it) and no score prompt opens.
   if (closing) return;
-  ApplyPalette(true);
+  // A faithful copy reset the world's Palette bytes here too (ApplyPalette
+  // with reset), so the title pass before a game gave up a world's own
+  // palette: the game was played in the default colours, and a game saved
+  // then stored them. Only the screen goes back to the default colours; the
+  // world keeps its palette, and a game shows it (PlayLoop's start).
+  ShowDefaultPalette();
   if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
     OfferHighScoreFromLoop(TheWorld.Info.Score);
   }
@@ -233,7 +236,7 @@ void WaitAtMost(int hsec) {
 // is read only by polling, so with one of them the wait stays short.
 void WaitWhilePaused() {
   if (!GamePaused || PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
-  int hsec = HundredthsUntilElapsed(TickTimer, kBlinkHsec);
+  int hsec = TimeUntilElapsed(TickTimer, kBlinkHsec);
   if (Controls.UseJoystick || Controls.UseMouse) hsec = std::min(hsec, 1);
   WaitAtMost(hsec);
 }
@@ -249,27 +252,11 @@ void InstallLoopScriptHooks() {
   ScriptHooks.debug_flag_cached = DebugFlagCached;
 }
 
-// Mirrors TimeElapsed's two clocks: the time of day in hundredths once the
-// clock probe found it ticking, else the timer tick count (6 hundredths each).
-int HundredthsUntilElapsed(std::int16_t mark, std::int8_t duration) {
-  if (duration <= 0) return 0;
-  std::uint16_t elapsed = 0;
-  if (SoundQueue.UseClockTime) {
-    const TimeOfDay clock = CurrentPlatform().WallClock();
-    const auto now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
-    elapsed = static_cast<std::uint16_t>((now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
-  } else {
-    const auto now = static_cast<std::uint16_t>(SoundTickCount() * 6);
-    elapsed = static_cast<std::uint16_t>(now - static_cast<std::uint16_t>(mark));
-  }
-  return elapsed >= duration ? 0 : duration - elapsed;
-}
-
-void WaitForElapsed(std::int16_t mark, std::int8_t duration) {
-  WaitAtMost(HundredthsUntilElapsed(mark, duration));
-}
+void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
 
 void PlayLoop(bool board_changed) {
+  // A game is played in the world's palette (the defaults when it has none).
+  if (PlayerElement == PLAYER) ApplyPalette(false);
   SidebarDrawAll();
   SidebarRefresh();
   if (FirstTitleEntry) FirstTitleEntryWork();

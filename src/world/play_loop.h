@@ -9,10 +9,6 @@ namespace yrk {
 // (DrawAllTiles, ApplyKeySpeed, the debug-flag cache); called once at start.
 void InstallLoopScriptHooks();
 
-// Hundredths of a second still to pass before TimeElapsed (mark, duration)
-// reports true on the same clock; 0 when it would now.
-int HundredthsUntilElapsed(std::int16_t mark, std::int8_t duration);
-
 // Presents the screen and sleeps through the platform until TimeElapsed
 // (mark, duration) is due or input arrives.
 void WaitForElapsed(std::int16_t mark, std::int8_t duration);

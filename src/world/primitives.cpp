@@ -8,6 +8,7 @@
 #include "elements/element_table.h"
 #include "frame/frame_state.h"
 #include "store/runtime_error.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 // The stat list has 256 entries whatever OTHER.MAXSTATS says.
 constexpr int kHighestStatIndex = kMaxStats - 1;
-
-bool OnGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
-
-bool OnPlayfield(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
 
 // A fresh block holding a copy of len bytes of text; null (after the
 // run-time error) when memory is exhausted.
@@ -79,8 +72,7 @@ std::uint8_t InheritedBackground(Tile target) {
 // background: the player and elements with a background of their own keep
 // their whole colour.
 std::uint8_t MovedColour(Tile moving, std::uint8_t background) {
-  const bool own_background =
-      moving.Element < kElementCount && (ElementDefs[moving.Element].colour & 0xF0) != 0;
+  const bool own_background = (DefOf(moving.Element).colour & 0xF0) != 0;
   if (moving.Element == PLAYER || own_background) return moving.Colour;
   return static_cast<std::uint8_t>((moving.Colour & 0x0F) | background);
 }
@@ -97,7 +89,7 @@ void RecordPlayerPath(int x, int y) {
 void AddStat(int x, int y, ElementId element, std::uint8_t colour, std::int16_t cycle,
              const Stat& templ) {
   Board& board = TheWorld.Board;
-  // OTHER.MAXSTATS above 255 would run past the list (the original did not guard it).
+  // OTHER.MAXSTATS above 255 would run past the list (a faithful copy does not guard it).
   const int limit = std::min<int>(WorldSettings[kMaxStatsSetting], kHighestStatIndex);
   if (board.StatCount >= limit) return;
   if (!OnGrid(x, y) || element >= kElementCount) return;
@@ -142,7 +134,7 @@ void ReleaseScript(int stat_index) {
 
 void RemoveStat(int stat_index) {
   Board& board = TheWorld.Board;
-  // Stat 0 is the player and always exists; the original would have shifted
+  // Stat 0 is the player and always exists; a faithful copy would shift
   // another stat into its place.
   if (stat_index < 1 || stat_index > board.StatCount) return;
   const int n = stat_index;
@@ -183,7 +175,7 @@ void MoveStat(int stat_index, int new_x, int new_y) {
   Stat& stat = board.Stats[stat_index];
   if (!OnGrid(stat.X, stat.Y)) return;
   // A move onto its own cell would store the stat's own tile as what it
-  // covers and show the old cover instead (the original did so).
+  // covers and show the old cover instead (as a faithful copy does).
   if (stat.X == new_x && stat.Y == new_y) return;
 
   if (is_player && OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);

@@ -5,6 +5,7 @@
 #include "elements/game_texts.h"
 #include "sound/sound.h"
 #include "video/video.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -18,23 +19,12 @@ namespace {
 constexpr int kHurtMessageDuration = 100;
 constexpr std::uint8_t kHurtFlashBackground = 0x70;
 
-bool OnGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
-
-bool OnPlayfield(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
-
 void PlayText(std::int16_t priority, GameTextId id) {
   SoundPlayPattern(priority, NotationToPattern(GameText(id)));
 }
 
-// Element numbers past the table read as EMPTY's row.
-const ElementDef& DefAt(int x, int y) {
-  const ElementId element = TheWorld.Board.Tiles[x][y].Element;
-  return ElementDefs[element < kElementCount ? element : ElementId{EMPTY}];
-}
+// Only for cells on the grid.
+const ElementDef& DefAt(int x, int y) { return DefOf(TheWorld.Board.Tiles[x][y].Element); }
 
 // Puts the player back where he entered the board, paused.
 void ReenterBoard() {
@@ -133,8 +123,8 @@ bool ShootProjectile(ElementId element, int x, int y, int dx, int dy, int owner)
   Board& board = TheWorld.Board;
   const int tx = x + dx;
   const int ty = y + dy;
-  // Steps given by scripts (BY, AT, TO) can point off the board; the
-  // original then wrote outside it. Here nothing is shot.
+  // Steps given by scripts (BY, AT, TO) can point off the board; a
+  // faithful copy then writes outside it. Here nothing is shot.
   if (!OnGrid(tx, ty) || element >= kElementCount) return false;
   const ElementDef& target = DefAt(tx, ty);
   const ElementId target_element = board.Tiles[tx][ty].Element;

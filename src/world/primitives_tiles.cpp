@@ -1,6 +1,7 @@
 // Putting an element on a cell, with or without the colour rule.
 #include "elements/element_table.h"
 #include "video/video.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/primitives.h"
@@ -9,7 +10,7 @@ namespace yrk {
 
 std::uint8_t PutTileColour(Tile old_tile, Tile tile) {
   const int requested = tile.Colour;
-  const int table = tile.Element < kElementCount ? ElementDefs[tile.Element].colour : 0;
+  const int table = DefOf(tile.Element).colour;
   const int old = old_tile.Colour;
 
   int background = 0;
@@ -39,10 +40,6 @@ std::uint8_t PutTileColour(Tile old_tile, Tile tile) {
 
 namespace {
 
-bool OnGrid(int x, int y) {
-  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
-}
-
 void PutTileColoured(int x, int y, ElementId element, std::uint8_t colour) {
   Board& board = TheWorld.Board;
   Tile& cell = board.Tiles[x][y];
@@ -61,8 +58,8 @@ void PutTileColoured(int x, int y, ElementId element, std::uint8_t colour) {
 }
 
 // Cells off the 62 x 27 grid and element numbers past the table are ignored:
-// the original wrote outside the board for the first and read outside the
-// table for the second.
+// a faithful copy writes outside the board for the first and reads outside
+// the table for the second.
 bool CanPut(int x, int y, Tile tile) {
   if (!OnGrid(x, y) || tile.Element >= kElementCount) return false;
   return TheWorld.Board.Tiles[x][y].Element != PLAYER;

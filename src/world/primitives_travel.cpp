@@ -7,6 +7,7 @@
 #include "frame/frame_state.h"
 #include "sound/sound.h"
 #include "world/board_pack.h"
+#include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
@@ -52,10 +53,10 @@ void BoardEnter() {
 }
 
 void PassageTravel(int x, int y) {
-  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return;
+  if (!OnPlayfield(x, y)) return;
   const int passage = StatAt(x, y);
-  // A passage without a stat (a damaged board) names no destination; the
-  // original read it from stat -1.
+  // A passage without a stat (a damaged board) names no destination; a
+  // faithful copy reads it from stat -1.
   if (passage < 0) return;
   const std::uint8_t colour = TheWorld.Board.Tiles[x][y].Colour;
   SwitchBoard(TheWorld.Board.Stats[passage].P3);

@@ -1,4 +1,5 @@
 // The sidebar's calls into drawing, the platform's waits and sound.
+#include "input/input.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "video/video.h"
@@ -7,17 +8,9 @@
 
 namespace yrk::sidebar_links {
 
-namespace {
-
-// Between polls of a loop that got nothing: under one timer tick.
-constexpr std::uint64_t kIdleWaitUs = 10000;
-
-}  // namespace
-
 void IdleWait() {
   ScreenPresent();
-  Platform& platform = CurrentPlatform();
-  platform.WaitUntil(platform.NowUs() + kIdleWaitUs);
+  WaitBetweenPolls();
 }
 
 void DelayMs(int delay_ms) {

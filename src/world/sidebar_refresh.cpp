@@ -19,6 +19,8 @@ namespace {
 
 std::uint32_t ModelledConventionalFree() { return 655360; }
 
+constexpr std::size_t kSoundLabelWidth = 15;  // columns 65..79 of row 15
+
 void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
   ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
 }
@@ -27,8 +29,8 @@ std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
 
 bool Shown(GameTextId label) { return !GameText(label).empty(); }
 
-// The original wrote the figure and one or two wiping blanks, so a figure
-// that lost two or more digits at once (health 120 to 0) left old digits
+// A faithful copy writes the figure and one or two wiping blanks, so a figure
+// that loses two or more digits at once (health 120 to 0) leaves old digits
 // behind ("0 0"). The figure is padded to the six columns any 16-bit value
 // can take, then the wiping blanks follow as before.
 void DrawNumber(int y, int value, std::string_view wipe) {
@@ -122,8 +124,17 @@ void SidebarRefresh() {
   if (Shown(GameTextId::KeysSoundBind)) {
     const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    Write(65, 15, SidebarColour(ThemeText1(), ThemeSidebarBg()),
-          " " + std::string(GameText(label)));
+    // A faithful copy wrote the label alone, so a shorter label (a world's
+    // "Noisy!") left the tail of the longer one ("et" of "Be quiet"). The
+    // rest of the row is blanked as a fresh sidebar has it; a label longer
+    // than the row runs on as before.
+    const std::string text = " " + std::string(GameText(label));
+    const int bg = ThemeSidebarBg();
+    if (text.size() < kSoundLabelWidth) {
+      Write(65 + static_cast<int>(text.size()), 15, SidebarColour(bg, bg),
+            std::string(kSoundLabelWidth - text.size(), ' '));
+    }
+    Write(65, 15, SidebarColour(ThemeText1(), bg), text);
   }
   DrawDebugFigures();
 }

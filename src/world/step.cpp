@@ -2,6 +2,7 @@
 #include "world/step.h"
 
 #include "elements/element_table.h"
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/random.h"
 
@@ -31,12 +32,8 @@ void GreedyStep(int x, int y, int tx, int ty, std::int16_t& dx, std::int16_t& dy
   if (dx == 0) dy = Sign(static_cast<std::int16_t>(ty - y));
 }
 
-bool OnBoard(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
-
-bool CellWalkable(int x, int y) {
-  const ElementId element = TheWorld.Board.Tiles[x][y].Element;
-  return element < kElementCount && ElementDefs[element].walkable;
-}
+// Only for cells on the grid.
+bool CellWalkable(int x, int y) { return DefOf(TheWorld.Board.Tiles[x][y].Element).walkable; }
 
 }  // namespace
 
@@ -62,7 +59,7 @@ void PathExplore(int ox, int oy, int x, int y, int tx, int ty) {
   cell = kPathBlocked;
   const int bx = x + ox;
   const int by = y + oy;
-  if (!OnBoard(bx, by)) return;
+  if (!OnPlayfield(bx, by)) return;
   if (ox != 0 || oy != 0) {
     if (!CellWalkable(bx, by)) return;
     const int distance = (bx > tx ? bx - tx : tx - bx) + (by > ty ? by - ty : ty - by);

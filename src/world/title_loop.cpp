@@ -37,13 +37,25 @@ bool StartPlay() {
   return play;
 }
 
-bool RestoreGame() {
+// A chosen file that did not load leaves the empty world behind the red
+// blocks of the chooser's transition. A faithful copy went on with the next
+// title pass without drawing the board, so the red blocks stayed until a
+// game started; the empty world's title board is brought in as at start.
+void AfterFailedLoad(bool load_failed, bool& board_changed) {
+  if (!load_failed) return;
+  ReturnBoard = TheWorld.Info.CurrentBoard;
+  board_changed = true;
+}
+
+bool RestoreGame(bool& board_changed) {
   bool play = false;
-  if (ChooseWorldFromTitle(".SAV")) {
+  bool load_failed = false;
+  if (ChooseWorldFromTitle(".SAV", &load_failed)) {
     ReturnBoard = TheWorld.Info.CurrentBoard;
     SwitchBoard(ReturnBoard);
     play = true;
   }
+  AfterFailedLoad(load_failed, board_changed);
   ApplyKeySpeed();
   return play;
 }
@@ -51,12 +63,15 @@ bool RestoreGame() {
 // Acts on the key that ended the title pass; true when a game starts.
 bool ActOnTitleKey(bool& board_changed) {
   switch (UpperKey(Controls.KeyCode)) {
-    case 'W':
-      if (ChooseWorldFromTitle(".YRK")) {
+    case 'W': {
+      bool load_failed = false;
+      if (ChooseWorldFromTitle(".YRK", &load_failed)) {
         ReturnBoard = TheWorld.Info.CurrentBoard;
         board_changed = true;
       }
+      AfterFailedLoad(load_failed, board_changed);
       return false;
+    }
     case 'P':
       return StartPlay();
     case 'A':
@@ -67,7 +82,7 @@ bool ActOnTitleKey(bool& board_changed) {
       Controls.KeyCode = 0;
       return false;
     case 'R':
-      return RestoreGame();
+      return RestoreGame(board_changed);
     case 'H':
       ShowHighScoresFromTitle();
       return false;

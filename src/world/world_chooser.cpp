@@ -36,8 +36,8 @@ bool LoadChosenFile(const std::string& name, std::string_view extension) {
 
 // The empty world in place of whatever LoadWorld left: a file it could not
 // open leaves the old world there, which the chooser replaces as for any
-// other failure. The original kept the old world's high scores in memory,
-// and a game lost in the empty world then wrote them under its name; the
+// other failure. A faithful copy keeps the old world's high scores in memory,
+// and a game lost in the empty world then writes them under its name; the
 // empty world's own list is read instead.
 void EmptyWorld() {
   NewWorld();
@@ -46,7 +46,7 @@ void EmptyWorld() {
 
 }  // namespace
 
-bool WorldChooser(std::string_view extension) {
+bool WorldChooser(std::string_view extension, bool* load_failed) {
   // The chooser's listing gets the staging buffer's room while it runs.
   ReleaseIoBuffer();
   std::string name;
@@ -59,6 +59,7 @@ bool WorldChooser(std::string_view extension) {
   if (name.empty()) return false;
 
   const bool loaded = LoadChosenFile(name, extension);
+  if (load_failed != nullptr) *load_failed = !loaded;
   if (!loaded) {
     EmptyWorld();
     ErrorSound();

@@ -1,5 +1,6 @@
 // Saving the world in memory, and the save prompt.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "frame/frame_state.h"
@@ -11,6 +12,7 @@
 #include "world/file_places.h"
 #include "world/layout.h"
 #include "world/model.h"
+#include "world/save_messages.h"
 #include "world/sidebar.h"
 #include "world/world_file.h"
 
@@ -19,6 +21,7 @@ namespace yrk {
 namespace {
 
 constexpr std::uint8_t kEscKey = 27;
+constexpr int kSaveMessageDuration = 200;  // as long as a script fault shows
 
 // A bare name goes where written files go; a name with a directory is a path.
 std::string SavePath(std::string_view name, std::string_view extension) {
@@ -34,7 +37,10 @@ bool WriteBoards(AtomicFile& file, int last) {
     std::uint8_t word[2];
     PutInt16(word, static_cast<std::int16_t>(len));
     if (!AtomicFileWrite(file, word, sizeof word)) return false;
-    if (EnsureIoBuffer(len) == 2) return false;
+    if (EnsureIoBuffer(len) == 2) {
+      file.Error = ENOMEM;
+      return false;
+    }
     BlockRead(TheWorld.BoardSlots[i], IoBuffer, len);
     if (!AtomicFileWrite(file, IoBuffer, len)) return false;
   }
@@ -42,19 +48,42 @@ bool WriteBoards(AtomicFile& file, int last) {
 }
 
 // The header and every board slot; the old file is replaced only when all
-// of it is written (the original wrote over it in place and deleted the
-// partial file on an error, losing the old one).
-bool WriteWorldFile(const std::string& path) {
+// of it is written (a faithful copy writes over it in place and deletes
+// the partial file on an error, losing the old one).
+bool WriteWorldFile(const std::string& path, int& error) {
   AtomicFile file;
-  if (!AtomicFileOpen(file, path)) return false;
+  if (!AtomicFileOpen(file, path)) {
+    error = file.Error;
+    return false;
+  }
   const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
   std::uint8_t header[kWorldHeaderSize];
   StoreWorldHeader(TheWorld.Info, static_cast<std::int16_t>(last), header);
   if (!AtomicFileWrite(file, header, sizeof header) || !WriteBoards(file, last)) {
     AtomicFileAbort(file);
+    error = file.Error;
     return false;
   }
-  return AtomicFileCommit(file);
+  const bool written = AtomicFileCommit(file);
+  error = file.Error;
+  return written;
+}
+
+// A faithful copy said nothing after a save, so one that failed (a full
+// disk) looked like one that worked. A failure is told with the system's
+// reason; a save that went to the user data directory, because the world's
+// own cannot be written, says where it is.
+void TellHowTheSaveWent(bool saved, std::string_view name, std::string_view extension,
+                        const std::string& path, int error) {
+  const std::string file = FileNameOfPath(std::string(name) + std::string(extension));
+  if (!saved) {
+    FlashMessage(kSaveMessageDuration, SaveFailedText(file, error));
+    return;
+  }
+  const std::string dir = DirectoryOfPath(path);
+  if (name.find('/') == std::string_view::npos && dir != WorldDirectory()) {
+    FlashMessage(kSaveMessageDuration, SavedElsewhereText(file, dir));
+  }
 }
 
 }  // namespace
@@ -63,10 +92,12 @@ bool SaveWorld(std::string_view name, std::string_view extension) {
   PackBoard();
   ScreenWrite(63, 5, SidebarColour(ThemeText1(), ThemeSidebarBg()), "Saving...");
   const std::string path = SavePath(name, extension);
-  const bool saved = !path.empty() && WriteWorldFile(path);
+  int error = 0;  // no path: there is no folder that can be written
+  const bool saved = !path.empty() && WriteWorldFile(path, error);
   UnpackBoard(TheWorld.Info.CurrentBoard);
   SidebarBlankRow(5);
   SidebarDrawBindings();
+  if (!name.empty()) TellHowTheSaveWent(saved, name, extension, path, error);
   return saved;
 }
 

@@ -164,8 +164,8 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
 }
 
 void NewWorld() {
-  // A faithful copy would leave the release to its callers, and a caller that
-  // forgot leaked the old world's scripts and stored boards.
+  // A faithful copy leaves this to its callers, and a caller that forgets leaks
+  // the old world's scripts and stored boards.
   ReleaseWorld();
   TheWorld.Info.Name = kTemplateWorldName;
   LoadWorldSettings();

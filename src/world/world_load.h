@@ -75,6 +75,8 @@ void LoadWorldSettings();
 // Shows the world's palette; reset (or an all-zero palette) takes the
 // defaults of WorldSettings into it first.
 void ApplyPalette(bool reset);
+// Shows the default colours of WorldSettings; the world's Palette is kept.
+void ShowDefaultPalette();
 // The keyboard repeat of the world's KeySpeed.
 void ApplyKeySpeed();
 

@@ -53,6 +53,13 @@ void ApplyPalette(bool reset) {
   }
 }
 
+void ShowDefaultPalette() {
+  for (int c = 0; c < 16; ++c) {
+    ScreenSetPaletteColour(c, SettingLowByte(kPaletteBase + 3 * c), SettingLowByte(kPaletteBase + 3 * c + 1),
+                           SettingLowByte(kPaletteBase + 3 * c + 2));
+  }
+}
+
 void ApplyKeySpeed() { SetTypematic(TheWorld.Info.KeySpeed); }
 
 }  // namespace yrk

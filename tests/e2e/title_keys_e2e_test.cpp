@@ -160,6 +160,37 @@ TEST(TitleWorldKeyTest, ADamagedWorldSoundsTheErrorAndLeavesTheEmptyWorld) {
   EXPECT_FALSE(WavHasSound(left.Files.at("a.wav")));
 }
 
+// After a file that does not load, the board area shows the empty world's
+// title board as at start, not the red blocks of the chooser's transition.
+TEST(TitleWorldKeyTest, AFileThatDoesNotLoadShowsTheEmptyWorldsTitleBoard) {
+  std::string bad(600, '\0');  // a header that claims 300 boards
+  bad[0] = '\xFF';
+  bad[1] = '\xFF';
+  bad[2] = static_cast<char>(300 & 0xFF);
+  bad[3] = static_cast<char>(300 >> 8);
+  Files files = kSkipToTitle;
+  files.emplace_back("BAD.YRK", bad);
+  files.emplace_back("BAD.SAV", bad);
+  const HeadlessRun start = RunHeadless({"--keys", "WAIT:300"}, files);
+  ASSERT_TRUE(start.Screen) << start.Stderr;
+  // The lists: [..], BAD, Exit.
+  for (const char* keys : {"W WAIT:50 DOWN ENTER WAIT:300", "R WAIT:50 DOWN ENTER WAIT:300"}) {
+    SCOPED_TRACE(keys);
+    const HeadlessRun run = RunHeadless({"--keys", keys}, files);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
+    ASSERT_TRUE(run.Screen);
+    EXPECT_EQ(WorldName(run), "Untitled");
+    int differing = 0;
+    for (int y = 0; y < kScreenRows; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        if (!(run.At(x, y) == start.At(x, y))) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "board cells unlike the title board at start";
+    EXPECT_EQ(run.At(30, 12), start.At(30, 12));
+  }
+}
+
 TEST(TitleRestoreKeyTest, RestoresASavedGameAtItsBoard) {
   const std::string save = WorldFileBytes("CAVE", ".SAV", [] {
     testing::LoadBoardArt({"@"}, kLegend);

@@ -428,6 +428,63 @@ TEST_F(PlayerTest, CloneStepMovesTheRealPlayer) {
   EXPECT_EQ(TheWorld.Info.EnergizerTicks, 11);
 }
 
+// A clone shoots with the player's ammo but sends no labels and gives no
+// hints; with no ammo it simply does nothing.
+TEST_F(PlayerTest, CloneShootsSilentlyFromItsOwnCell) {
+  struct Case {
+    const char* name;
+    int ammo, max_shots, bullets, ammo_after;
+  };
+  const Case cases[] = {
+      {"ammo: one shot from the clone", 3, 255, 1, 2},
+      {"no ammo: no shot, no hint", 0, 255, 0, 0},
+      {"no shooting here: no hint", 3, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    Load({"@     ",
+           "      ",
+           "  p   "});
+    TheWorld.Info.Ammo = static_cast<std::int16_t>(c.ammo);
+    TheWorld.Board.Info.MaxShots = static_cast<std::uint8_t>(c.max_shots);
+    ResetHintFlags();
+    ClearMessage();
+    TurnTaken = false;
+    Controls.MoveDX = 1;
+    Controls.MoveDY = 0;
+    Controls.KeyCode = 0;
+    Controls.ShiftFire = true;
+    TickPlayer(1);
+    EXPECT_EQ(BulletCount(), c.bullets) << c.name;
+    EXPECT_EQ(At(4, 3) == BULLET, c.bullets > 0) << c.name << ": beside the clone";
+    EXPECT_EQ(TheWorld.Info.Ammo, c.ammo_after) << c.name;
+    EXPECT_EQ(Message(), "") << c.name;
+    EXPECT_FALSE(TurnTaken) << c.name << ": a clone takes no turn of its own";
+    EXPECT_EQ(StatNo(0).X, 1) << c.name;
+  }
+}
+
+// An element number past the table (a .CFG can make a forest or an invisible
+// wall turn into one) reads the inert row: stat 0 and a clone touch nothing
+// and stay where they are.
+TEST_F(PlayerTest, ElementPastTheTableBlocksThePlayerAndTheClone) {
+  for (const bool clone : {false, true}) {
+    Load({"@     ",
+           "      ",
+           "  p   "});
+    const int x = clone ? 4 : 2;
+    const int y = clone ? 3 : 1;
+    TheWorld.Board.Tiles[x][y].Element = 200;
+    Controls.MoveDX = 1;
+    Controls.MoveDY = 0;
+    Controls.KeyCode = 0;
+    Controls.ShiftFire = false;
+    TickPlayer(clone ? 1 : 0);
+    EXPECT_EQ(StatNo(0).X, 1) << clone;
+    EXPECT_EQ(StatNo(0).Y, 1) << clone;
+    EXPECT_EQ(At(x, y), 200) << clone;
+  }
+}
+
 TEST_F(PlayerTest, EnergizedPlayerFlashes) {
   Load({"@p"});
   TheWorld.Info.EnergizerTicks = 50;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
+#include "world/atomic_file.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/play_state.h"
@@ -197,6 +199,22 @@ TEST_F(BoardWorldTest, BoardFaultsOnAnUnknownBoard) {
     EXPECT_EQ(Log().flashes.back().rfind("ERR:No board label :", 0), 0u) << Log().flashes.back();
   }
   EXPECT_EQ(Log().flashes.back(), "ERR:No board label :");
+}
+
+// A #QUICKSAVE that cannot write tells the player why, as the save key does.
+TEST_F(BoardWorldTest, QuickSaveThatFailsSaysWhy) {
+  World({{"Title screen", {"O@"}, {"@saver\r"}}});
+  for (const char* script : {"#QUICKSAVE SLOT1\r", "#QUICKSAVE\r"}) {
+    SCOPED_TRACE(script);
+    QuickSaveName = "SLOT1";
+    TheWorld.Board.Info.Message = "";
+    SetAtomicFault(AtomicFault::kFailWrite, 0, ENOSPC);
+    Script(1, script);
+    Turn();
+    SetAtomicFault(AtomicFault::kNone);
+    EXPECT_EQ(TheWorld.Board.Info.Message.View(), "Could not save SLOT1.SAV: no space left on the disk");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "SLOT1.SAV"));
+  }
 }
 
 TEST_F(BoardWorldTest, QuickSaveWritesShortNamesOnly) {

@@ -96,7 +96,13 @@ TEST_F(ConditionTest, EvaluatesEveryKeyword) {
       {"WITHIN 2", false, nullptr},  // 2^2 + 1.75 * 1^2 = 5.75 > 4
       {"WITHIN 3", true, nullptr},
       {"UNSETFLAG", false, nullptr},
-      {"", true, nullptr},  // an empty word finds an empty flag slot
+      // A missing condition is a bad one, also after NOT or a lone THEN
+      // (an empty word would find an empty flag slot).
+      {"", false, "ERR:Bad condition"},
+      {"THEN", false, "ERR:Bad condition"},
+      {"NOT", false, "ERR:Bad condition"},
+      {"NOT THEN", false, "ERR:Bad condition"},
+      {"THEN ALLIGNED", false, nullptr},  // a flag named THEN, as before
   };
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.condition);

@@ -77,6 +77,21 @@ TEST_F(InterpreterTest, OneTextLineFlashesSeveralOpenAWindow) {
   }
 }
 
+// SAVEDGAMES as the last word a command read ends the call at once: the
+// collected text is not shown and the cursor is left where it stands (the
+// way #QUICKLOAD SAVEDGAMES ends the turn). Any other word lets it finish.
+TEST_F(InterpreterTest, SavedGamesAsTheLastWordEndsTheCallAtOnce) {
+  for (const auto& [word, shown] :
+       {std::pair{"SAVEDGAMES", false}, {"SAVEDGAME", true}, {"savedgames", false}}) {
+    Board({"O"});
+    Script(1, std::string("Line one\rLine two\r#ZAP ") + word);
+    Windows().shown.clear();
+    EXPECT_TRUE(Turn()) << word;
+    EXPECT_EQ(Windows().shown.size(), shown ? 1u : 0u) << word;
+    EXPECT_EQ(StatNo(1).ScriptPos == -1, shown) << word;
+  }
+}
+
 TEST_F(InterpreterTest, WindowLinesAreCutAndTheTitleComesFromTheCaller) {
   Board({"O"});
   Script(1, std::string(60, 'x') + "\rSecond\r");
@@ -206,6 +221,63 @@ TEST_F(InterpreterTest, MovementLines) {
   Turn();
   EXPECT_NE(LastFlash().find("Bad direction Q"), std::string::npos);
   EXPECT_EQ(StatNo(1).ScriptPos, 0);
+}
+
+// A step that is the very last text of the script (no line end after it)
+// is a step and nothing more: its direction word is never shown as text.
+TEST_F(InterpreterTest, StepAtTheEndOfTheTextShowsNothing) {
+  const struct {
+    const char* script;
+    int x;
+  } cases[] = {
+      {"/E", 2}, {"?E", 2}, {"/E/E", 3}, {"/E?E", 3}, {"/CW N", 2}, {"?BY 1 0", 2}, {"/I", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Log().flashes.clear();
+    Windows().shown.clear();
+    Board({"O...."});
+    Script(1, c.script);
+    for (int i = 0; i < 4; ++i) Turn();
+    EXPECT_TRUE(Log().flashes.empty()) << "shown: " << (Log().flashes.empty() ? "" : LastFlash());
+    EXPECT_TRUE(Windows().shown.empty());
+    EXPECT_EQ(StatNo(1).X, c.x);
+    EXPECT_EQ(StatNo(1).ScriptPos, -1);
+    ReleaseBoardScripts();
+  }
+  // A blocked "/" at the end still waits until the way is free.
+  Log().flashes.clear();
+  Board({"O#"});
+  Script(1, "/E");
+  Turn();
+  Turn();
+  EXPECT_EQ(StatNo(1).ScriptPos, 0);
+  TheWorld.Board.Tiles[2][1] = Tile{EMPTY, 0};
+  Turn();
+  Turn();
+  EXPECT_EQ(StatNo(1).X, 2);
+  EXPECT_TRUE(Log().flashes.empty());
+}
+
+// A bad direction blocks "/" and #GO alike: the instruction comes back and
+// faults again on every turn, and the script does not go on past it.
+TEST_F(InterpreterTest, BadDirectionFaultsAgainOnEveryTurnInBothForms) {
+  for (const char* script : {"/ZIGZAG\r#SET NEXT\r", "#GO ZIGZAG\r#SET NEXT\r", "#GO ZIGZAG SET NEXT\r",
+                             "#IF NOT X GO ZIGZAG\r#SET NEXT\r"}) {
+    SCOPED_TRACE(script);
+    Log().flashes.clear();
+    Board({"O."});
+    Script(1, script);
+    for (int turn = 1; turn <= 3; ++turn) {
+      Turn();
+      ASSERT_EQ(Log().flashes.size(), static_cast<std::size_t>(turn));
+      EXPECT_EQ(LastFlash(), "ERR:Bad direction ZIGZAG");
+      EXPECT_EQ(StatNo(1).ScriptPos, 0) << "back on its instruction";
+    }
+    EXPECT_FALSE(Flag("NEXT"));
+    EXPECT_EQ(StatNo(1).X, 1);
+    ReleaseBoardScripts();
+  }
 }
 
 TEST_F(InterpreterTest, TryContinuesTheLineWhenBlocked) {

@@ -283,6 +283,32 @@ TEST_F(SoundTest, ClockProbeChoosesTheClockWhenItsHundredthsMove) {
   EXPECT_EQ(mark, 10);
 }
 
+// The wait before a tick asks how long TimeElapsed still needs: on either
+// clock the answer must reach 0 exactly when TimeElapsed turns true.
+TEST_F(SoundTest, TimeUntilElapsedCountsDownToTimeElapsedOnBothClocks) {
+  std::int16_t mark = 0;
+  EXPECT_EQ(TimeUntilElapsed(mark, 0), 0);
+  EXPECT_EQ(TimeUntilElapsed(mark, -3), 0);
+  EXPECT_EQ(TimeUntilElapsed(mark, 12), 12);
+  Fake().RunTicks(1);  // 6 hundredths on the tick count
+  EXPECT_EQ(TimeUntilElapsed(mark, 12), 6);
+  EXPECT_FALSE(TimeElapsed(mark, 12));
+  Fake().RunTicks(1);
+  EXPECT_EQ(TimeUntilElapsed(mark, 12), 0);
+  EXPECT_EQ(mark, 0);  // asking moves no mark
+  EXPECT_TRUE(TimeElapsed(mark, 12));
+
+  // The time of day, across a minute: mark 59.90 s, now 0.05 s.
+  SoundQueue.UseClockTime = true;
+  Fake().clock = [](std::uint64_t) { return TimeOfDay{12, 1, 0, 5}; };
+  mark = 5990;
+  EXPECT_EQ(TimeUntilElapsed(mark, 20), 5);
+  EXPECT_FALSE(TimeElapsed(mark, 20));
+  Fake().clock = [](std::uint64_t) { return TimeOfDay{12, 1, 0, 10}; };
+  EXPECT_EQ(TimeUntilElapsed(mark, 20), 0);
+  EXPECT_TRUE(TimeElapsed(mark, 20));
+}
+
 TEST_F(SoundTest, ClockProbeKeepsTheTickCountForAStillClockAndStopsAfter18Probes) {
   Fake().clock = [](std::uint64_t) { return TimeOfDay{12, 0, 0, 50}; };
   std::int16_t mark = 0;

@@ -55,13 +55,13 @@ TEST_F(VideoTest, MonochromeMapsEveryAttributeToOneOfFour) {
 TEST_F(VideoTest, WritesGoThroughMonochromeUntilTheModeIsSet) {
   ScreenWrite(0, 0, 0x1E, "A");
   EXPECT_EQ(AttrAt(0, 0), 0x7F);
-  ScreenSetMode(80, 1);
+  ScreenSetMode(1);
   ScreenWrite(0, 0, 0x1E, "A");
   EXPECT_EQ(AttrAt(0, 0), 0x1E);
 }
 
 TEST_F(VideoTest, WriteLengthsAndRowWrap) {
-  ScreenSetMode(80, 0);
+  ScreenSetMode(0);
   const auto before = ScreenCells().Cells;
   ScreenWrite(10, 10, 0x4F, "");
   EXPECT_EQ(ScreenCells().Cells, before) << "an empty string changes no cell";
@@ -79,7 +79,7 @@ TEST_F(VideoTest, WriteLengthsAndRowWrap) {
 }
 
 TEST_F(VideoTest, NothingIsWrittenPastTheLastCell) {
-  ScreenSetMode(80, 0);
+  ScreenSetMode(0);
   ScreenWrite(75, 24, 0x2E, "0123456789");
   EXPECT_EQ(RowText(24), std::string(75, ' ') + "01234");
   ScreenWrite(255, 255, 0x2E, "far away");  // starts beyond the screen
@@ -88,7 +88,7 @@ TEST_F(VideoTest, NothingIsWrittenPastTheLastCell) {
 }
 
 TEST_F(VideoTest, CopyBlockRoundTripsAndStaysInBounds) {
-  ScreenSetMode(80, 0);
+  ScreenSetMode(0);
   ScreenWrite(0, 5, 0x1E, "a window's background");
   std::array<std::uint8_t, 160> saved{};
   ScreenCopyBlock(0, 5, 80, saved, false);
@@ -132,7 +132,8 @@ TEST_F(VideoTest, MonochromeAdapterIsNeverAsked) {
     Start("C", 7, false);
     EXPECT_TRUE(ScreenAskMode(skip));
     EXPECT_TRUE(Screen.Monochrome);
-    EXPECT_EQ(Screen.WriterKind, ScreenWriterKind::kMonoDirect);
+    ScreenWrite(0, 0, 0x1E, "A");
+    EXPECT_EQ(AttrAt(0, 0), 0x7F) << "written through the monochrome mapping";
     EXPECT_EQ(RowText(1), std::string(80, ' ')) << "no question on screen";
   }
   Start("M", 3, true);
@@ -140,35 +141,35 @@ TEST_F(VideoTest, MonochromeAdapterIsNeverAsked) {
   EXPECT_FALSE(Screen.Monochrome) << "a skipped question on colour keeps colour";
 }
 
+// What the chosen writer does is what shows: the attribute as given in
+// colour, the monochrome mapping otherwise, with or without an EGA.
 TEST_F(VideoTest, SetModeChoosesTheWriterAndTheBiosMode) {
   struct Case {
     std::uint8_t BiosMode;
     bool Ega, Monochrome;
-    ScreenWriterKind Writer;
+    std::uint8_t Written;  // the cell's attribute after writing 1Eh
     std::uint8_t ModeAfter;
   };
   const Case cases[] = {
-      {3, true, false, ScreenWriterKind::kColourDirect, 3},
-      {3, false, false, ScreenWriterKind::kColourSnowSafe, 3},
-      {3, true, true, ScreenWriterKind::kMonoDirect, 2},
-      {3, false, true, ScreenWriterKind::kMonoSnowSafe, 2},
-      {7, false, true, ScreenWriterKind::kMonoDirect, 7},
+      {3, true, false, 0x1E, 3}, {3, false, false, 0x1E, 3}, {3, true, true, 0x7F, 2},
+      {3, false, true, 0x7F, 2}, {7, false, true, 0x7F, 7},
   };
   for (const Case& c : cases) {
     Start("", c.BiosMode, c.Ega);
     Screen.Monochrome = c.Monochrome;
-    ScreenSetMode(80, 1);
-    EXPECT_EQ(Screen.WriterKind, c.Writer) << int(c.BiosMode) << c.Ega << c.Monochrome;
+    ScreenSetMode(1);
     EXPECT_EQ(ModelledBiosMode(), c.ModeAfter);
     EXPECT_EQ(ScreenCells().Border, 1);
     // Colour clears to the border colour as background; monochrome to grey on black.
     EXPECT_EQ(AttrAt(40, 12), c.Monochrome ? 0x07 : 0x17);
+    ScreenWrite(79, 24, 0x1E, "A");
+    EXPECT_EQ(AttrAt(79, 24), c.Written) << int(c.BiosMode) << c.Ega << c.Monochrome;
   }
 }
 
 TEST_F(VideoTest, CursorBorderAndRestore) {
   ScreenHideCursor();
-  ScreenSetMode(80, 1);
+  ScreenSetMode(1);
   EXPECT_FALSE(ScreenCells().CursorVisible) << "a mode set keeps the cursor hidden";
   ScreenWrite(0, 0, 0x1E, "text");
   ScreenRestore();
@@ -179,7 +180,7 @@ TEST_F(VideoTest, CursorBorderAndRestore) {
 }
 
 TEST_F(VideoTest, KeyShapesNeedAnEgaAdapter) {
-  ScreenSetMode(80, 1);
+  ScreenSetMode(1);
   ScreenLoadKeyShapes();
   ASSERT_TRUE(ScreenCells().Glyphs[133].has_value());
   EXPECT_EQ((*ScreenCells().Glyphs[133])[5], 0x91);
@@ -188,7 +189,7 @@ TEST_F(VideoTest, KeyShapesNeedAnEgaAdapter) {
   EXPECT_FALSE(ScreenCells().Glyphs[147].has_value());
 
   Start("", 3, false);
-  ScreenSetMode(80, 1);
+  ScreenSetMode(1);
   ScreenLoadKeyShapes();
   EXPECT_FALSE(ScreenCells().Glyphs[133].has_value());
 }

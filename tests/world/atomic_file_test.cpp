@@ -57,13 +57,14 @@ TEST_F(AtomicFileTest, FailureAtAnyStepKeepsTheOldFile) {
     const char* what;
     AtomicFault fault;
     std::size_t after_bytes;
+    int error;  // the system's reason, which the caller gets back
   } cases[] = {
-      {"create", AtomicFault::kFailOpen, 0},
-      {"first byte", AtomicFault::kFailWrite, 0},
-      {"middle", AtomicFault::kFailWrite, 5000},
-      {"last byte", AtomicFault::kFailWrite, 9999},
-      {"flush", AtomicFault::kFailSync, 0},
-      {"rename", AtomicFault::kFailRename, 0},
+      {"create", AtomicFault::kFailOpen, 0, EACCES},
+      {"first byte", AtomicFault::kFailWrite, 0, ENOSPC},
+      {"middle", AtomicFault::kFailWrite, 5000, EDQUOT},
+      {"last byte", AtomicFault::kFailWrite, 9999, ENOSPC},
+      {"flush", AtomicFault::kFailSync, 0, EIO},
+      {"rename", AtomicFault::kFailRename, 0, EROFS},
   };
   const std::string path = dir_ + "/KEEP.HI";
   const Bytes old = Text("the old list");
@@ -71,7 +72,7 @@ TEST_F(AtomicFileTest, FailureAtAnyStepKeepsTheOldFile) {
   const Bytes next(10000, 0x5A);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetAtomicFault(c.fault, c.after_bytes);
+    SetAtomicFault(c.fault, c.after_bytes, c.error);
     // Written in two parts, as a caller streaming a file would.
     AtomicFile file;
     const bool opened = AtomicFileOpen(file, path);
@@ -80,9 +81,19 @@ TEST_F(AtomicFileTest, FailureAtAnyStepKeepsTheOldFile) {
       AtomicFileWrite(file, next.data() + 4000, next.size() - 4000);
     }
     EXPECT_FALSE(opened && AtomicFileCommit(file));
+    EXPECT_EQ(file.Error, c.error);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"KEEP.HI"}) << "no temporary file left";
+    int error = 0;
+    EXPECT_FALSE(WriteFileAtomically(path, next.data(), next.size(), &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ReadBytes(path), old);
   }
+  // A real failure of the system gives its own reason.
+  int error = 0;
+  SetAtomicFault(AtomicFault::kNone);
+  EXPECT_FALSE(WriteFileAtomically(dir_ + "/missing/KEEP.HI", next.data(), next.size(), &error));
+  EXPECT_EQ(error, ENOENT);
   SetAtomicFault(AtomicFault::kNone);
   EXPECT_TRUE(WriteFileAtomically(path, next.data(), next.size()));
   EXPECT_EQ(ReadBytes(path), next);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "support/board_fixture.h"
 #include "video/video.h"
 #include "world/model.h"
+#include "world/sidebar.h"
 
 namespace yrk {
 namespace {
@@ -155,8 +157,11 @@ TEST_F(DrawTest, TorchShapeFollowsTheWorldSettings) {
 
 TEST_F(DrawTest, BoardMessageHidesTheCellsItCoversOnTheBottomRow) {
   const struct { const char* message; int first, last; } cases[] = {
-      {"0123456789", 26, 35},
-      {"012345678", 26, 34},
+      // " " + message + " " from column (60 - length) / 2: board x one more.
+      {"0123456789", 26, 37},
+      {"012345678", 26, 36},
+      {"Ouch!", 28, 34},
+      {"0123456789012345678901234567890123456789012345678901234567", 2, 60},
       {"", 1, 0},
   };
   for (const auto& c : cases) {
@@ -170,6 +175,29 @@ TEST_F(DrawTest, BoardMessageHidesTheCellsItCoversOnTheBottomRow) {
       const bool hidden = x >= c.first && x <= c.last;
       EXPECT_EQ(Shown(x, 25) == kUntouched, hidden) << "x " << x;
       EXPECT_EQ(Shown(x, 24), (Cell{' ', 0x0F})) << "row 24 is never hidden, x " << x;
+    }
+  }
+}
+
+// What FlashMessage wrote on the bottom row survives a redraw of that row
+// (as while paused after a hit), its last letter and trailing blank included.
+TEST_F(DrawTest, RedrawingTheBottomRowKeepsEveryCellOfAFlashedMessage) {
+  for (const char* text : {"!", "Ouch!", "0123456789", "A message of some length, even"}) {
+    SCOPED_TRACE(text);
+    LoadBoardArt({}, kLegend);
+    ScreenCells().Cells.fill(kUntouched);
+    FlashMessage(200, text);
+    std::vector<Cell> written;
+    for (int x = 1; x <= kBoardWidth; ++x) written.push_back(Shown(x, 25));
+    DrawBoardRow(25);
+    const int length = static_cast<int>(std::string_view(text).size());
+    const int first = (kBoardWidth - length) / 2 + 1;  // the leading blank
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      if (x >= first && x <= first + length + 1) {
+        EXPECT_EQ(Shown(x, 25), written[static_cast<std::size_t>(x - 1)]) << "x " << x;
+      } else {
+        EXPECT_EQ(Shown(x, 25), (Cell{' ', 0x0F})) << "x " << x;
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,7 +188,7 @@ TEST_F(HighScoresTest, AFailedSaveKeepsTheOldFileAndTheListInMemory) {
   WriteList("Castle.HI", MakeList({{300, "Old"}}));
   HighScores = MakeList({{999, "Kept"}});
   SetAtomicFault(AtomicFault::kFailWrite, 100);
-  SaveHighScores();
+  EXPECT_FALSE(SaveHighScores());
   EXPECT_EQ(ListFromFile(FilePath("Castle.HI"))[1].Name.View(), "Old");
   EXPECT_EQ(HighScores[1].Name.View(), "Kept");
   // A world name that would leave the directory writes nothing.
@@ -246,6 +247,34 @@ TEST_F(HighScoresTest, ANewScoreAsksForTheNameInTheRedBoxAndIsSaved) {
   // Afterwards the board is back where the window and the box were.
   EXPECT_EQ(At(3, 20).Char, ' ');
   EXPECT_EQ(At(30, 10).Char, ' ');
+}
+
+// A list that cannot be written says so in the red box, with the reason,
+// until a key is pressed; the old file stays as it was.
+TEST_F(HighScoresTest, AListThatCannotBeWrittenSaysSoInTheBox) {
+  WriteList("Castle.HI", MakeList({{300, "Old"}}));
+  HighScores = MakeList({{300, "Old"}});
+  Type({'Z', 'o', 'e', kKeyEnter, 'x'});
+  SetAtomicFault(AtomicFault::kFailWrite, 0, ENOSPC);
+  HighScoreAdd(50);
+  SetAtomicFault(AtomicFault::kNone);
+  EXPECT_EQ(ListFromFile(FilePath("Castle.HI"))[2].Score, -1) << "the old file is kept";
+  EXPECT_EQ(HighScores[2].Name.View(), "Zoe") << "the list in memory stays as entered";
+  ASSERT_EQ(keys_.seen.size(), 5u) << "a key ends the notice";
+  const ScreenFrame& told = keys_.seen[4];
+  // Inside the box's frame (columns 5..49), centred as the name prompt.
+  EXPECT_EQ(Text(told, 5, 19, 45), std::string(11, ' ') + "Could not save Castle.HI:" + std::string(9, ' '));
+  EXPECT_EQ(Text(told, 5, 21, 45), std::string(11, ' ') + "no space left on the disk" + std::string(9, ' '));
+  EXPECT_EQ(Text(told, 5, 22, 45), std::string(45, ' ')) << "the name field is gone";
+  for (int row = 18; row <= 23; ++row) EXPECT_EQ(At(told, 4, row).Attr, 0x4F) << row;
+  EXPECT_EQ(At(3, 20).Char, ' ') << "the board is back afterwards";
+
+  // A list that is written asks for no key.
+  keys_.seen.clear();
+  Type({'A', 'l', kKeyEnter});
+  HighScoreAdd(40);
+  EXPECT_EQ(keys_.seen.size(), 3u);
+  EXPECT_EQ(ListFromFile(FilePath("Castle.HI"))[3].Name.View(), "Al");
 }
 
 TEST_F(HighScoresTest, AnEmptyNameStaysInTheFileButIsNotListed) {

@@ -479,6 +479,35 @@ TEST_F(TitleLoopTest, PlayOnAPlayedWorldNeedsItsFileUnlessInDebugMode) {
   }
 }
 
+// What the player's tick saw of the palette: the world's bytes and the screen.
+PaletteEntry g_played_entry;
+RgbColour g_played_shown;
+void NotePaletteAndEnd(int stat_id) {
+  g_played_entry = TheWorld.Info.Palette[5];
+  g_played_shown = ScreenCells().Palette[5];
+  EndGame(stat_id);
+}
+
+// A world with its own palette (as a load leaves it) is played in that
+// palette, and the title passes before and after the game do not give its
+// bytes up; the title screen after the game shows the default colours.
+TEST_F(TitleLoopTest, AWorldsOwnPaletteIsInForceInPlayAndKeptInTheWorld) {
+  const PaletteEntry own{1, 2, 3};
+  TheWorld.Info.Palette[5] = own;
+  ApplyPalette(false);
+  g_played_entry = PaletteEntry{};
+  g_played_shown = RgbColour{};
+  ElementDefs[PLAYER].tickProc = NotePaletteAndEnd;
+  RunTitle({'p', kCodeLeft, 'q', 'y'});
+  ASSERT_EQ(g_games, 1);
+  EXPECT_EQ(g_played_entry.R, own.R);
+  EXPECT_EQ(g_played_entry.G, own.G);
+  EXPECT_EQ(g_played_entry.B, own.B);
+  EXPECT_EQ(g_played_shown, (RgbColour{own.R, own.G, own.B})) << "shown while playing";
+  EXPECT_EQ(TheWorld.Info.Palette[5].B, own.B) << "the world keeps its palette after the game";
+  EXPECT_EQ(ScreenCells().Palette[5], (RgbColour{42, 0, 42})) << "the title shows the defaults";
+}
+
 TEST_F(TitleLoopTest, StartUpWorldThatCannotBeLoadedLeavesTheEmptyWorld) {
   StartupWorldName = "NOSUCHWORLD";
   TheWorld.Info.Ammo = 5;

@@ -17,9 +17,9 @@ namespace {
 using testing::LoadBoardArt;
 
 const testing::ArtLegend kLegend = {
-    {'@', {PLAYER, 0x1F}}, {'L', {LION, 0x0C}},    {'G', {TIGER, 0x0B}},   {'*', {BULLET, 0x0F}},
-    {'O', {OBJECT, 0x0F}}, {'#', {SOLID, 0x0E}},   {'~', {WATER, 0x9F}},   {'b', {BREAKABLE, 0x02}},
-    {'T', {BLUETEXT, 'A'}}, {'f', {FAKE, 0x1F}},
+    {'@', {PLAYER, 0x1F}},  {'L', {LION, 0x0C}},  {'G', {TIGER, 0x0B}}, {'*', {BULLET, 0x0F}},
+    {'O', {OBJECT, 0x0F}},  {'#', {SOLID, 0x0E}}, {'~', {WATER, 0x9F}}, {'b', {BREAKABLE, 0x02}},
+    {'T', {BLUETEXT, 'A'}}, {'f', {FAKE, 0x1F}},  {'x', {200, 0x0C}},  // an id past the table
 };
 
 class PrimitiveDamageTest : public testing::PrimitivesTest {
@@ -118,14 +118,15 @@ TEST_F(PrimitiveDamageTest, OtherStatsDieWithTheirSound) {
 }
 
 TEST_F(PrimitiveDamageTest, DamageAtHurtsAStatClearsSolidThingsAndLeavesFloors) {
-  LoadBoardArt({"L~#f"}, kLegend);
-  for (int x = 1; x <= 4; ++x) DamageAt(x, 1);
+  LoadBoardArt({"L~#fx"}, kLegend);
+  for (int x = 1; x <= 5; ++x) DamageAt(x, 1);
   EXPECT_EQ(TheWorld.Board.StatCount, 0);
   EXPECT_EQ(At(1, 1), (Tile{EMPTY, 0}));
   EXPECT_EQ(At(2, 1), (Tile{WATER, 0x9F}));
   EXPECT_EQ(At(3, 1), (Tile{EMPTY, 0x0E}));
   EXPECT_EQ(Shown(3, 1), (Cell{' ', 0x0F}));
   EXPECT_EQ(At(4, 1), (Tile{FAKE, 0x1F}));
+  EXPECT_EQ(At(5, 1), (Tile{EMPTY, 0x0C})) << "an id past the table is solid: cleared";
 }
 
 struct AttackCase {
@@ -188,6 +189,7 @@ TEST_F(PrimitiveDamageTest, WhatAProjectileDoesToTheCellAhead) {
       {"breakable walls break for anyone", " b", 1, 0, true, {EMPTY, 0x02}},
       {"solid walls stop it", " #", 0, 0, false, {SOLID, 0x0E}},
       {"text that is not destructible stops it", " T", 0, 0, false, {BLUETEXT, 'A'}},
+      {"an id past the table stops it", " x", 0, 0, false, {200, 0x0C}},
   };
   for (const ShotCase& c : cases) {
     LoadBoardArt({c.art}, kLegend);

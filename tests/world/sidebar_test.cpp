@@ -252,6 +252,28 @@ TEST_F(SidebarTest, RefreshFiguresAndClampsHealth) {
   EXPECT_EQ(Text(65, 15, 9), " Be noisy");
 }
 
+// The sound key's label changes in place when sound is switched: a shorter
+// label wipes what a longer one left, up to the end of the row.
+TEST_F(SidebarTest, SoundLabelWipesTheLongerLabelItReplaces) {
+  LoadGameTextsFromText("KEYS.SOUND.LABEL.OFF=\"Noisy!\"\n");
+  const struct {
+    bool sound_on;
+    std::string label;
+  } cases[] = {
+      {true, " Be quiet"},
+      {false, " Noisy!"},
+      {true, " Be quiet"},
+  };
+  for (const auto& c : cases) {
+    SoundQueue.SoundOn = c.sound_on;
+    SidebarRefresh();
+    const int length = static_cast<int>(c.label.size());
+    EXPECT_EQ(Text(65, 15, 15), c.label + std::string(15 - c.label.size(), ' ')) << "sound on " << c.sound_on;
+    EXPECT_TRUE(Colour(65, 15, length, kText1));
+    EXPECT_TRUE(Colour(65 + length, 15, 15 - length, 0x11)) << "blank as a fresh sidebar row";
+  }
+}
+
 TEST_F(SidebarTest, RefreshDoesNothingOnTheTitleScreen) {
   PlayerElement = MONITOR;
   TheWorld.Info.Health = -5;

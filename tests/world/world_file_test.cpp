@@ -2,6 +2,7 @@
 // refusals, saved games, where files go, and the save prompt.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "frame/frame_state.h"
 #include "support/headless_run.h"
+#include "world/atomic_file.h"
 #include "world/world_file_fixture.h"
 
 namespace yrk::testing {
@@ -241,6 +243,74 @@ TEST_F(WorldFileTest, SaveWithNowhereToWriteKeepsTheGameGoing) {
   EXPECT_EQ(TheWorld.Board.Name.View(), "Board 1") << "the board is live again";
 }
 
+// The message line after a save, as the player sees it.
+std::string MessageShown() {
+  const std::string message = TheWorld.Board.Info.Message.Str();
+  if (message.empty()) return "";
+  const int column = (60 - static_cast<int>(message.size())) / 2;
+  std::string shown;
+  for (int x = column; x < column + static_cast<int>(message.size()) + 2; ++x) {
+    shown += static_cast<char>(ScreenCells().Cells[24 * kScreenColumns + x].Char);
+  }
+  return shown;
+}
+
+// A save that fails says so with the system's reason, for the save key's
+// prompt as for a save by name, and the old saved game stays as it was.
+TEST_F(WorldFileTest, AFailedSaveTellsThePlayerWhyAndKeepsTheOldSave) {
+  BuildWorld(1);
+  TheWorld.Board.Info.Message = "";
+  ASSERT_TRUE(SaveWorld("SAVED", ".SAV"));
+  EXPECT_EQ(TheWorld.Board.Info.Message.View(), "") << "a save next to the world says nothing";
+  const Bytes old = ReadBytes(Path("SAVED.SAV"));
+  TheWorld.Info.Score = 777;
+  const struct { AtomicFault fault; std::size_t after; int error; const char* text; } cases[] = {
+      {AtomicFault::kFailWrite, 100, ENOSPC, "Could not save SAVED.SAV: no space left on the disk"},
+      {AtomicFault::kFailWrite, 0, EDQUOT, "Could not save SAVED.SAV: the disk quota is used up"},
+      {AtomicFault::kFailOpen, 0, EACCES, "Could not save SAVED.SAV: not allowed to write there"},
+      {AtomicFault::kFailSync, 0, EIO, "Could not save SAVED.SAV: the disk reported an error"},
+      {AtomicFault::kFailRename, 0, EROFS, "Could not save SAVED.SAV: the disk is read-only"},
+  };
+  for (const auto& c : cases) {
+    for (const bool prompt : {true, false}) {
+      SCOPED_TRACE(std::string(c.text) + (prompt ? ", save key" : ", by name"));
+      TheWorld.Board.Info.Message = "";
+      ScreenCells().Cells.fill(Cell{});
+      SetAtomicFault(c.fault, c.after, c.error);
+      if (prompt) {
+        PString<50> default_name("SAVED");
+        UseKeys("WAIT:10 ENTER");
+        SaveWorldPrompt("Save game:", default_name, ".SAV");
+      } else {
+        EXPECT_FALSE(SaveWorld("SAVED", ".SAV"));
+      }
+      SetAtomicFault(AtomicFault::kNone);
+      EXPECT_EQ(TheWorld.Board.Info.Message.View(), c.text);
+      EXPECT_EQ(MessageShown(), " " + std::string(c.text) + " ") << "flashed on the message line";
+      EXPECT_EQ(ReadBytes(Path("SAVED.SAV")), old);
+      EXPECT_EQ(TheWorld.Info.Score, 777) << "the game goes on";
+    }
+  }
+}
+
+TEST_F(WorldFileTest, ASaveOutsideTheWorldsFolderSaysWhereItWent) {
+  BuildWorld(1);
+  SetWorldDirectory(Path("gone"));
+  ASSERT_TRUE(SaveWorld("SLOT1", ".SAV"));
+  EXPECT_EQ(TheWorld.Board.Info.Message.Str(), "Saved SLOT1.SAV in " + data_home_ + "/yrk");
+  EXPECT_EQ(MessageShown(), " Saved SLOT1.SAV in " + data_home_ + "/yrk ");
+
+  // Nowhere at all to write.
+  TheWorld.Board.Info.Message = "";
+  ::setenv("XDG_DATA_HOME", "relative/path", 1);
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  ::unsetenv("HOME");
+  EXPECT_FALSE(SaveWorld("SLOT1", ".SAV"));
+  if (!saved_home.empty()) ::setenv("HOME", saved_home.c_str(), 1);
+  EXPECT_EQ(TheWorld.Board.Info.Message.View(), "Could not save SLOT1.SAV: no folder can be written");
+}
+
 TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
   struct Case {
     const char* keys;
@@ -299,6 +369,43 @@ TEST_F(WorldFileTest, WholeProgramSavesAGameInPlayThatRestoresWhereThePlayerStoo
   EXPECT_EQ(TheWorld.Board.Stats[0].Y, 2);
   EXPECT_EQ(TheWorld.Board.Tiles[3][2].Element, PLAYER);
   EXPECT_EQ(TheWorld.Board.Tiles[2][2].Element, EMPTY);
+}
+
+// A world with its own palette: a game saved in play stores that palette,
+// and a game restored and saved again stores it still.
+TEST_F(WorldFileTest, WholeProgramSavesAndRestoresAWorldsOwnPalette) {
+  BuildWorld(1);
+  TheWorld.Info.Name = "CASTLE";
+  for (int c = 0; c < 16; ++c) {
+    TheWorld.Info.Palette[static_cast<std::size_t>(c)] =
+        PaletteEntry{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(2 * c + 1),
+                     static_cast<std::uint8_t>(63 - c)};
+  }
+  ASSERT_TRUE(SaveWorld(Path("CASTLE"), ".YRK"));
+  const Bytes world = ReadBytes(Path("CASTLE.YRK"));
+  const std::size_t palette_at = 4 + 391;  // header words, then WorldInfo's Palette
+  const Bytes own(world.begin() + palette_at, world.begin() + palette_at + 48);
+  const auto palette_of = [&](const std::string& file) {
+    return Bytes(file.begin() + palette_at, file.begin() + palette_at + 48);
+  };
+  const std::pair<std::string, std::string> setup{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"};
+  const std::pair<std::string, std::string> castle{"CASTLE.YRK", std::string(world.begin(), world.end())};
+
+  const test::HeadlessRun played = test::RunHeadless(
+      {"CASTLE", "--keys", "P WAIT:50 RIGHT WAIT:30 S WAIT:20 \"slot\" WAIT:10 ENTER WAIT:30"},
+      {setup, castle});
+  EXPECT_EQ(played.ExitStatus, 0) << played.Stderr;
+  ASSERT_EQ(played.Files.count("SLOT.SAV"), 1u);
+  EXPECT_EQ(palette_of(played.Files.at("SLOT.SAV")), own) << "saved during the first game";
+
+  // The saved games list: [..], SLOT, Exit.
+  const test::HeadlessRun restored = test::RunHeadless(
+      {"CASTLE", "--keys",
+       "R WAIT:50 DOWN ENTER WAIT:100 RIGHT WAIT:30 S WAIT:20 \"again\" WAIT:10 ENTER WAIT:30"},
+      {setup, castle, {"SLOT.SAV", played.Files.at("SLOT.SAV")}});
+  EXPECT_EQ(restored.ExitStatus, 0) << restored.Stderr;
+  ASSERT_EQ(restored.Files.count("AGAIN.SAV"), 1u);
+  EXPECT_EQ(palette_of(restored.Files.at("AGAIN.SAV")), own) << "saved after a restore";
 }
 
 TEST(FilePlacesTest, DirectoryAndFileNameOfAPath) {
