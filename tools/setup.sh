@@ -3,12 +3,14 @@
 # the program and the tests need, when any is missing.
 set -euo pipefail
 
-# Build: compilers, CMake and Ninja, the libraries and the PC fonts. Tests:
+# Build: compilers, CMake and Ninja, the libraries and the PC fonts, toml++
+# for the settings file and help2man for the manual page. Tests:
 # GoogleTest, Google Benchmark, xvfb-run (xvfb, xauth) for the window, tmux
 # and pgrep (procps, not in minimal images) for the terminal. clang and its
 # sanitizer runtime: the clang build and the libFuzzer targets.
 YRK_PACKAGES=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libncurses-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+  libtomlplusplus-dev help2man
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth tmux procps)
 

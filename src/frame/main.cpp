@@ -13,7 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "frame/installed_files.h"
 #include "frame/program.h"
+#include "frame/settings_file.h"
+#include "frame/settings_options.h"
 #include "platform/audio/speaker_recorder.h"
 #include "platform/frontends.h"
 #include "platform/key_script.h"
@@ -34,9 +37,15 @@ constexpr int kStartError = 1;
 // A screen comparison (EXPECT: or --expect-screen) failed.
 constexpr int kScreenMismatch = 4;
 
+// The groups of --help.
+const char* const kPlayGroup = "Play";
+const char* const kWindowGroup = "Window";
+const char* const kHeadlessGroup = "Headless and tests";
+const char* const kSoundGroup = "Sound";
+
 struct CommandLine {
   std::optional<std::string> World;
-  std::string Frontend;
+  yrk::SettingsOptions Settings;
   bool Headless = false;
   std::string Seed;
   std::string Keys;
@@ -48,10 +57,6 @@ struct CommandLine {
   bool UpdateExpected = false;
   std::string Screenshot;
   std::string RecordAudio;
-  std::string Font;
-  int Scale = 0;
-  bool Fullscreen = false;
-  bool Mute = false;
 };
 
 // Unsigned decimal number no larger than max; anything else is refused.
@@ -117,63 +122,73 @@ bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame, const
   return ok;
 }
 
+// Where files go, for the end of --help.
+std::string FilesFooter() {
+  return "Files:\n"
+         "  $XDG_CONFIG_HOME/yrk/yrk.conf (default ~/.config/yrk/yrk.conf)\n"
+         "      the settings (TOML: frontend, font, scale, aspect, fullscreen, key_repeat, mute,\n"
+         "      volume, speaker_filter); the command line overrides them for one run\n"
+         "  WORLD.YRK and its companions WORLD.CFG, .INI, .HLP, .HI, *.OBJ in the world's folder\n"
+         "      a bare world name is looked for in the current folder, then in the folder of the\n"
+         "      world loaded last, then in the user data folder; with none named an installed yrk\n"
+         "      opens PREFIX/share/yrk/worlds/" YRK_DEMO_WORLD "\n"
+         "  saved games *.SAV, high scores WORLD.HI, OUTPUT.TXT: the world's folder, or when it\n"
+         "      cannot be written $XDG_DATA_HOME/yrk/ (default ~/.local/share/yrk/)\n"
+         "  kelpoyrk.cfg in the current folder: the start-up world and questions";
+}
+
 void DefineOptions(CLI::App& app, CommandLine& cli) {
+  app.get_help_ptr()->group(kPlayGroup);
   app.add_option("WORLD", cli.World, "World file to open at start, with or without .YRK");
-  app.add_option("--frontend", cli.Frontend,
-                 "Default: window when a display is present and "
-                 "opens, else terminal when stdout is a TTY, else headless")
-      ->check(CLI::Validator(
-          [](std::string& value) {
-            return value == "window" || value == "terminal" || value == "headless"
-                       ? std::string()
-                       : "--frontend is window, terminal or headless, not " + value;
-          },
-          ""))
-      ->type_name("window|terminal|headless");
-  app.add_flag("--headless", cli.Headless, "Same as --frontend headless");
+  yrk::DefineSettingsOptions(app, &cli.Settings, kPlayGroup, kWindowGroup, kSoundGroup);
+  app.add_flag("--headless", cli.Headless, "Same as --frontend headless")->group(kHeadlessGroup);
   app.add_option("--seed", cli.Seed,
                  "Seed of the engine's random generator (unsigned 32-bit); without it, "
                  "seeded from the time of day")
-      ->type_name("N");
+      ->type_name("N")
+      ->group(kHeadlessGroup);
   auto* keys = app.add_option("--keys", cli.Keys, "A key script (below), delivered as typed keys")
-                   ->type_name("SCRIPT");
+                   ->type_name("SCRIPT")
+                   ->group(kHeadlessGroup);
   app.add_option("--keys-file", cli.KeysFile, "The same, read from a file")
       ->type_name("FILE")
-      ->excludes(keys);
+      ->excludes(keys)
+      ->group(kHeadlessGroup);
   app.add_option("--linger", cli.LingerHsec,
                  "Headless: once the key script is used up, run H more hundredths of virtual "
                  "time, then stop (default 50)")
-      ->type_name("H");
+      ->type_name("H")
+      ->group(kHeadlessGroup);
   app.add_option("--max-time", cli.MaxTimeHsec,
                  "Headless: stop after H hundredths of virtual time in all (default 60000)")
-      ->type_name("H");
+      ->type_name("H")
+      ->group(kHeadlessGroup);
   app.add_option("--dump-screen", cli.DumpScreen,
                  "At exit (headless: when the run stops) write the 80x25 screen: 25 lines of 80 "
                  "characters (code page 437 as UTF-8), an empty line, 25 lines of 160 hex digits "
                  "(the attribute bytes)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->group(kHeadlessGroup);
   app.add_option("--expect-screen", cli.ExpectScreen,
                  "When the run stops (or at exit), compare the screen with this dump; a "
                  "difference is printed row by row and the exit status is 4")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->group(kHeadlessGroup);
   app.add_flag("--update-expected", cli.UpdateExpected,
                "Write the screens of --expect-screen and EXPECT:FILE into their files instead "
-               "of comparing them");
+               "of comparing them")
+      ->group(kHeadlessGroup);
   app.add_option("--screenshot", cli.Screenshot,
                  "At exit (headless: when the run stops), a PNG of the screen as the window "
-                 "front-end draws it")
-      ->type_name("FILE.png");
+                 "front-end draws it, unscaled")
+      ->type_name("FILE.png")
+      ->group(kHeadlessGroup);
   app.add_option("--record-audio", cli.RecordAudio,
-                 "The speaker output of the whole run, mono 16-bit PCM, 44100 Hz")
-      ->type_name("FILE.wav");
-  app.add_option("--font", cli.Font, "Window: font name or path (default: the 8x14 PC font)")
-      ->type_name("NAME|PATH");
-  app.add_option("--scale", cli.Scale, "Window: integer scale (default: fit the desktop)")
-      ->check(CLI::NonNegativeNumber)
-      ->type_name("N");
-  app.add_flag("--fullscreen", cli.Fullscreen, "Window: start full screen");
-  app.add_flag("--mute", cli.Mute, "Start with the sound muted");
-  app.set_version_flag("--version", YRK_VERSION);
+                 "The speaker output of the whole run, mono 16-bit PCM, 44100 Hz (the square "
+                 "wave itself: no volume, no filter)")
+      ->type_name("FILE.wav")
+      ->group(kSoundGroup);
+  app.set_version_flag("--version", YRK_VERSION)->group(kPlayGroup);
   app.footer(
       "Key scripts: tokens separated by white space. A single character is that key as "
       "typed; UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL ENTER ESC SPACE TAB BACKSPACE "
@@ -181,7 +196,8 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
       "\"text\" types each character (\\\" for a quote); WAIT:H lets H hundredths pass. "
       "Keys arrive one hundredth apart. Headless only: DUMP:FILE writes the screen at that "
       "point of the script and EXPECT:FILE compares it with a dump (FILE relative to the "
-      "current directory, without white space). Exit status 4: a screen comparison failed.");
+      "current directory, without white space). Exit status 4: a screen comparison failed.\n\n" +
+      FilesFooter());
 }
 
 // A key script file larger than this is refused rather than read whole.
@@ -213,8 +229,26 @@ int main(int argc, char** argv) {
     return UsageError(e.what());
   }
 
+  // Settings: the defaults, then the settings file, then this command line.
+  yrk::FrontendSettings settings;
+  const std::string settings_path = yrk::SettingsFilePath();
+  for (const std::string& problem : yrk::ReadSettingsFile(settings_path, &settings))
+    std::cerr << "yrk: " << problem << "\n";
+  yrk::ApplyOverrides(yrk::OverridesOf(cli.Settings), &settings);
+  if (cli.Settings.WriteSettings) {
+    std::string error;
+    if (settings_path.empty() || !yrk::WriteSettingsFile(settings_path, settings, &error)) {
+      std::cerr << "yrk: --write-settings: " << (settings_path.empty() ? "neither XDG_CONFIG_HOME nor HOME is set" : error) << "\n";
+      return kStartError;
+    }
+    std::cout << "yrk: wrote the settings to " << settings_path << "\n";
+    return 0;
+  }
+
   yrk::ProgramOptions program;
   program.WorldArgument = cli.World;
+  // An installed program with no world named opens the installed demo world.
+  program.DefaultWorld = yrk::InstalledDemoWorld(YRK_DEMO_WORLD);
   if (!cli.Seed.empty()) {
     const auto seed = ParseCount(cli.Seed, UINT32_MAX);
     if (!seed) return UsageError("--seed needs an unsigned 32-bit number, not '" + cli.Seed + "'");
@@ -243,15 +277,19 @@ int main(int argc, char** argv) {
   // The screenshot is drawn with the font the window uses, read before the
   // run so that a font that cannot be used ends the program at once.
   yrk::PcFont screenshot_font;
-  if (!cli.Screenshot.empty() && !yrk::LoadPcFont(yrk::PcFontPath(cli.Font), &screenshot_font, &error)) {
+  if (!cli.Screenshot.empty() && !yrk::LoadPcFont(yrk::PcFontPath(settings.Font), &screenshot_font, &error)) {
     std::cerr << "yrk: --font: " << error << "\n";
     return kStartError;
   }
   yrk::SpeakerRecorder recorder;
-  frontend.Font = cli.Font;
-  frontend.Scale = cli.Scale;
-  frontend.Fullscreen = cli.Fullscreen;
-  frontend.Mute = cli.Mute;
+  frontend.Font = settings.Font;
+  frontend.Scale = settings.Scale;
+  frontend.SquarePixels = settings.Aspect == "square";
+  frontend.Fullscreen = settings.Fullscreen;
+  frontend.DesktopKeyRepeat = settings.KeyRepeat == "desktop";
+  frontend.Mute = settings.Mute;
+  frontend.Volume = settings.Volume;
+  frontend.SpeakerFilter = settings.SpeakerFilter;
   frontend.Recorder = cli.RecordAudio.empty() ? nullptr : &recorder;
   frontend.LingerUs = *linger * 10000;
   frontend.MaxTimeUs = *max_time * 10000;
@@ -273,9 +311,9 @@ int main(int argc, char** argv) {
 
   // Checkpoints run on virtual time: a window or terminal run refuses them,
   // before it starts when asked for by name.
-  const std::string choice = cli.Headless ? "headless" : cli.Frontend;
+  const std::string choice = cli.Headless ? "headless" : settings.Frontend;
   const auto refuses_checkpoints = [&](const std::string& name) {
-    if (frontend.Keys.Checkpoints.empty() || name.empty() || name == "headless") return false;
+    if (frontend.Keys.Checkpoints.empty() || name == "auto" || name == "headless") return false;
     std::cerr << "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n";
     return true;
   };

@@ -11,6 +11,7 @@
 #include "video/console.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/file_places.h"
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
@@ -66,6 +67,16 @@ void Shutdown() {
   ScreenPresent();
 }
 
+// The default world is named by its bare name and found in its folder, so
+// a path of any length works (the start-up world name holds 50 characters)
+// and the start-up file's world, read next, still takes its place.
+void UseDefaultWorld(const std::string& path) {
+  SetWorldDirectory(DirectoryOfPath(path));
+  std::string name = FileNameOfPath(path);
+  if (name.size() > 4 && (name.ends_with(".YRK") || name.ends_with(".yrk"))) name.resize(name.size() - 4);
+  StartupWorldName = name;
+}
+
 }  // namespace
 
 int RunProgram(const ProgramOptions& options) {
@@ -76,6 +87,7 @@ int RunProgram(const ProgramOptions& options) {
 
   StartupWorldGiven = options.WorldArgument.has_value();
   StartupWorldName = options.WorldArgument ? std::string_view(*options.WorldArgument) : "";
+  if (!options.WorldArgument && !options.DefaultWorld.empty()) UseDefaultWorld(options.DefaultWorld);
   BlockStoreInit(true, true);
   IoBufferSize = kIoBufferStartSize;
   QuitRequested = false;

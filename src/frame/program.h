@@ -11,6 +11,9 @@ namespace yrk {
 struct ProgramOptions {
   // The world named on the command line, if any.
   std::optional<std::string> WorldArgument;
+  // The world opened when none is named and the start-up file names none
+  // (an installed program's demo world): a path, or "".
+  std::string DefaultWorld;
   // Seed of the random generator; without one it comes from the time of day.
   std::optional<std::uint32_t> Seed;
   // Called once the main flow is over, before the shutdown restores the

@@ -15,8 +15,12 @@ class SpeakerRecorder;
 struct FrontendOptions {
   std::string Font;          // window: font name or path; empty = the default 8x14 PC font
   int Scale = 0;             // window: integer scale; 0 = fit the desktop
+  bool SquarePixels = false; // window: square pixels instead of a 4:3 screen's proportions
   bool Fullscreen = false;   // window
+  bool DesktopKeyRepeat = false;  // window: the desktop's key repeat, not the one the engine sets
   bool Mute = false;         // start with the audio device silent
+  int Volume = 50;           // 0..100: the speaker's loudness (50 = the synthesiser's own level)
+  bool SpeakerFilter = false;  // round the square wave's edges as a small speaker cone does
   std::string SaveDir;       // where F12 screenshots go (next to the saves)
   // Every front-end: keys typed from a script (--keys), and, when set, a
   // recorder that receives every Speaker event (--record-audio).

@@ -97,6 +97,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithStatus2) {
       {{"--headless", "--keys-file", "missing.txt"}, "missing.txt"},
       {{"--headless", "--keys", "a", "--keys-file", "k.txt"}, "--keys"},
       {{"--headless", "one.yrk", "two.yrk"}, "two.yrk"},
+      {{"--headless", "--volume", "101"}, "--volume"},
+      {{"--headless", "--aspect", "16:9"}, "16:9"},
+      {{"--headless", "--key-repeat", "fast"}, "fast"},
   };
   for (const Case& c : cases) {
     const HeadlessRun run = RunProgramRaw(c.Args);
@@ -123,6 +126,23 @@ TEST(CommandLineTest, HelpAndVersion) {
   const HeadlessRun version = RunProgramRaw({"--version"});
   EXPECT_EQ(version.ExitStatus, 0);
   EXPECT_FALSE(version.Stdout.empty());
+}
+
+// --help lists the options in groups, in this order, and ends with where
+// files go.
+TEST(CommandLineTest, HelpGroupsTheOptionsAndEndsWithTheFiles) {
+  const HeadlessRun help = RunProgramRaw({"--help"});
+  ASSERT_EQ(help.ExitStatus, 0);
+  const std::string& text = help.Stdout;
+  std::size_t at = 0;
+  for (const char* part : {"Play:", "--frontend", "--write-settings", "Window:", "--font", "--scale", "--aspect",
+                           "--fullscreen", "--key-repeat", "Sound:", "--mute", "--volume", "--speaker-filter",
+                           "--record-audio", "Headless and tests:", "--headless", "--seed", "--keys", "--dump-screen",
+                           "--screenshot", "Files:", "yrk.conf", "kelpoyrk.cfg"}) {
+    const std::size_t found = text.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << " after offset " << at << " in\n" << text;
+    at = found;
+  }
 }
 
 TEST(CommandLineTest, WithoutAFrontendOrTerminalTheRunIsHeadless) {

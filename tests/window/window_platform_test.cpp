@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/picture_shape.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window_platform.h"
 #include "window/run_program.h"
@@ -33,6 +35,7 @@ class WindowPlatformTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FrontendOptions options;
     options.Scale = 1;
+    options.SquarePixels = true;  // the picture at its own size: pixel for pixel
     options.Mute = true;
     options.SaveDir = dir_.File("");
     PcFont font;
@@ -201,6 +204,159 @@ class ScopedEnvironment {
   };
   std::vector<Saved> saved_;
 };
+
+// key_repeat = "desktop": the desktop's repeated presses type the key
+// again, and the repeat the engine sets is not used.
+TEST_F(WindowPlatformTest, DesktopKeyRepeatReplacesTheEngines) {
+  window_.reset();
+  FrontendOptions options;
+  options.Mute = true;
+  options.DesktopKeyRepeat = true;
+  window_ = std::make_unique<WindowPlatform>(options, font_);
+  std::string error;
+  if (!window_->Start(&error)) GTEST_SKIP() << error;
+  window_->SetKeyRepeat(0, 1);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, 0);
+  ASSERT_EQ(window_->PollKey()->Code, kKeyLeft);
+  window_->WaitUntil(window_->NowUs() + 5000);
+  EXPECT_FALSE(window_->PollKey().has_value()) << "the engine's repeat is off";
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, 0, /*repeat=*/1);
+  PushKey(SDL_KEYDOWN, SDLK_b, 0, /*repeat=*/1);
+  PushText("b");
+  const std::vector<KeyPress> keys = DrainKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].Code, kKeyLeft);
+  EXPECT_EQ(keys[1].Code, 'b');
+}
+
+// The window in the shape of a 4:3 screen, on the dummy driver.
+class WindowShapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  void TearDown() override {
+    window_.reset();
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) unsetenv(name);
+  }
+  bool Start(int scale, bool square) {
+    FrontendOptions options;
+    options.Scale = scale;
+    options.SquarePixels = square;
+    options.Mute = true;
+    PcFont font;
+    std::string error;
+    EXPECT_TRUE(LoadPcFont(PcFontPath(""), &font, &error)) << error;
+    window_ = std::make_unique<WindowPlatform>(options, std::move(font));
+    return window_->Start(&error);
+  }
+  // The text area filled with white blocks on a red border, so the picture's
+  // place shows in the pixels.
+  static ScreenFrame BlockFrame() {
+    ScreenFrame frame;
+    for (Cell& cell : frame.Cells) cell = {0xDB, 0x1F};
+    frame.Palette[4] = {63, 0, 0};
+    frame.Palette[15] = {63, 63, 63};
+    frame.Border = 4;
+    frame.CursorVisible = false;
+    return frame;
+  }
+  // The box of pixels that are not the border colour.
+  static PictureRect TextBox(const PixelImage& image, std::uint32_t border) {
+    int x0 = image.Width, y0 = image.Height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.Height; ++y) {
+      for (int x = 0; x < image.Width; ++x) {
+        if (image.At(x, y) == border) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+  // Shows the frame and checks that the picture is `expected` (in output
+  // pixels): the text area inside its stretched border, the rest border colour.
+  void ExpectPictureAt(const PictureRect& expected) {
+    const ScreenFrame frame = BlockFrame();
+    window_->Present(frame);
+    window_->WaitUntil(window_->NowUs() + 50000);
+    PixelImage shown;
+    ASSERT_TRUE(window_->ReadShownPixels(&shown)) << SDL_GetError();
+    const std::uint32_t border = DacToRgb(frame.Palette[4]);
+    EXPECT_EQ(shown.At(0, 0), border);
+    EXPECT_EQ(shown.At(shown.Width - 1, shown.Height - 1), border);
+    const PictureRect box = TextBox(shown, border);
+    const double sx = expected.Width / 656.0, sy = expected.Height / 366.0;
+    EXPECT_NEAR(box.X, expected.X + 8 * sx, 1.5);
+    EXPECT_NEAR(box.Y, expected.Y + 8 * sy, 1.5);
+    EXPECT_NEAR(box.Width, 640 * sx, 2.5);
+    EXPECT_NEAR(box.Height, 350 * sy, 2.5);
+    // Inside, the blocks are one flat colour: no seams between the cells.
+    EXPECT_EQ(shown.At(box.X + box.Width / 2, box.Y + box.Height / 2), 0xFFFFFFu);
+  }
+  static SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<WindowPlatform> window_;
+};
+
+TEST_F(WindowShapeTest, ScaleTwoInFourByThreeStretchesTheHeight) {
+  if (!Start(2, false)) GTEST_SKIP() << "no dummy SDL video";
+  PixelImage shown;
+  ASSERT_TRUE(window_->ReadShownPixels(&shown));
+  EXPECT_EQ(shown.Width, 1312);
+  EXPECT_EQ(shown.Height, 1004);  // 2 x 366 stretched by 4:3 over 640:350
+  ExpectPictureAt({0, 0, 1312, 1004});
+}
+
+// A resized window keeps the picture's shape, centred, letterboxed in the
+// border colour; back at a size of the picture's own shape there is no bar.
+TEST_F(WindowShapeTest, ResizingKeepsTheShapeAndTheCentre) {
+  struct Case {
+    bool Square;
+    int W, H;
+    PictureRect Expected;
+  };
+  const Case cases[] = {
+      {false, 1000, 1000, {0, 117, 1000, 765}},
+      {false, 1600, 600, {408, 0, 784, 600}},
+      {true, 1000, 1000, {0, 221, 1000, 558}},
+      {true, 1312, 732, {0, 0, 1312, 732}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Square ? "square " : "4:3 ") + std::to_string(c.W) + "x" + std::to_string(c.H));
+    if (!Start(1, c.Square)) GTEST_SKIP() << "no dummy SDL video";
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, c.W, c.H);
+    ExpectPictureAt(c.Expected);
+    window_.reset();
+  }
+}
+
+// Alt+Enter: full screen keeps the picture's shape, centred on the screen.
+TEST_F(WindowShapeTest, FullScreenKeepsTheShapeAndTheCentre) {
+  if (!Start(1, false)) GTEST_SKIP() << "no dummy SDL video";
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_RETURN;
+  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  event.key.keysym.mod = KMOD_LALT;
+  event.key.state = SDL_PRESSED;
+  SDL_PushEvent(&event);
+  window_->WaitUntil(window_->NowUs() + 50000);
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  PixelImage shown;
+  ASSERT_TRUE(window_->ReadShownPixels(&shown));
+  ASSERT_EQ(shown.Width, screen.w) << "full screen";
+  ASSERT_EQ(shown.Height, screen.h);
+  ExpectPictureAt(FitPicture(656, 366, PictureAspect::Monitor4x3, kBorderPx, screen.w, screen.h));
+}
 
 // With no display the window would run unseen and could not be closed: it
 // refuses to start, unless the dummy driver is asked for by name.

@@ -5,14 +5,44 @@
 namespace yrk {
 
 SquareSynth::SquareSynth(std::uint64_t start_us, std::int16_t amplitude)
-    : start_us_(start_us), amplitude_(amplitude) {}
+    : anchor_us_(start_us), amplitude_(amplitude) {}
+
+std::uint64_t SquareSynth::IndexOfLocked(std::uint64_t at_us) const {
+  // Split to keep the products within 64 bits for any stamp.
+  if (at_us < anchor_us_) {
+    const std::uint64_t d = anchor_us_ - at_us;
+    const std::uint64_t back = d / 1000000 * kRate + d % 1000000 * kRate / 1000000;
+    return back >= anchor_sample_ ? 0 : anchor_sample_ - back;
+  }
+  const std::uint64_t d = at_us - anchor_us_;
+  return anchor_sample_ + d / 1000000 * kRate + (d % 1000000 * kRate + 999999) / 1000000;
+}
 
 std::uint64_t SquareSynth::SampleIndexOf(std::uint64_t at_us) const {
-  if (at_us <= start_us_) return 0;
-  const std::uint64_t d = at_us - start_us_;
-  // Split to keep the product within 64 bits for any stamp.
-  const std::uint64_t whole_s = d / 1000000, rest_us = d % 1000000;
-  return whole_s * kRate + (rest_us * kRate + 999999) / 1000000;
+  std::lock_guard lock(mutex_);
+  return IndexOfLocked(at_us);
+}
+
+void SquareSynth::AlignNextSample(std::uint64_t at_us) {
+  std::lock_guard lock(mutex_);
+  anchor_us_ = at_us;
+  anchor_sample_ = next_sample_;
+}
+
+std::uint64_t SquareSynth::NextSampleUs() const {
+  std::lock_guard lock(mutex_);
+  const std::uint64_t d = next_sample_ - anchor_sample_;
+  return anchor_us_ + d / kRate * 1000000 + d % kRate * 1000000 / kRate;
+}
+
+std::uint64_t SquareSynth::LateChanges() const {
+  std::lock_guard lock(mutex_);
+  return late_changes_;
+}
+
+std::uint64_t SquareSynth::MaxLateSamples() const {
+  std::lock_guard lock(mutex_);
+  return max_late_samples_;
 }
 
 std::uint64_t SquareSynth::SamplesRendered() const {
@@ -31,7 +61,13 @@ void SquareSynth::Push(std::uint64_t at_us, std::uint32_t freq_hz) {
 void SquareSynth::Render(std::int16_t* out, std::size_t count) {
   std::lock_guard lock(mutex_);
   for (std::size_t i = 0; i < count; ++i, ++next_sample_) {
-    while (!pending_.empty() && SampleIndexOf(pending_.front().AtUs) <= next_sample_) {
+    while (!pending_.empty()) {
+      const std::uint64_t due = IndexOfLocked(pending_.front().AtUs);
+      if (due > next_sample_) break;
+      if (due < next_sample_) {
+        ++late_changes_;
+        max_late_samples_ = std::max(max_late_samples_, next_sample_ - due);
+      }
       freq_hz_ = pending_.front().FreqHz;
       pending_.pop_front();
     }

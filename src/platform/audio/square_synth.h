@@ -30,11 +30,29 @@ class SquareSynth {
   std::uint64_t SampleIndexOf(std::uint64_t at_us) const;
   std::uint64_t SamplesRendered() const;
 
+  // A live device: the next sample to render stands for platform time at_us
+  // from now on (the device's clock drifts from the platform's, and a late
+  // callback skips ahead). Rendering stays continuous; stamps already passed
+  // apply at once.
+  void AlignNextSample(std::uint64_t at_us);
+  // The platform time the next sample to render stands for.
+  std::uint64_t NextSampleUs() const;
+  // Changes that took effect after their own sample (they arrived too late),
+  // and the worst such delay in samples.
+  std::uint64_t LateChanges() const;
+  std::uint64_t MaxLateSamples() const;
+
  private:
   mutable std::mutex mutex_;
   std::deque<SpeakerEvent> pending_;  // sorted by stamp, equal stamps in arrival order
-  std::uint64_t start_us_;
+  std::uint64_t IndexOfLocked(std::uint64_t at_us) const;
+
+  // Sample anchor_sample_ stands for platform time anchor_us_.
+  std::uint64_t anchor_us_;
+  std::uint64_t anchor_sample_ = 0;
   std::int16_t amplitude_;
+  std::uint64_t late_changes_ = 0;
+  std::uint64_t max_late_samples_ = 0;
   std::uint64_t next_sample_ = 0;
   std::uint32_t freq_hz_ = 0;
   std::uint32_t phase_ = 0;  // 0..kRate-1: the position within one period, in 1/kRate

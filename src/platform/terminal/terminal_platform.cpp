@@ -101,7 +101,7 @@ bool TerminalPlatform::Start(std::string* error) {
   intrflush(stdscr, FALSE);
   curs_set(0);
   SetUpColours();
-  if (!options_.Mute) speaker_.Open(NowUs());
+  if (!options_.Mute) speaker_.Open(NowUs(), {options_.Volume, options_.SpeakerFilter});
   Draw();
   return true;
 }

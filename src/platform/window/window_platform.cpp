@@ -9,6 +9,7 @@
 #include "platform/audio/speaker_recorder.h"
 #include "platform/cp437.h"
 #include "platform/frontend_shared.h"
+#include "platform/render/picture_shape.h"
 #include "platform/render/screenshot.h"
 #include "platform/window/window_keys.h"
 
@@ -16,11 +17,6 @@ namespace yrk {
 namespace {
 
 constexpr std::uint64_t kFrameUs = 16667;  // at most about 60 presentations a second
-
-// The largest integer scale at which the picture fits in the given area.
-int FitScale(int width, int height, int area_w, int area_h) {
-  return std::max(1, std::min(area_w / std::max(1, width), area_h / std::max(1, height)));
-}
 
 bool HasBlinkingCell(const ScreenFrame& frame) {
   if (!frame.BlinkEnabled && !frame.CursorVisible) return false;
@@ -55,6 +51,7 @@ WindowPlatform::~WindowPlatform() {
   speaker_.Close();
   if (controller_ != nullptr) SDL_GameControllerClose(controller_);
   if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -80,35 +77,26 @@ bool WindowPlatform::Start(std::string* error) {
   // Controllers are optional: without the subsystem there is just no stick.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
   RenderFrame(frame_, font_, true, &image_);
-  int scale = options_.Scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = FitScale(image_.Width, image_.Height, usable.w * 9 / 10, usable.h * 9 / 10);
-  }
-  scale = std::clamp(scale, 1, 16);
+  const PictureRect size = InitialWindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("yrk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             image_.Width * scale, image_.Height * scale, flags);
+  window_ = SDL_CreateWindow("yrk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
+                             size.Height, flags);
   if (window_ == nullptr) return fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, image_.Width / 2, image_.Height / 2);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return fail("cannot draw in the window");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // Logical size with integer scale keeps the aspect ratio and crisp pixels
-  // at any window size (letterboxed in the border's surroundings).
-  SDL_RenderSetLogicalSize(renderer_, image_.Width, image_.Height);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                image_.Width, image_.Height);
   if (texture_ == nullptr) return fail("cannot create the screen texture");
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (controller_ == nullptr && joystick_ == nullptr) OpenStick(i);
   }
   SDL_StartTextInput();
-  if (!options_.Mute) speaker_.Open(NowUs());
+  if (!options_.Mute) speaker_.Open(NowUs(), {options_.Volume, options_.SpeakerFilter});
   Draw();
   return true;
 }
@@ -135,33 +123,83 @@ void WindowPlatform::Present(const ScreenFrame& frame) {
   if (NowUs() >= last_draw_us_ + kFrameUs) Draw();
 }
 
+PictureAspect WindowPlatform::Aspect() const {
+  return options_.SquarePixels ? PictureAspect::Square : PictureAspect::Monitor4x3;
+}
+
+// --scale N: N times the unstretched width, the height following the shape;
+// else the largest picture of the shape within 90% of the usable desktop.
+PictureRect WindowPlatform::InitialWindowSize() const {
+  if (options_.Scale > 0) {
+    return ScaledPicture(image_.Width, image_.Height, Aspect(), kBorderPx, std::min(options_.Scale, 16));
+  }
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return FitPicture(image_.Width, image_.Height, Aspect(), kBorderPx, usable.w * 9 / 10, usable.h * 9 / 10);
+}
+
+PictureRect WindowPlatform::ShownRect() const {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+  return FitPicture(image_.Width, image_.Height, Aspect(), kBorderPx, width, height);
+}
+
+// Sharp scaling: the picture enlarged by whole pixels with nearest-neighbour
+// into a target texture, then scaled linearly to its final size, so every
+// picture pixel keeps a crisp core and no row or column is doubled where its
+// neighbours are not. Without target textures the picture is scaled with
+// nearest-neighbour alone.
+SDL_Texture* WindowPlatform::PreScaled(const PictureRect& shown) {
+  const PreScale factor = SharpPreScale(image_.Width, image_.Height, shown);
+  const int width = image_.Width * factor.X, height = image_.Height * factor.Y;
+  if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return texture_;
+  if (prescaled_ == nullptr || prescaled_w_ != width || prescaled_h_ != height) {
+    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+    prescaled_w_ = width;
+    prescaled_h_ = height;
+    if (prescaled_ == nullptr) return texture_;
+    SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_, prescaled_) != 0) return texture_;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return prescaled_;
+}
+
+// The whole output: the letterbox in the border colour, the picture centred.
+void WindowPlatform::Compose() {
+  const PictureRect shown = ShownRect();
+  SDL_Texture* source = PreScaled(shown);
+  const std::uint32_t border = DacToRgb(frame_.Palette[frame_.Border & 0x0F]);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
+                         static_cast<Uint8>(border), 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{shown.X, shown.Y, shown.Width, shown.Height};
+  SDL_RenderCopy(renderer_, source, nullptr, &dst);
+}
+
 void WindowPlatform::Draw() {
   const std::uint64_t now_us = NowUs();
   shown_blink_visible_ = BlinkVisibleAt(now_us);
   RenderFrame(frame_, font_, shown_blink_visible_, &image_);
   SDL_UpdateTexture(texture_, nullptr, image_.Pixels.data(), image_.Width * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  Compose();
   SDL_RenderPresent(renderer_);
   last_draw_us_ = now_us;
   draw_pending_ = false;
 }
 
 bool WindowPlatform::ReadShownPixels(PixelImage* image) {
-  // The back buffer is undefined after presenting: draw the shown texture
-  // again and read that.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  // The back buffer is undefined after presenting: compose the shown
+  // picture again and read that.
+  Compose();
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   image->Width = width;
   image->Height = height;
   image->Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  SDL_RenderSetLogicalSize(renderer_, 0, 0);  // read the whole output, not the letterbox
   const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, image->Pixels.data(), width * 4);
-  SDL_RenderSetLogicalSize(renderer_, image_.Width, image_.Height);
   for (std::uint32_t& pixel : image->Pixels) pixel &= 0xFFFFFFu;
   return rc == 0;
 }
@@ -271,8 +309,13 @@ void WindowPlatform::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
-  // The system's own repeat is replaced by the one SetKeyRepeat sets; its
-  // text event that follows is dropped too.
+  // The system's own repeat is replaced by the one SetKeyRepeat sets (its
+  // text event that follows is dropped too), unless the desktop's is chosen.
+  if (key.repeat != 0 && options_.DesktopKeyRepeat) {
+    // The desktop's repeat: its text event follows and types the key again.
+    if (const auto code = SpecialKeyCode(key.keysym.sym, key.keysym.mod)) Push({*code, ShiftBitsOf(key.keysym.mod)});
+    return;
+  }
   if (key.repeat != 0) {
     text_from_held_ = false;
     suppress_text_ = true;
@@ -290,10 +333,11 @@ void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
   }
   const std::uint64_t delay_us = static_cast<std::uint64_t>(std::max(0, repeat_delay_ms_)) * 1000;
   held_ = {key.keysym.scancode, std::nullopt, NowUs() + delay_us};
+  if (options_.DesktopKeyRepeat) held_ = {};  // nothing repeats but what the desktop repeats
   suppress_text_ = false;
   if (const auto code = SpecialKeyCode(key.keysym.sym, mods)) {
     const KeyPress press{*code, ShiftBitsOf(mods)};
-    held_.Key = press;
+    if (!options_.DesktopKeyRepeat) held_.Key = press;
     text_from_held_ = false;
     Push(press);
     return;
@@ -317,7 +361,7 @@ void WindowPlatform::HandleText(const char* text) {
     if (!code) continue;  // no such character in code page 437
     const KeyPress press{*code, shift};
     Push(press);
-    if (first && text_from_held_) held_.Key = press;
+    if (first && text_from_held_ && !options_.DesktopKeyRepeat) held_.Key = press;
     first = false;
   }
   text_from_held_ = false;
@@ -358,14 +402,17 @@ PointerReading WindowPlatform::ReadPointer() {
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   PointerReading reading;
   reading.Present = true;
-  // Motion in window pixels becomes mickeys at one a pixel of the picture.
+  // Motion in window pixels becomes mickeys at about one a pixel of the
+  // picture (whole window pixels per picture pixel, at least one).
   int window_w = 0, window_h = 0;
   SDL_GetWindowSize(window_, &window_w, &window_h);
-  const int scale = FitScale(image_.Width, image_.Height, window_w, window_h);
-  reading.DxMickeys = mouse_dx_ / scale;
-  reading.DyMickeys = mouse_dy_ / scale;
-  mouse_dx_ -= reading.DxMickeys * scale;
-  mouse_dy_ -= reading.DyMickeys * scale;
+  const PictureRect shown = FitPicture(image_.Width, image_.Height, Aspect(), kBorderPx, window_w, window_h);
+  const int scale_x = std::max(1, shown.Width / std::max(1, image_.Width));
+  const int scale_y = std::max(1, shown.Height / std::max(1, image_.Height));
+  reading.DxMickeys = mouse_dx_ / scale_x;
+  reading.DyMickeys = mouse_dy_ / scale_y;
+  mouse_dx_ -= reading.DxMickeys * scale_x;
+  mouse_dy_ -= reading.DyMickeys * scale_y;
   const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
   if ((buttons & SDL_BUTTON_LMASK) != 0) reading.Buttons |= 1;
   if ((buttons & SDL_BUTTON_RMASK) != 0) reading.Buttons |= 2;

@@ -1,6 +1,6 @@
 #pragma once
-// The SDL2 window front-end: the text screen drawn with the PC font at an
-// integer scale, keyboard through text input plus special keys, a joystick
+// The SDL2 window front-end: the text screen drawn with the PC font in the
+// shape of a 4:3 screen (or with square pixels), sharply scaled to fit, keyboard through text input plus special keys, a joystick
 // or game controller, the mouse as mickeys, the speaker through SDL audio
 // and the 18.2 Hz tick on its own thread.
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/render/frame_pixels.h"
 #include "platform/render/pc_font.h"
+#include "platform/render/picture_shape.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/tick_thread.h"
 
@@ -55,6 +56,11 @@ class WindowPlatform final : public Platform {
   void HandleText(const char* text);
   void Push(KeyPress key);
   void DeliverDueKeys();
+  PictureAspect Aspect() const;
+  PictureRect InitialWindowSize() const;
+  PictureRect ShownRect() const;
+  SDL_Texture* PreScaled(const PictureRect& shown);
+  void Compose();
   void Draw();
   void SaveScreenshot();
   void ToggleFullscreen();
@@ -66,7 +72,9 @@ class WindowPlatform final : public Platform {
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;    // the picture at its own size
+  SDL_Texture* prescaled_ = nullptr;  // the same enlarged by whole pixels
+  int prescaled_w_ = 0, prescaled_h_ = 0;
   SDL_GameController* controller_ = nullptr;
   SDL_Joystick* joystick_ = nullptr;
   bool sdl_started_ = false;
