@@ -6,15 +6,16 @@ set -euo pipefail
 # Build: compilers, CMake and Ninja, the libraries and the PC fonts, toml++
 # for the settings file and help2man for the manual page. Tests:
 # GoogleTest, Google Benchmark, xvfb-run (xvfb, xauth) for the window, tmux
-# and pgrep (procps, not in minimal images) for the terminal. clang and its
-# sanitizer runtime: the clang build and the libFuzzer targets. emscripten
-# (with node-acorn, which its optimiser needs) builds the web page; chromium,
-# firefox-esr and python3 run its tests.
+# and pgrep (procps, not in minimal images) for the terminal, xdotool for typing
+# into the window. libssl-dev: SHA-256 (libcrypto) of the world a demo plays.
+# clang and its sanitizer runtime: the clang build and the libFuzzer targets.
+# emscripten (with node-acorn, which its optimiser needs) builds the web page;
+# chromium, firefox-esr and python3 run its tests.
 YRK_PACKAGES=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libncurses-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libtomlplusplus-dev help2man
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth tmux procps
+  clang libclang-rt-14-dev xvfb xauth tmux procps xdotool libssl-dev
   emscripten node-acorn chromium firefox-esr python3)
 
 yrk_missing_packages() {

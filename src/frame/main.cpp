@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@
 #include "frame/settings_file.h"
 #include "frame/settings_options.h"
 #include "platform/audio/speaker_recorder.h"
+#include "platform/demo/demo_session.h"
+#include "platform/demo/paced_platform.h"
+#include "platform/frontend_shared.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/frontends.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
@@ -42,6 +47,7 @@ const char* const kPlayGroup = "Play";
 const char* const kWindowGroup = "Window";
 const char* const kHeadlessGroup = "Headless and tests";
 const char* const kSoundGroup = "Sound";
+const char* const kDemoGroup = "Demos";
 
 struct CommandLine {
   std::optional<std::string> World;
@@ -57,6 +63,10 @@ struct CommandLine {
   bool UpdateExpected = false;
   std::string Screenshot;
   std::string RecordAudio;
+  std::string RecordDemo;
+  std::string PlayDemo;
+  std::string TimeDemo;
+  bool Force = false;
 };
 
 // Unsigned decimal number no larger than max; anything else is refused.
@@ -81,28 +91,49 @@ bool HasDisplay() {
   return false;
 }
 
-std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice,
-                                             const yrk::FrontendOptions& options, int* status) {
+// The window and terminal run on the headless clock model paced to the wall
+// clock (platform/demo/paced_platform.h), so that what is played can be
+// recorded and played back exactly.
+std::unique_ptr<yrk::Platform> Paced(std::unique_ptr<yrk::Platform> inner, const yrk::FrontendOptions& options,
+                                     yrk::PacedMode mode) {
+  if (!inner) return nullptr;
+  return std::make_unique<yrk::PacedPlatform>(std::move(inner), options, mode);
+}
+
+// headless_options serve a headless run; a window or terminal takes
+// paced_options for its clock.
+std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice, const yrk::FrontendOptions& headless_options,
+                                             const yrk::FrontendOptions& paced_options, yrk::PacedMode mode,
+                                             int* status) {
   std::string error;
+  const yrk::FrontendOptions inner = yrk::PacedInnerOptions(paced_options);
   if (choice == "window" || choice == "terminal") {
-    auto platform = choice == "window" ? yrk::MakeWindowPlatform(options, &error)
-                                       : yrk::MakeTerminalPlatform(options, &error);
+    auto platform = choice == "window" ? yrk::MakeWindowPlatform(inner, &error)
+                                       : yrk::MakeTerminalPlatform(inner, &error);
     if (!platform) {
       std::cerr << "yrk: the " << choice << " front-end cannot start"
                 << (error.empty() ? "" : ": " + error) << "\n";
       *status = kStartError;
     }
-    return platform;
+    return Paced(std::move(platform), paced_options, mode);
   }
-  if (choice == "headless") return yrk::MakeHeadlessPlatform(options);
+  if (choice == "headless") return yrk::MakeHeadlessPlatform(headless_options);
   // No choice made: the window on a desktop, else the terminal, else headless.
   if (HasDisplay()) {
-    if (auto platform = yrk::MakeWindowPlatform(options, &error)) return platform;
+    if (auto platform = yrk::MakeWindowPlatform(inner, &error)) return Paced(std::move(platform), paced_options, mode);
   }
   if (isatty(STDOUT_FILENO) != 0) {
-    if (auto platform = yrk::MakeTerminalPlatform(options, &error)) return platform;
+    if (auto platform = yrk::MakeTerminalPlatform(inner, &error))
+      return Paced(std::move(platform), paced_options, mode);
   }
-  return yrk::MakeHeadlessPlatform(options);
+  return yrk::MakeHeadlessPlatform(headless_options);
+}
+
+// The clock model of a running front-end: the headless platform itself, or
+// the one under a paced window or terminal.
+const yrk::HeadlessPlatform* ClockOf(yrk::Platform* platform) {
+  if (const auto* paced = dynamic_cast<yrk::PacedPlatform*>(platform)) return &paced->Clock();
+  return dynamic_cast<yrk::HeadlessPlatform*>(platform);
 }
 
 // Writes the files asked for at exit; returns false when the screen dump
@@ -188,6 +219,28 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
                  "wave itself: no volume, no filter)")
       ->type_name("FILE.wav")
       ->group(kSoundGroup);
+  auto* record = app.add_option("--record-demo", cli.RecordDemo,
+                                "Record the game played (any front-end) into a demo file")
+                     ->type_name("FILE")
+                     ->group(kDemoGroup);
+  auto* play = app.add_option("--play-demo", cli.PlayDemo,
+                              "Play a demo back (any front-end); the run then stops as a key script's "
+                              "end does, after --linger")
+                   ->type_name("FILE")
+                   ->excludes(record)
+                   ->group(kDemoGroup);
+  auto* timedemo = app.add_option("--timedemo", cli.TimeDemo,
+                                  "Play a demo headless as fast as possible and print the ticks, the "
+                                  "wall time and the ticks per second")
+                       ->type_name("FILE")
+                       ->excludes(record)
+                       ->excludes(play)
+                       ->group(kDemoGroup);
+  app.add_flag("--force", cli.Force, "Play a demo even when its world's SHA-256 differs")->group(kDemoGroup);
+  for (const char* name : {"--keys", "--keys-file", "--seed"}) {
+    play->excludes(app.get_option(name));
+    timedemo->excludes(app.get_option(name));
+  }
   app.set_version_flag("--version", YRK_VERSION)->group(kPlayGroup);
   app.footer(
       "Key scripts: tokens separated by white space. A single character is that key as "
@@ -196,7 +249,10 @@ void DefineOptions(CLI::App& app, CommandLine& cli) {
       "\"text\" types each character (\\\" for a quote); WAIT:H lets H hundredths pass. "
       "Keys arrive one hundredth apart. Headless only: DUMP:FILE writes the screen at that "
       "point of the script and EXPECT:FILE compares it with a dump (FILE relative to the "
-      "current directory, without white space). Exit status 4: a screen comparison failed.\n\n" +
+      "current directory, without white space). Exit status 4: a screen comparison failed.\n\n"
+      "Demos: --record-demo FILE records the keys of a game with their times; --play-demo "
+      "FILE plays it back (its world found as a WORLD is, or the WORLD given); --linger 0 "
+      "stops where the recording stopped. A demo that cannot be played: exit status 2.\n\n" +
       FilesFooter());
 }
 
@@ -267,6 +323,25 @@ int main(int argc, char** argv) {
   yrk::FrontendOptions frontend;
   std::string error;
   if (!yrk::ParseKeyScript(script_text, &frontend.Keys, &error)) return UsageError(error);
+  // A demo to play gives the world, the seed, the clock, the start-up lines and the keys.
+  const std::string& demo_path = cli.TimeDemo.empty() ? cli.PlayDemo : cli.TimeDemo;
+  yrk::DemoFile demo;
+  if (!demo_path.empty()) {
+    std::string world;
+    if (!yrk::LoadDemo(demo_path, cli.World, program.DefaultWorld, cli.Force, &demo, &world, &error)) {
+      std::cerr << "yrk: " << error << "\n";
+      return kUsageError;
+    }
+    program.WorldArgument = world;
+    program.Seed = demo.Seed;
+    program.StartupLines = demo.StartupLines;
+    frontend.Keys = yrk::DemoKeyScript(demo);
+    frontend.ClockStartHsec = demo.ClockStartHsec;
+  }
+  // A recording is of the world named, else of the installed demo world.
+  const bool recording = !cli.RecordDemo.empty();
+  const std::string recorded_world = cli.World ? *cli.World : program.DefaultWorld;
+  if (recording && recorded_world.empty()) return UsageError("--record-demo needs the WORLD to record a game of");
   // Every expected screen is read now: a bad one refuses the run at once.
   yrk::ScreenChecks checks(frontend.Keys.Checkpoints, cli.ExpectScreen, cli.UpdateExpected);
   if (!checks.Load(&error)) {
@@ -311,7 +386,8 @@ int main(int argc, char** argv) {
 
   // Checkpoints run on virtual time: a window or terminal run refuses them,
   // before it starts when asked for by name.
-  const std::string choice = cli.Headless ? "headless" : settings.Frontend;
+  const bool timing = !cli.TimeDemo.empty();
+  const std::string choice = cli.Headless || timing ? "headless" : settings.Frontend;
   const auto refuses_checkpoints = [&](const std::string& name) {
     if (frontend.Keys.Checkpoints.empty() || name == "auto" || name == "headless") return false;
     std::cerr << "yrk: DUMP: and EXPECT: checkpoints need a headless run (--headless)\n";
@@ -319,16 +395,54 @@ int main(int argc, char** argv) {
   };
   if (refuses_checkpoints(choice)) return kUsageError;
   int status = 0;
-  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, &status);
+  const yrk::PacedMode mode = !demo_path.empty() ? yrk::PacedMode::kPlayback
+                              : recording        ? yrk::PacedMode::kRecord
+                                                 : yrk::PacedMode::kPlay;
+  // A window or terminal keeps the time of day; a demo brings its own.
+  yrk::FrontendOptions paced_options = frontend;
+  if (demo_path.empty()) paced_options.ClockStartHsec = yrk::HsecOfDay(yrk::LocalTimeOfDay());
+  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, paced_options, mode, &status);
   if (!platform) return status;
   running = platform.get();
   if (refuses_checkpoints(platform->Name())) return kUsageError;
+  const yrk::HeadlessPlatform* clock = ClockOf(platform.get());
+  if (recording) {
+    // The seed is always stored: without --seed it is the clock's, as the engine's would be.
+    if (!program.Seed) program.Seed = clock->ClockStartHsec();
+    if (!yrk::BeginDemo(recorded_world, *program.Seed, clock->ClockStartHsec(), &demo, &error)) {
+      platform.reset();  // the terminal is restored before the message
+      std::cerr << "yrk: --record-demo: " << error << "\n";
+      return kUsageError;
+    }
+  }
   yrk::SetCurrentPlatform(platform.get());
 
   yrk::ScreenFrame last_screen;
   program.BeforeShutdown = [&] { last_screen = yrk::ScreenCells(); };
+  const auto wall_start = std::chrono::steady_clock::now();
   status = yrk::RunProgram(program);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
   if (const int finished = finish(last_screen); finished != 0) status = finished;
   yrk::SetCurrentPlatform(nullptr);
+  if (recording) {
+    // The recording ends where the run stopped (closed, or the headless stop),
+    // else where the program ended; keys after that changed nothing.
+    demo.EndUs = std::min(clock->VirtualNowUs(), clock->StopUs());
+    for (const yrk::ScriptedKey& key : clock->DeliveredKeys()) {
+      if (key.AtUs <= demo.EndUs) demo.Keys.push_back(key);
+    }
+    platform.reset();  // the terminal is restored before any message
+    if (!yrk::WriteDemo(demo, cli.RecordDemo, &error)) {
+      std::cerr << "yrk: --record-demo: " << error << "\n";
+      if (status == 0) status = kStartError;
+    }
+  }
+  if (timing) {
+    const double seconds = wall.count();
+    const std::uint64_t ticks = clock->TickCount();
+    std::printf("timedemo: %llu ticks in %.3f s wall time, %.1f ticks per second\n",
+                static_cast<unsigned long long>(ticks), seconds,
+                seconds > 0 ? static_cast<double>(ticks) / seconds : 0.0);
+  }
   return status;
 }

@@ -92,7 +92,7 @@ int RunProgram(const ProgramOptions& options) {
   IoBufferSize = kIoBufferStartSize;
   QuitRequested = false;
 
-  RunStartupOptions();
+  RunStartupOptions(options.StartupLines);
   ExportCount = 0;
   if (!QuitRequested) {
     ScreenSetMode(1);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up, main flow and shutdown, run on the platform that
 // the entry point has made current.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,9 @@ struct ProgramOptions {
   std::string DefaultWorld;
   // Seed of the random generator; without one it comes from the time of day.
   std::optional<std::uint32_t> Seed;
+  // The start-up file's lines to use instead of reading kelpoyrk.cfg (a demo
+  // plays back with the lines it was recorded with).
+  std::optional<std::array<std::string, 6>> StartupLines;
   // Called once the main flow is over, before the shutdown restores the
   // screen, so the caller can keep the last screen the user saw.
   std::function<void()> BeforeShutdown;

@@ -3,6 +3,7 @@
 // fixed for the whole run.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,19 @@ struct StartupOptionSet {
 
 extern StartupOptionSet StartupOptions;
 
-// Reads kelpoyrk.cfg from the current directory and asks the start-up
-// questions; sets QuitRequested when the user presses Esc at the last two.
-void RunStartupOptions();
-
 // The start-up file: its first six lines, each cut to 50 characters; lines
 // the file does not have are empty.
 constexpr const char* kStartupFileName = "kelpoyrk.cfg";
 constexpr int kStartupFileLines = 6;
 constexpr std::size_t kStartupLineLen = 50;
 using StartupFileLines = std::array<std::string, kStartupFileLines>;
+
+// Reads kelpoyrk.cfg from the current directory (or takes the lines given)
+// and asks the start-up questions; sets QuitRequested when the user presses
+// Esc at the last two.
+void RunStartupOptions(const std::optional<StartupFileLines>& given = std::nullopt);
+// The lines of the kelpoyrk.cfg in the current directory, as the start-up reads them.
+StartupFileLines ReadCurrentStartupFile();
 
 StartupFileLines StartupLinesFromText(std::string_view text);
 // A missing or unreadable file gives six empty lines.

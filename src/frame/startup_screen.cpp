@@ -88,10 +88,14 @@ bool AskMachineQuestions() {
 
 }  // namespace
 
-void RunStartupOptions() {
+StartupFileLines ReadCurrentStartupFile() {
   // Any letter case, as a DOS file system matches names.
   const std::string path = FindCompanionFile("", "kelpoyrk", ".cfg");
-  const StartupFileLines lines = path.empty() ? StartupFileLines{} : ReadStartupFile(path);
+  return path.empty() ? StartupFileLines{} : ReadStartupFile(path);
+}
+
+void RunStartupOptions(const std::optional<StartupFileLines>& given) {
+  const StartupFileLines lines = given ? *given : ReadCurrentStartupFile();
   if (!lines[0].empty()) StartupWorldName = lines[0];
   DrawHeader();
   DetectControllers();

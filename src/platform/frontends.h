@@ -30,6 +30,8 @@ struct FrontendOptions {
   // MaxTimeUs of virtual time, whichever comes first.
   std::uint64_t LingerUs = 500000;
   std::uint64_t MaxTimeUs = 600000000;
+  // Headless: the time of day at virtual time 0, in hundredths since midnight.
+  std::uint32_t ClockStartHsec = 12U * 360000U;
   // Headless: called when virtual time reaches checkpoint `index` of Keys
   // (one past the stop is never reached), and once at the stop itself,
   // before the engine sees CloseRequested(): the screen then is the screen

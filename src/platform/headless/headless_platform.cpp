@@ -22,9 +22,10 @@ void HeadlessPlatform::Present(const ScreenFrame& frame) {
   ++present_count_;
 }
 
-// A fixed start of noon keeps seeds drawn from the clock reproducible.
+// The time of day runs on from a fixed start (noon unless set), so seeds and
+// clock reads stay reproducible.
 TimeOfDay HeadlessPlatform::WallClock() {
-  const std::uint64_t hsec = 12ULL * 360000 + now_us_ / 10000;
+  const std::uint64_t hsec = options_.ClockStartHsec + now_us_ / 10000;
   TimeOfDay t;
   t.Hour = static_cast<int>((hsec / 360000) % 24);
   t.Minute = static_cast<int>((hsec / 6000) % 60);
@@ -40,9 +41,18 @@ std::uint64_t HeadlessPlatform::TickTimeUs(std::uint64_t tick) const {
 
 // Events at the same time come in this order: checkpoints, the stop, the
 // key, the tick. Nothing past the stop is a checkpoint any more.
-void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
+void HeadlessPlatform::AdvanceTo(std::uint64_t target_us, bool as_wait) {
   const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
   const std::vector<ScreenCheckpoint>& checks = options_.Keys.Checkpoints;
+  const bool before_stop = now_us_ < stop_us_;
+  const std::size_t first_key = next_key_;
+  const auto limit = [&] {
+    if (!as_wait) return target_us;
+    if (next_key_ > first_key) return std::min(target_us, keys[next_key_ - 1].AtUs);
+    std::uint64_t until = before_stop ? std::min(target_us, stop_us_) : target_us;
+    if (next_key_ < keys.size()) until = std::min(until, std::max(keys[next_key_].AtUs, now_us_));
+    return until;
+  };
   for (;;) {
     const std::uint64_t check_us = next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_
                                        ? checks[next_check_].AtUs
@@ -51,7 +61,7 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
     const std::uint64_t key_us = next_key_ < keys.size() ? keys[next_key_].AtUs : UINT64_MAX;
     const std::uint64_t tick_us = TickTimeUs(next_tick_);
     const std::uint64_t event_us = std::min({check_us, stop_us, key_us, tick_us});
-    if (event_us > target_us) break;
+    if (event_us > limit()) break;
     now_us_ = std::max(now_us_, event_us);
     if (check_us == event_us) {
       if (options_.OnCheckpoint) options_.OnCheckpoint(next_check_);
@@ -67,7 +77,7 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
       if (tick_handler_) tick_handler_();
     }
   }
-  now_us_ = std::max(now_us_, target_us);
+  now_us_ = std::max(now_us_, limit());
   if (!overrun_called_ && now_us_ > stop_us_ + kOverrunGraceUs) {
     overrun_called_ = true;
     if (options_.OnOverrun) options_.OnOverrun();
@@ -80,6 +90,11 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us) {
 // buffer do not, or a loop waiting for time with keys pending would spin.
 void HeadlessPlatform::WaitUntil(std::uint64_t deadline_us) {
   if (deadline_us <= now_us_) return;
+  AdvanceTo(WaitTarget(deadline_us), true);
+}
+
+std::uint64_t HeadlessPlatform::WaitTarget(std::uint64_t deadline_us) const {
+  if (deadline_us <= now_us_) return now_us_;
   std::uint64_t target = deadline_us;
   if (now_us_ < stop_us_) {
     target = std::min(target, stop_us_);
@@ -90,7 +105,20 @@ void HeadlessPlatform::WaitUntil(std::uint64_t deadline_us) {
   }
   const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
   if (next_key_ < keys.size()) target = std::min(target, std::max(keys[next_key_].AtUs, now_us_));
-  AdvanceTo(target);
+  return target;
+}
+
+void HeadlessPlatform::InsertKey(std::uint64_t at_us, KeyPress key) {
+  std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  const std::uint64_t when = std::max(at_us, now_us_);
+  const auto after = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(next_key_), keys.end(), when,
+                                      [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
+  keys.insert(after, ScriptedKey{when, key});
+}
+
+std::vector<ScriptedKey> HeadlessPlatform::DeliveredKeys() const {
+  const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  return {keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(next_key_)};
 }
 
 std::optional<KeyPress> HeadlessPlatform::PollKey() {

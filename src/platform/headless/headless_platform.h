@@ -5,9 +5,11 @@
 // condition after which CloseRequested() is true. Deterministic and fast.
 // Screen checkpoints of the script and the stop itself are announced to the
 // program (FrontendOptions) at their virtual time, while the engine waits.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/frontends.h"
 #include "platform/platform.h"
@@ -25,6 +27,7 @@ class HeadlessPlatform final : public Platform {
 
   void Present(const ScreenFrame& frame) override;
   std::uint64_t NowUs() override { return now_us_; }
+  std::uint64_t VirtualNowUs() const { return now_us_; }
   TimeOfDay WallClock() override;
   void WaitUntil(std::uint64_t deadline_us) override;
   std::optional<KeyPress> PollKey() override;
@@ -40,9 +43,31 @@ class HeadlessPlatform final : public Platform {
   const ScreenFrame& LastFrame() const { return last_frame_; }
   std::uint64_t StopUs() const { return stop_us_; }
   int PresentCount() const { return present_count_; }
+  // Ticks fired so far.
+  std::uint64_t TickCount() const { return next_tick_ - 1; }
+
+  // The clock model, for a front-end that paces it to the wall clock and
+  // feeds it keys as they are typed (platform/demo/paced_platform.h).
+  // Runs every event due at or before target_us. As a wait, it ends
+  // earlier: at the stop when it began before it, and at the first key
+  // delivered, also when the stop or the key is set while it runs (by a wait
+  // inside the tick handler).
+  void AdvanceTo(std::uint64_t target_us, bool as_wait = false);
+  // Where WaitUntil(deadline_us) would move virtual time to now.
+  std::uint64_t WaitTarget(std::uint64_t deadline_us) const;
+  std::uint64_t NextTickUs() const { return TickTimeUs(next_tick_); }
+  // Adds a key arriving at at_us, which must not lie before NowUs(); it goes
+  // after the keys already due at that time.
+  void InsertKey(std::uint64_t at_us, KeyPress key);
+  // Moves the stop to at_us when that is earlier (at_us not before NowUs()).
+  void StopAt(std::uint64_t at_us) { stop_us_ = std::min(stop_us_, at_us); }
+  bool Stopped() const { return stopped_; }
+  std::uint32_t ClockStartHsec() const { return options_.ClockStartHsec; }
+  // The keys delivered into the buffer so far, with their times.
+  std::vector<ScriptedKey> DeliveredKeys() const;
+  std::size_t DeliveredCount() const { return next_key_; }
 
  private:
-  void AdvanceTo(std::uint64_t target_us);
   std::uint64_t TickTimeUs(std::uint64_t tick) const;
 
   FrontendOptions options_;
