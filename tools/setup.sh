@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # Build: compilers, CMake and Ninja, the libraries and the PC fonts, toml++
-# for the settings file and help2man for the manual page. Tests:
+# for the settings file and world sources and help2man for the manual page. Tests:
 # GoogleTest, Google Benchmark, xvfb-run (xvfb, xauth) for the window, tmux
 # and pgrep (procps, not in minimal images) for the terminal, xdotool for typing
 # into the window. libssl-dev: SHA-256 (libcrypto) of the world a demo plays.

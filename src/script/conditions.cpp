@@ -197,7 +197,18 @@ bool Evaluate(int stat_index, std::int16_t& cursor) {
   return FindFlag(word) != -1;
 }
 
+// The words Evaluate tests before it falls back to a flag.
+constexpr std::string_view kConditionWords[] = {"NOT", "ALLIGNED", "CONTACT", "BLOCKED", "COLOR", "RND",
+                                                "AT",  "RUN",      "WITHIN",  "DETECT",  "ANY"};
+
 }  // namespace
+
+bool IsConditionWord(std::string_view word) {
+  for (std::string_view w : kConditionWords) {
+    if (w == word) return true;
+  }
+  return false;
+}
 
 bool EvaluateCondition(int stat_index, std::int16_t& cursor) {
   if (condition_nesting >= kMaxConditionNesting) return false;

@@ -13,9 +13,8 @@
 
 namespace yrk::demo_test {
 
-inline std::filesystem::path SourceWorlds() {
-  return std::filesystem::path(YRK_TEST_DATA).parent_path().parent_path() / "worlds";
-}
+// The demo world as the build packs it from worlds/demo, with its companions.
+inline std::filesystem::path SourceWorlds() { return std::filesystem::path(YRK_DEMO_DIR); }
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,17 +1,20 @@
-// The bundled demo world (worlds/DEFAULT.YRK): it loads as a sound world
-// whose boards hang together, its people say and give what they should,
-// the generator still writes exactly the committed bytes, and the real
-// program plays it from the title screen.
+// The bundled demo world (packed from worlds/demo at build time): it loads
+// as a sound world whose boards hang together, its people say and give what
+// they should, the packed file is its checked source, and the real program
+// plays it from the title screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,13 +38,17 @@
 #include "world/model.h"
 #include "world/world_file.h"
 #include "world/world_load.h"
+#include "worldsrc/check.h"
+#include "worldsrc/source_folder.h"
+#include "worldsrc/world_source.h"
 
 namespace yrk {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WorldsDir() { return fs::path(YRK_TEST_DATA).parent_path().parent_path() / "worlds"; }
+// Where the build puts the packed demo world and its companion files.
+fs::path WorldsDir() { return YRK_DEMO_DIR; }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -226,7 +233,7 @@ TEST_F(DemoWorldTest, LoadsAsASoundWorldWhoseBoardsHangTogether) {
   const WorldInfo& info = TheWorld.Info;
   EXPECT_EQ(info.Name.View(), "DEFAULT");
   EXPECT_GE(TheWorld.BoardCount, 2);
-  EXPECT_LE(TheWorld.BoardCount, 4);
+  EXPECT_LE(TheWorld.BoardCount, 7);
   EXPECT_EQ(info.CurrentBoard, 1) << "play starts on the first board after the title";
   EXPECT_EQ(info.IsSave, 0);
   EXPECT_EQ(info.Health, 100);
@@ -304,6 +311,24 @@ TEST_F(DemoWorldTest, HermitGivesHisGiftAndHisKeyOnlyOnce) {
   EXPECT_GE(TheWorld.Board.Stats[hermit].X, 1) << "he stays";
 }
 
+// A showcase: every element is on some board, except the edge (the ring of
+// every board), darkness (only the look of unlit cells) and the monitor
+// (stat 0 on the title screen).
+TEST_F(DemoWorldTest, EveryElementIsOnSomeBoard) {
+  EXPECT_EQ(TheWorld.BoardCount, 7);
+  std::set<int> seen;
+  for (int b = 0; b <= TheWorld.BoardCount; ++b) {
+    SwitchBoard(static_cast<std::int16_t>(b));
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      for (int y = 1; y <= kBoardHeight; ++y) seen.insert(TheWorld.Board.Tiles[x][y].Element);
+    }
+  }
+  for (int e = 0; e < kElementCount; ++e) {
+    if (e == EDGE || e == DARKNESS || e == MONITOR) continue;
+    EXPECT_EQ(seen.count(e), 1u) << ElementDefs[static_cast<std::size_t>(e)].name.View();
+  }
+}
+
 TEST_F(DemoWorldTest, WayOutEndsTheTourOnlyWhenChosen) {
   SwitchBoard(3);
   const int way_out = ObjectNamed("The way out");
@@ -318,29 +343,35 @@ TEST_F(DemoWorldTest, WayOutEndsTheTourOnlyWhenChosen) {
   EXPECT_EQ(info.Score, score + 100);
 }
 
-// ---------------------------------------------------------------- generator
+// ---------------------------------------------------------------- source
 
-TEST(DemoWorldGeneratorTest, ReproducesTheCommittedBytes) {
-  const fs::path tool = fs::path(YRK_BINARY).parent_path() / "make_demo_world_tool";
-  if (!fs::exists(tool)) GTEST_SKIP() << "generator not built: " << tool;
-  char pattern[] = "/tmp/yrk_demo_world_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path out = fs::path(pattern) / "DEFAULT.YRK";
-  const std::string command = "'" + tool.string() + "' '" + out.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string made = ReadFile(out);
-  std::error_code ec;
-  fs::remove_all(pattern, ec);
-  const std::string committed = ReadFile(WorldsDir() / "DEFAULT.YRK");
-  ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(made == committed) << "worlds/DEFAULT.YRK is stale: regenerate it (worlds/README.md)";
+// The build packs worlds/demo; the packed file is what packing the source
+// gives, and the source checks clean.
+TEST(DemoWorldSourceTest, PackedWorldIsItsSourceAndChecksClean) {
+  worldsrc::SourceFiles source;
+  std::string error;
+  ASSERT_TRUE(worldsrc::LoadSourceFolder(YRK_DEMO_SOURCE_DIR, source, error)) << error;
+  InitElementDefs();
+  ResetGameTexts();
+  ResetWorldParameters();
+  LoadWorldParameters((fs::path(YRK_DEMO_SOURCE_DIR) / "DEFAULT.INI").string());
+  worldsrc::Diagnostics out;
+  worldsrc::CheckWorldSource(source, out);
+  std::ostringstream report;
+  worldsrc::PrintDiagnostics(report, out);
+  EXPECT_TRUE(out.Items.empty()) << report.str();
+  worldsrc::Bytes packed;
+  ASSERT_TRUE(worldsrc::PackWorld(source, packed, out)) << report.str();
+  const std::string file = ReadFile(WorldsDir() / "DEFAULT.YRK");
+  EXPECT_TRUE(std::string(packed.begin(), packed.end()) == file) << "the packed demo is stale";
+  ResetWorldParameters();
 }
 
 // ---------------------------------------------------------------- program
 
 test::HeadlessRun PlayDemo(const std::string& keys) {
   std::vector<std::pair<std::string, std::string>> files = {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
-  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP"}) {
+  for (const char* name : {"DEFAULT.YRK", "DEFAULT.CFG", "DEFAULT.HLP", "DEFAULT.INI"}) {
     files.emplace_back(name, ReadFile(WorldsDir() / name));
   }
   return test::RunHeadless({"DEFAULT", "--seed", "3", "--keys", "P WAIT:50 " + keys}, files);
@@ -366,6 +397,55 @@ TEST(DemoWorldProgramTest, PlaysFromTheTitleScreenAndBack) {
   EXPECT_EQ(back.ExitStatus, 0) << back.Stderr;
   EXPECT_EQ(back.Row(8, 69, 7), "DEFAULT") << back.Row(8);
   EXPECT_EQ(back.Row(5, 62, 15), "Pick a command:");
+}
+
+// Steps written short: R18 is eighteen steps right, each given time for
+// the player's turn; any other token is passed on as it is.
+std::string Steps(const std::string& plan) {
+  static const std::map<char, std::string> kArrows{{'R', "RIGHT"}, {'L', "LEFT"}, {'U', "UP"}, {'D', "DOWN"}};
+  std::istringstream in(plan);
+  std::string token, keys;
+  while (in >> token) {
+    const auto arrow = kArrows.find(token[0]);
+    if (token.size() > 1 && arrow != kArrows.end() && std::isdigit(static_cast<unsigned char>(token[1]))) {
+      for (int i = std::stoi(token.substr(1)); i > 0; --i) keys += arrow->second + " WAIT:12 ";
+    } else {
+      keys += token + " ";
+    }
+  }
+  return keys;
+}
+
+// The whole tour, board by board, to the crown.
+TEST(DemoWorldProgramTest, TheTourIsWonByKeyScriptOnAllEightBoards) {
+  const std::string tour =
+      // The courtyard: push the boulders east through the gap, take the
+      // blue key, open the blue door, into the passage.
+      "R18 U1 R17 U8 L2 R5 D9 R7 WAIT:50 "
+      // The dark cellar: to the hermit, ask him the way (the second choice)
+      // and take his green key, through the green door and the east exit.
+      "R14 D7 R22 U1 R7 U7 WAIT:30 RIGHT WAIT:30 RIGHT WAIT:50 D4 ENTER WAIT:50 ENTER WAIT:50 D1 R6 U1 R8 WAIT:50 "
+      // The water garden: the transporter over the water, then the purple
+      // passage in the south-east.
+      "R28 WAIT:30 R18 D4 R3 D7 RIGHT WAIT:50 "
+      // The workshop, straight through the forest.
+      "R57 WAIT:50 "
+      // The transporter puzzle: the arrow carries the player over the water.
+      "R20 WAIT:30 R25 WAIT:50 "
+      // The centipede gallery, between its walls.
+      "R57 WAIT:50 "
+      // The throne room: challenge King Rat three times; the gate opens;
+      // take the crown.
+      "R24 WAIT:30 RIGHT WAIT:50 D2 ENTER WAIT:60 RIGHT WAIT:50 D2 ENTER WAIT:60 RIGHT WAIT:50 D2 ENTER WAIT:120 "
+      "R20 WAIT:30 RIGHT WAIT:50 D6 ENTER WAIT:100";
+  const test::HeadlessRun run = PlayDemo(Steps(tour));
+  ASSERT_TRUE(run.Screen) << run.Stderr;
+  EXPECT_EQ(run.ExitStatus, 0) << run.Stderr;
+  EXPECT_NE(run.Row(1, 0, 60).find("the throne room"), std::string::npos) << run.DumpText.substr(0, 2000);
+  EXPECT_NE(run.Row(24).find("The tour is over"), std::string::npos) << run.Row(24);
+  // 4 gems, two duels, the King's defeat and the crown.
+  EXPECT_NE(run.Row(11, 60, 20).find("Score:740"), std::string::npos) << run.Row(11);
+  EXPECT_NE(run.Row(7, 60, 20).find("Health:0"), std::string::npos) << run.Row(7);
 }
 
 }  // namespace

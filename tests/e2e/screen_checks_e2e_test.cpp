@@ -24,7 +24,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 const Files kSkipToTitle = {{"kelpoyrk.cfg", "\nACCESSIBLE\nSKIPTOTITLE\n"}};
 
 std::string DemoWorld() {
-  return (fs::path(YRK_TEST_DATA).parent_path().parent_path() / "worlds" / "DEFAULT.YRK").string();
+  return (fs::path(YRK_DEMO_DIR) / "DEFAULT.YRK").string();  // packed by the build
 }
 
 // A world whose player has no health left and a score of 50: the first

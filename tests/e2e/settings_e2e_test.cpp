@@ -120,7 +120,7 @@ namespace yrk {
 namespace {
 
 std::string ReadWorldFile(const char* name) {
-  std::ifstream in(fs::path(YRK_TEST_DATA).parent_path().parent_path() / "worlds" / name, std::ios::binary);
+  std::ifstream in(fs::path(YRK_DEMO_DIR) / name, std::ios::binary);  // the packed demo and its companions
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -25,7 +25,7 @@ TEST(InstallTest, InstalledProgramOpensTheInstalledDemoWorld) {
                  &status);
   ASSERT_EQ(status, 0) << out;
   const fs::path prefix = fs::path(stage.File("")) / "opt" / "yrk";
-  for (const char* file : {"bin/yrk", "share/yrk/worlds/DEFAULT.YRK", "share/man/man1/yrk.1",
+  for (const char* file : {"bin/yrk", "bin/yrk-world", "share/yrk/worlds/DEFAULT.YRK", "share/yrk/worlds/DEFAULT.INI", "share/man/man1/yrk.1",
                            "share/applications/yrk.desktop", "share/icons/hicolor/scalable/apps/yrk.svg"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file << " is not installed";
   }

@@ -6,7 +6,8 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(YRK_WEB_PAGE ${CMAKE_BINARY_DIR}/web)
 add_test(NAME web_page_build
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/web/build.sh --font-tool $<TARGET_FILE:font_bits_tool> --out ${YRK_WEB_PAGE})
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/web/build.sh --font-tool $<TARGET_FILE:font_bits_tool>
+          --world ${YRK_DEMO_DIR}/DEFAULT.YRK --out ${YRK_WEB_PAGE})
 set_tests_properties(web_page_build PROPERTIES FIXTURES_SETUP yrk_web_page TIMEOUT 1200)
 foreach(browser chromium firefox)
   set(cases replay typed_keys sound open_world drop_world bad_input save_restore)

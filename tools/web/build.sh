@@ -5,7 +5,8 @@
 #
 #   tools/web/build.sh [--world PATH.YRK] [--font-tool PATH] [--out DIR]
 #
-# --world: the world the page opens first (default worlds/DEFAULT.YRK); its
+# --world: the world the page opens first (default the demo world that the
+#   release build packs, build/release/worlds/DEFAULT.YRK); its
 #   companions (same name, any extension) and the *.OBJ files beside it go
 #   along. --font-tool: a native font_bits_tool (default: the release build's,
 #   built when missing). --out: where the page goes (default build/web).
@@ -13,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-world=worlds/DEFAULT.YRK
+world=
 font_tool=
 out=build/web
 while [ $# -gt 0 ]; do
@@ -24,8 +25,6 @@ while [ $# -gt 0 ]; do
     *) echo "build.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -f "$world" ] || { echo "build.sh: no world file $world" >&2; exit 1; }
-
 source tools/setup.sh
 yrk_install_packages
 export NODE_PATH=/usr/share/nodejs
@@ -43,10 +42,12 @@ if [ ! -w "$packaged_cache" ]; then
   fi
 fi
 
-if [ -z "$font_tool" ]; then
+if [ -z "$font_tool" ] || [ -z "$world" ]; then
   yrk_build build/release Release -DYRK_TESTS=OFF -DYRK_BENCH=OFF
-  font_tool=build/release/font_bits_tool
 fi
+[ -n "$font_tool" ] || font_tool=build/release/font_bits_tool
+[ -n "$world" ] || world=build/release/worlds/DEFAULT.YRK
+[ -f "$world" ] || { echo "build.sh: no world file $world" >&2; exit 1; }
 
 obj=${out%/}-obj
 if [ ! -f "$obj/build.ninja" ]; then
