@@ -31,6 +31,7 @@
 #include "platform/screen_checks.h"
 #include "platform/screen_dump.h"
 #include "video/video.h"
+#include "worldsrc/editor_marks.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct CommandLine {
   bool UpdateExpected = false;
   std::string Screenshot;
   std::string RecordAudio;
+  bool Edit = false;
   std::string RecordDemo;
   std::string PlayDemo;
   std::string TimeDemo;
@@ -171,6 +173,10 @@ std::string FilesFooter() {
 void DefineOptions(CLI::App& app, CommandLine& cli) {
   app.get_help_ptr()->group(kPlayGroup);
   app.add_option("WORLD", cli.World, "World file to open at start, with or without .YRK");
+  app.add_flag("--edit", cli.Edit,
+               "Start in the board editor on WORLD (a new, empty world when none is named); "
+               "leaving the editor shows the title screen")
+      ->group(kPlayGroup);
   yrk::DefineSettingsOptions(app, &cli.Settings, kPlayGroup, kWindowGroup, kSoundGroup);
   app.add_flag("--headless", cli.Headless, "Same as --frontend headless")->group(kHeadlessGroup);
   app.add_option("--seed", cli.Seed,
@@ -303,8 +309,10 @@ int main(int argc, char** argv) {
 
   yrk::ProgramOptions program;
   program.WorldArgument = cli.World;
-  // An installed program with no world named opens the installed demo world.
-  program.DefaultWorld = yrk::InstalledDemoWorld(YRK_DEMO_WORLD);
+  program.EditAtStart = cli.Edit;
+  // An installed program with no world named opens the installed demo world;
+  // the editor with no world named starts a new one.
+  if (!cli.Edit) program.DefaultWorld = yrk::InstalledDemoWorld(YRK_DEMO_WORLD);
   if (!cli.Seed.empty()) {
     const auto seed = ParseCount(cli.Seed, UINT32_MAX);
     if (!seed) return UsageError("--seed needs an unsigned 32-bit number, not '" + cli.Seed + "'");
@@ -420,6 +428,8 @@ int main(int argc, char** argv) {
   yrk::ScreenFrame last_screen;
   program.BeforeShutdown = [&] { last_screen = yrk::ScreenCells(); };
   const auto wall_start = std::chrono::steady_clock::now();
+  // The board editor's script editor marks what the world checker finds.
+  yrk::worldsrc::InstallEditorScriptMarks();
   status = yrk::RunProgram(program);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
   if (const int finished = finish(last_screen); finished != 0) status = finished;

@@ -15,6 +15,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
+#include "world/title_edit.h"
 #include "world/world_load.h"
 
 namespace yrk {
@@ -91,6 +92,7 @@ int RunProgram(const ProgramOptions& options) {
   BlockStoreInit(true, true);
   IoBufferSize = kIoBufferStartSize;
   QuitRequested = false;
+  EditAtStart = options.EditAtStart;
 
   RunStartupOptions(options.StartupLines);
   ExportCount = 0;

@@ -17,6 +17,8 @@ struct ProgramOptions {
   std::string DefaultWorld;
   // Seed of the random generator; without one it comes from the time of day.
   std::optional<std::uint32_t> Seed;
+  // --edit: open the board editor on the world (a new one when none is named).
+  bool EditAtStart = false;
   // The start-up file's lines to use instead of reading kelpoyrk.cfg (a demo
   // plays back with the lines it was recorded with).
   std::optional<std::array<std::string, 6>> StartupLines;

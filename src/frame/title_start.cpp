@@ -1,5 +1,7 @@
 #include "frame/title_start.h"
 
+#include "editor/editor.h"
+
 #include "world/play_loop.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
@@ -12,6 +14,7 @@ namespace yrk {
 void RunTitleLoop() {
   InstallSidebarScriptHooks();
   InstallLoopScriptHooks();
+  InstallEditor();
   TitleLoop();
 }
 

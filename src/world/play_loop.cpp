@@ -25,6 +25,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/sidebar.h"
+#include "world/title_edit.h"
 #include "world/world_load.h"
 
 namespace yrk {
@@ -54,7 +55,10 @@ bool CloseAsked() {
 
 std::uint8_t SidebarText1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
 
+}  // namespace
+
 // First title entry: the start-up world, the licence window, then board 0.
+// The editor opened by --edit skips the licence, as a named world does.
 void FirstTitleEntryWork() {
   if (!StartupWorldName.Empty()) {
     const std::string name = StartupWorldName.Str();
@@ -71,11 +75,13 @@ void FirstTitleEntryWork() {
       NewWorld();
     }
   }
-  if (!StartupWorldGiven && !StartupOptions.SkipToTitle) ShowLicence();
+  if (!StartupWorldGiven && !StartupOptions.SkipToTitle && !EditAtStart) ShowLicence();
   ReturnBoard = TheWorld.Info.CurrentBoard;
   SwitchBoard(0);
   FirstTitleEntry = false;
 }
+
+namespace {
 
 void PutPlayerElement() {
   Board& board = LiveBoard();
@@ -217,7 +223,7 @@ void AfterLoop(bool closing) {
   // then stored them. Only the screen goes back to the default colours; the
   // world keeps its palette, and a game shows it (PlayLoop's start).
   ShowDefaultPalette();
-  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0) {
+  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0 && !EditorTestPlay) {
     OfferHighScoreFromLoop(TheWorld.Info.Score);
   }
   if (PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);

@@ -18,6 +18,9 @@ extern bool PauseBlinkShown;
 // CurrentStatTicked lives with the board primitives (world/primitives.h).
 
 void PlayLoop(bool board_changed);
+// The first title entry's work (start-up world, licence, board 0); PlayLoop
+// runs it while FirstTitleEntry is set, and clears the flag.
+void FirstTitleEntryWork();
 void TitleLoop();
 
 }  // namespace yrk

@@ -13,6 +13,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/sidebar_internal.h"
+#include "world/title_edit.h"
 
 namespace yrk {
 
@@ -114,6 +115,7 @@ void DrawTitleSidebar() {
   KeyRow(11, " P ", " Play", Text1());
   KeyRow(12, " R ", " Restore game", Text2());
   KeyRow(13, " Q ", " Quit", Text2());
+  if (EditWorldFromTitle != nullptr) KeyRow(14, " E ", " Edit world", Text1());
   KeyRow(16, " A ", " License Info", Text1());
   KeyRow(17, " H ", " High Scores", Text2());
   SidebarSlider(false, 66, 21, "Game speed:;FS", TickSpeed);

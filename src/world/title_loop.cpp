@@ -11,6 +11,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/sidebar.h"
+#include "world/title_edit.h"
 #include "world/world_load.h"
 
 namespace yrk {
@@ -89,11 +90,17 @@ bool ActOnTitleKey(bool& board_changed) {
     case '|':
       DebugPromptFromLoop();
       return false;
+    case 'E':
+      if (EditWorldFromTitle != nullptr) {
+        EditWorldFromTitle();
+        board_changed = true;
+      }
+      return false;
     case kKeyEscape:
     case 'Q':
       QuitRequested = SidebarAskYesNo("Quit YRK? ");
       return false;
-    default:  // "E", "N" and the rest: the title pass simply starts again
+    default:  // "N" and the rest: the title pass simply starts again
       return false;
   }
 }
@@ -105,6 +112,11 @@ void TitleLoop() {
   FirstTitleEntry = true;
   ReturnBoard = 0;
   bool board_changed = true;
+  if (EditAtStart && EditWorldFromTitle != nullptr) {
+    FirstTitleEntryWork();
+    EditWorldFromTitle();
+    EditAtStart = false;
+  }
   while (!QuitRequested) {
     SwitchBoard(0);
     do {

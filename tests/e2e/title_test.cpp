@@ -98,9 +98,10 @@ TEST(TitleScreenTest, QuitQuestionEndsTheProgramOnlyOnYes) {
 }
 
 TEST(TitleScreenTest, KeysThatOnlyRestartTheTitlePass) {
-  // E and N end the title pass, which starts again with nothing changed; a
-  // key outside the table is ignored. A is the licence window, closed by Esc.
-  for (const char* keys : {"E WAIT:20 N WAIT:20", "X WAIT:20", "A WAIT:50 ESC WAIT:50"}) {
+  // N ends the title pass, which starts again with nothing changed; a key
+  // outside the table is ignored. A is the licence window, closed by Esc; E
+  // the editor, left by Esc with nothing changed.
+  for (const char* keys : {"N WAIT:20", "X WAIT:20", "A WAIT:50 ESC WAIT:50", "E WAIT:20 ESC WAIT:50"}) {
     const HeadlessRun run = RunAgainstGolden({"--seed", "1", "--keys", keys}, kSkipToTitle);
     EXPECT_EQ(run.ExitStatus, 0) << keys << ": " << run.Stderr;
   }

@@ -228,5 +228,26 @@ TEST(TerminalE2eTest, SmallTerminalAsksToBeEnlarged) {
   EXPECT_NE(tmux.Capture().find("YRK-EXIT=0"), std::string::npos) << tmux.Capture();
 }
 
+// The board editor runs in the terminal as headless: a wall put left of the
+// player shows on the sidebar as the element under the cursor.
+TEST(TerminalE2eTest, BoardEditorTakesTypedKeys) {
+  if (!CommandExists("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!ProgramHasFrontends()) GTEST_SKIP() << "the program does not take --frontend yet";
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(std::string(kRunEnv) + "'" + YRK_BINARY +
+                             "' --seed 7 --mute --edit --frontend terminal 2>/dev/null; sleep 60",
+                         90, 30));
+  ASSERT_TRUE(tmux.WaitForScreen()) << tmux.Capture();
+  tmux.Send("K");
+  tmux.Send("C");
+  ASSERT_TRUE(tmux.WaitFor("Board editor")) << tmux.Capture();
+  tmux.Send("2");
+  tmux.Send("Left");
+  tmux.Send("Space");
+  EXPECT_TRUE(tmux.WaitFor("At 29,12")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitFor(" NORMAL")) << tmux.Capture();
+}
+
+
 }  // namespace
 }  // namespace yrk

@@ -1,6 +1,6 @@
 # The web front-end: the engine compiled to WebAssembly with emscripten, as
 # yrk.js + yrk.wasm for the page in web/. Built by tools/web/build.sh.
-set(YRK_ENGINE_DIRS frame world elements script textwin sound input video store platform)
+set(YRK_ENGINE_DIRS frame editor world elements script textwin sound input video store platform)
 set(YRK_ENGINE_SOURCES)
 foreach(dir IN LISTS YRK_ENGINE_DIRS)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)

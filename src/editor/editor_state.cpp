@@ -1,0 +1,7 @@
+#include "editor/editor_state.h"
+
+namespace yrk {
+
+EditorState Editor;
+
+}  // namespace yrk

@@ -1,0 +1,7 @@
+#include "editor/script_marks.h"
+
+namespace yrk {
+
+ScriptChecker CheckEditedScript = nullptr;
+
+}  // namespace yrk
