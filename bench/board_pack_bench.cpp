@@ -4,6 +4,9 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "ratio.h"
 
 #include "store/store.h"
 #include "world/board_pack.h"
@@ -90,5 +93,45 @@ void BM_SwitchBoard(benchmark::State& state) {
   TearDown();
 }
 BENCHMARK(BM_SwitchBoard);
+
+// Pack and unpack of the full board over copying its stored bytes (goal: at most 5x).
+void BM_PackRatio(benchmark::State& state) {
+  BuildFullBoard();
+  PackBoard();
+  std::vector<std::uint8_t> bytes(TheWorld.BoardLen[0]);
+  BlockRead(TheWorld.BoardSlots[0], bytes.data(), TheWorld.BoardLen[0]);
+  UnpackBoard(0);
+  double pack = 0, copy = 0;
+  for (auto _ : state) {
+    pack = bench::LeastNs([] {
+      PackBoard();
+      UnpackBoard(0);
+    });
+    pack -= bench::LeastNs([] { benchmark::DoNotOptimize(UnpackBoard(0)); });
+    copy = bench::LeastNs([&bytes] { bench::CopyBytes(bytes); });
+  }
+  bench::ReportRatio(state, pack, copy, 5);
+  TearDown();
+}
+BENCHMARK(BM_PackRatio)->Iterations(3);
+
+void BM_UnpackRatio(benchmark::State& state) {
+  BuildFullBoard();
+  PackBoard();
+  std::vector<std::uint8_t> bytes(TheWorld.BoardLen[0]);
+  BlockRead(TheWorld.BoardSlots[0], bytes.data(), TheWorld.BoardLen[0]);
+  double unpack = 0, copy = 0;
+  for (auto _ : state) {
+    unpack = bench::LeastNs([] {
+      benchmark::DoNotOptimize(UnpackBoard(0));
+      ReleaseBoardScripts();
+    });
+    copy = bench::LeastNs([&bytes] { bench::CopyBytes(bytes); });
+  }
+  UnpackBoard(0);
+  bench::ReportRatio(state, unpack, copy, 5);
+  TearDown();
+}
+BENCHMARK(BM_UnpackRatio)->Iterations(3);
 
 }  // namespace

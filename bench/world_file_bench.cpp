@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "ratio.h"
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
@@ -125,5 +128,41 @@ void BM_DecodeWorldFile251Boards(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DecodeWorldFile251Boards)->Unit(benchmark::kMillisecond);
+
+// Load over reading the file and copying its bytes; save over copying the
+// bytes and writing them to a file (goal: at most 2x each).
+void BM_LoadWorldRatio(benchmark::State& state) {
+  BenchWorld world;
+  const std::string file = world.Path() + ".YRK";
+  if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  double load = 0, copy = 0;
+  for (auto _ : state) {
+    load = bench::LeastNs([&world] { LoadWorld(world.Path(), ".YRK"); }, 5, 2);
+    copy = bench::LeastNs([&file] { bench::ReadAndCopy(file); }, 5, 2);
+  }
+  bench::ReportRatio(state, load, copy, 2);
+}
+BENCHMARK(BM_LoadWorldRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveWorldRatio(benchmark::State& state) {
+  BenchWorld world;
+  const std::string file = world.Path() + ".YRK";
+  if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  std::vector<std::uint8_t> bytes(std::filesystem::file_size(file));
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+  const std::string plain = world.dir + "/PLAIN.YRK";
+  double save = 0, write = 0;
+  for (auto _ : state) {
+    save = bench::LeastNs([&world] { SaveWorld(world.Path(), ".YRK"); }, 5, 2);
+    write = bench::LeastNs([&bytes, &plain] {
+      std::vector<std::uint8_t> copy(bytes);
+      std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(copy.data()),
+                                                   static_cast<std::streamsize>(copy.size()));
+    }, 5, 2);
+  }
+  bench::ReportRatio(state, save, write, 2);
+}
+BENCHMARK(BM_SaveWorldRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,13 +10,13 @@ set -euo pipefail
 # into the window. libssl-dev: SHA-256 (libcrypto) of the world a demo plays.
 # clang and its sanitizer runtime: the clang build and the libFuzzer targets.
 # emscripten (with node-acorn, which its optimiser needs) builds the web page;
-# chromium, firefox-esr and python3 run its tests.
+# chromium, firefox-esr and python3 run its tests. GNU time and jq: tools/bench.sh.
 YRK_PACKAGES=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libncurses-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libtomlplusplus-dev help2man
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth tmux procps xdotool libssl-dev
-  emscripten node-acorn chromium firefox-esr python3)
+  emscripten node-acorn chromium firefox-esr python3 time jq)
 
 yrk_missing_packages() {
   local missing=()

@@ -376,6 +376,7 @@ int main(int argc, char** argv) {
   frontend.Recorder = cli.RecordAudio.empty() ? nullptr : &recorder;
   frontend.LingerUs = *linger * 10000;
   frontend.MaxTimeUs = *max_time * 10000;
+  frontend.KeepLastFrame = false;  // the dumps and checks read ScreenCells()
   yrk::Platform* running = nullptr;
   // Headless, the files and checks take the screen as it stands at the stop.
   std::optional<yrk::ScreenFrame> stop_screen;

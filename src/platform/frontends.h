@@ -32,6 +32,10 @@ struct FrontendOptions {
   std::uint64_t MaxTimeUs = 600000000;
   // Headless: the time of day at virtual time 0, in hundredths since midnight.
   std::uint32_t ClockStartHsec = 12U * 360000U;
+  // Headless: keep a copy of every presented frame for LastFrame() (tests
+  // look at it); the program takes its screens from the engine instead and
+  // saves the copy, the largest fixed cost of a tick.
+  bool KeepLastFrame = true;
   // Headless: called when virtual time reaches checkpoint `index` of Keys
   // (one past the stop is never reached), and once at the stop itself,
   // before the engine sees CloseRequested(): the screen then is the screen

@@ -1,7 +1,9 @@
 // The interpreter's own commands: flow, messages, locks, self-changes, sound
 // and functions. The counter commands live in counters.cpp, the board
 // commands behind RunBoardCommand.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "elements/pushing.h"
 #include "script/conditions.h"
@@ -291,12 +293,29 @@ constexpr CommandEntry kCommands[] = {
 
 }  // namespace
 
+namespace {
+
+// The commands by their first letter, so a word (a label above all) is
+// compared with a few of them only.
+struct CommandIndex {
+  std::array<std::vector<const CommandEntry*>, 26> by_letter;
+  CommandIndex() {
+    for (const CommandEntry& entry : kCommands) {
+      by_letter[static_cast<std::size_t>(entry.word[0] - 'A')].push_back(&entry);
+    }
+  }
+};
+
+}  // namespace
+
 CommandProc FindCommand(std::string_view word, bool& board_command) {
   board_command = false;
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.word != word) continue;
-    board_command = entry.proc == nullptr;
-    return entry.proc;
+  if (word.empty() || word[0] < 'A' || word[0] > 'Z') return nullptr;
+  static const CommandIndex index;
+  for (const CommandEntry* entry : index.by_letter[static_cast<std::size_t>(word[0] - 'A')]) {
+    if (entry->word != word) continue;
+    board_command = entry->proc == nullptr;
+    return entry->proc;
   }
   return nullptr;
 }

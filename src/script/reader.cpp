@@ -35,17 +35,37 @@ bool IsWordChar(std::uint8_t c) {
 }
 bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
 
-// Appends up to the capacity of 20 and drops the rest.
-void AppendCut(std::string& s, std::string_view more) {
-  for (char c : more) {
-    if (s.size() >= ScriptWord::kCapacity) return;
-    s.push_back(c);
+// A word or value token being read: up to the capacity of 20 characters,
+// the rest dropped. Kept on the stack, as words are read on every command.
+struct WordBuffer {
+  char chars[ScriptWord::kCapacity];
+  std::size_t size = 0;
+
+  void Append(char c) {
+    if (size < ScriptWord::kCapacity) chars[size++] = c;
+  }
+  void AppendNumber(int value) {
+    char digits[16];
+    const auto [end, err] = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* c = digits; c < end; ++c) Append(*c);
+  }
+  std::string_view View() const { return {chars, size}; }
+};
+
+// ScriptReadChar for a stat already looked up: words are read a character
+// at a time on every command.
+inline void ReadCharOf(const Stat* stat, std::int16_t& cursor) {
+  if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
+    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
+    ++cursor;
+  } else {
+    CurrentChar = 0;
   }
 }
 
-void SkipSpacesUpper(int stat_index, std::int16_t& cursor) {
+void SkipSpacesUpper(const Stat* stat, std::int16_t& cursor) {
   do {
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
   } while (CurrentChar == ' ');
   CurrentChar = UpperCase(CurrentChar);
 }
@@ -75,29 +95,22 @@ int ScriptArrayValue(int stat_index) {
   return stat == nullptr ? 0 : (stat->ScriptFlags & 0x7F);
 }
 
-void ScriptReadChar(int stat_index, std::int16_t& cursor) {
-  const Stat* stat = StatOrNull(stat_index);
-  if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
-    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
-    ++cursor;
-  } else {
-    CurrentChar = 0;
-  }
-}
+void ScriptReadChar(int stat_index, std::int16_t& cursor) { ReadCharOf(StatOrNull(stat_index), cursor); }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
-  std::string word;
-  SkipSpacesUpper(stat_index, cursor);
+  WordBuffer word;
+  const Stat* stat = StatOrNull(stat_index);
+  SkipSpacesUpper(stat, cursor);
   while (IsWordChar(CurrentChar)) {
     if (CurrentChar == '^') {
-      AppendCut(word, std::to_string(ArrayPart(stat_index)));
+      word.AppendNumber(ArrayPart(stat_index));
     } else {
-      AppendCut(word, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+      word.Append(static_cast<char>(CurrentChar));
     }
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
     CurrentChar = UpperCase(CurrentChar);
   }
-  CurrentWord = word;
+  CurrentWord = word.View();
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.
   PushBack(cursor);
@@ -112,8 +125,9 @@ std::string ScriptPeekWord(int stat_index, std::int16_t cursor) {
 }
 
 void ScriptSkipLine(int stat_index, std::int16_t& cursor) {
+  const Stat* stat = StatOrNull(stat_index);
   do {
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
   } while (CurrentChar != 0 && CurrentChar != '\r');
 }
 
@@ -134,27 +148,28 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
 }
 
 void ScriptReadValue(int stat_index, std::int16_t& cursor) {
-  std::string token;
+  WordBuffer token;
   bool has_letter = false;
-  SkipSpacesUpper(stat_index, cursor);
+  const Stat* stat = StatOrNull(stat_index);
+  SkipSpacesUpper(stat, cursor);
   while (IsValueChar(CurrentChar)) {
     if (CurrentChar == '^') {
-      AppendCut(token, std::to_string(ArrayPart(stat_index)));
+      token.AppendNumber(ArrayPart(stat_index));
     } else {
       // A letter cut off past 20 characters does not make the token a name.
-      if (token.size() < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
-      AppendCut(token, std::string_view(reinterpret_cast<const char*>(&CurrentChar), 1));
+      if (token.size < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
+      token.Append(static_cast<char>(CurrentChar));
     }
-    ScriptReadChar(stat_index, cursor);
+    ReadCharOf(stat, cursor);
     CurrentChar = UpperCase(CurrentChar);
   }
   PushBack(cursor);
-  if (token.empty()) {
+  if (token.size == 0) {
     CurrentValue = NoValue;
   } else if (!has_letter) {
-    CurrentValue = NumericToken(token);
+    CurrentValue = NumericToken(token.View());
   } else {
-    CurrentValue = ValueOfName(stat_index, cursor, token);
+    CurrentValue = ValueOfName(stat_index, cursor, token.View());
   }
 }
 

@@ -290,6 +290,17 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
   slot.Kind = SlotKind::Empty;
 }
 
+std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots) {
+  std::vector<int> order(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) order[i] = static_cast<int>(i);
+  auto top = [&slots](int i) -> std::int64_t {
+    const BoardSlot& slot = slots[static_cast<std::size_t>(i)];
+    return slot.Kind == SlotKind::Extended ? std::int64_t{slot.Offset} : -1;
+  };
+  std::stable_sort(order.begin(), order.end(), [&top](int a, int b) { return top(a) > top(b); });
+  return order;
+}
+
 void BlockStoreShutdown() {
   for (BoardSlot* s = ext.Head; s != nullptr;) {
     BoardSlot* next = s->Next;

@@ -4,6 +4,8 @@
 // a modelled expanded pool (16 KB pages through a 64 KB window) or the heap.
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace yrk {
 
@@ -29,6 +31,10 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size);
 void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size);
 void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size);
 void BlockFree(BoardSlot& slot, std::uint16_t size);
+// The order to free a set of slots in when all of them go at once: the
+// extended blocks from the top of the pool down, so no free slides anything,
+// then the others in index order. The store ends as any order would leave it.
+std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots);
 void BlockStoreShutdown();
 
 bool ExtendedInUse();

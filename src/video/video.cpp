@@ -9,6 +9,7 @@ namespace yrk {
 namespace {
 
 ScreenFrame frame;
+DeferredDrawing deferred = nullptr;
 std::uint8_t bios_mode = 3;
 bool ega_answers = true;
 // The 64 DAC registers the palette map points into.
@@ -88,7 +89,19 @@ const std::array<std::array<std::uint8_t, kGlyphRows>, kKeyShapeCount> KeyShapeG
 const std::array<std::uint8_t, 16> PaletteRegisterMap = {0,  1,  2,  3,  4,  5,  20, 7,
                                                          56, 57, 58, 59, 60, 61, 62, 63};
 
-ScreenFrame& ScreenCells() { return frame; }
+void ScreenDefer(DeferredDrawing draw) { deferred = draw; }
+
+void ScreenRunDeferred() {
+  if (deferred == nullptr) return;
+  const DeferredDrawing draw = deferred;
+  deferred = nullptr;  // its own writes come back through here
+  draw();
+}
+
+ScreenFrame& ScreenCells() {
+  ScreenRunDeferred();
+  return frame;
+}
 
 std::uint8_t MonoAttribute(std::uint8_t a) {
   if (a & 0x08) return (a & 0xF0) ? 0x7F : 0x0F;
@@ -97,15 +110,18 @@ std::uint8_t MonoAttribute(std::uint8_t a) {
 }
 
 void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text) {
+  ScreenRunDeferred();
   Screen.Writer(x, y, attribute, text);
 }
 
 void ScreenSelectWriter(ScreenWriterKind kind) {
+  ScreenRunDeferred();
   Screen.Writer = kind == ScreenWriterKind::kMonoDirect ? MonoDirect : ColourDirect;
 }
 
 void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
                      std::span<std::uint8_t> buffer, bool to_screen) {
+  ScreenRunDeferred();
   // A faithful copy copies cell_count cells blindly; here the copy stops at the
   // screen's last cell and at the end of the caller's buffer.
   const int start = y * kScreenColumns + x;
@@ -124,28 +140,36 @@ void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
 }
 
 void ScreenShowCursor() {
+  ScreenRunDeferred();
   Screen.CursorVisible = true;
   frame.CursorVisible = true;
 }
 
 void ScreenHideCursor() {
+  ScreenRunDeferred();
   Screen.CursorVisible = false;
   frame.CursorVisible = false;
 }
 
 void ScreenSetBorder(std::uint8_t colour) {
+  ScreenRunDeferred();
   frame.Border = colour;
   Screen.BorderColour = colour;
 }
 
-void ScreenSetBlink(bool enabled) { frame.BlinkEnabled = enabled; }
+void ScreenSetBlink(bool enabled) {
+  ScreenRunDeferred();
+  frame.BlinkEnabled = enabled;
+}
 
 void ScreenLoadKeyShapes() {
+  ScreenRunDeferred();
   if (!Screen.EgaPresent) return;
   for (int i = 0; i < kKeyShapeCount; ++i) frame.Glyphs[kKeyShapeFirstCode + i] = KeyShapeGlyphs[i];
 }
 
 void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  ScreenRunDeferred();
   // A faithful copy indexes its register map with any index; outside 0..15
   // there is no text colour, so nothing happens.
   if (index < 0 || index > 15) return;
@@ -157,6 +181,7 @@ void ScreenSetPaletteColour(int index, std::uint8_t red, std::uint8_t green, std
 }
 
 void ScreenInit() {
+  ScreenRunDeferred();
   Screen = ScreenState{};
   Screen.BorderColour = 0;
   ScreenSelectWriter(ScreenWriterKind::kMonoDirect);
@@ -201,6 +226,7 @@ bool ScreenAskMode(bool skip_question) {
 }
 
 void ScreenSetMode(std::int16_t border_colour) {
+  ScreenRunDeferred();
   Screen.EgaPresent = ega_answers;
   // The 350-scan-line selection has no counterpart here.
   const auto border = static_cast<std::uint8_t>(border_colour);
@@ -219,6 +245,7 @@ void ScreenSetMode(std::int16_t border_colour) {
 }
 
 void ScreenRestore() {
+  ScreenRunDeferred();
   ConsoleTextBackground(0);
   SetTextMode(Screen.Monochrome ? 2 : 3);
   ScreenSetBorder(0);
@@ -230,6 +257,7 @@ std::uint8_t ModelledBiosMode() { return bios_mode; }
 void SetModelledEgaPresent(bool present) { ega_answers = present; }
 
 void ScreenPresent() {
+  ScreenRunDeferred();
   frame.CursorX = Console.CursorX;
   frame.CursorY = Console.CursorY;
   CurrentPlatform().Present(frame);

@@ -84,4 +84,15 @@ void SetModelledEgaPresent(bool present);
 // Hands the current frame to CurrentPlatform().Present().
 void ScreenPresent();
 
+// A drawing put off until the screen is next written, read, changed or
+// presented: a writer called many times between two presents (the sidebar's
+// figures, on every counter change) then draws its cells once. Every call of
+// this module that touches the frame runs the deferred drawing first, so the
+// cells are always as if it had drawn at once. A new deferral replaces an
+// older one still waiting; the caller runs the older one first
+// (ScreenRunDeferred) when the newer one would not cover the same cells.
+using DeferredDrawing = void (*)();
+void ScreenDefer(DeferredDrawing draw);
+void ScreenRunDeferred();
+
 }  // namespace yrk

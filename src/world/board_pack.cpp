@@ -102,9 +102,11 @@ bool SwitchBoard(std::int16_t n) {
 void FreeBoardSlots() {
   PackBoard();
   const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
-  for (int i = 0; i <= last; ++i) {
-    BlockFree(TheWorld.BoardSlots[i], TheWorld.BoardLen[i]);
-    TheWorld.BoardLen[i] = 0;  // an empty slot has no bytes to read
+  const std::span<const BoardSlot> slots(TheWorld.BoardSlots.data(), static_cast<std::size_t>(last) + 1);
+  for (const int i : BlockFreeOrder(slots)) {
+    const auto n = static_cast<std::size_t>(i);
+    BlockFree(TheWorld.BoardSlots[n], TheWorld.BoardLen[n]);
+    TheWorld.BoardLen[n] = 0;  // an empty slot has no bytes to read
   }
 }
 

@@ -29,10 +29,11 @@ Stat DefaultStatTemplate() {
 void ReleaseWorld() {
   ReleaseBoardScripts();
   const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
-  for (int i = 0; i <= last; ++i) {
-    BoardSlot& slot = TheWorld.BoardSlots[i];
-    if (slot.Kind != SlotKind::Empty) BlockFree(slot, TheWorld.BoardLen[i]);
-    TheWorld.BoardLen[i] = 0;
+  const std::span<const BoardSlot> slots(TheWorld.BoardSlots.data(), static_cast<std::size_t>(last) + 1);
+  for (const int i : BlockFreeOrder(slots)) {
+    BoardSlot& slot = TheWorld.BoardSlots[static_cast<std::size_t>(i)];
+    if (slot.Kind != SlotKind::Empty) BlockFree(slot, TheWorld.BoardLen[static_cast<std::size_t>(i)]);
+    TheWorld.BoardLen[static_cast<std::size_t>(i)] = 0;
   }
 }
 

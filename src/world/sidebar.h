@@ -37,6 +37,10 @@ void SidebarDrawAll();
 // The changing figures of the play sidebar; nothing unless PlayerElement is
 // PLAYER. Clamps a negative Health to 0.
 void SidebarRefresh();
+// On (the default), SidebarRefresh takes the figures at once and draws them
+// when the screen is next looked at (ScreenDefer); off, it draws at once.
+// Either way the screen shows the same cells.
+void SidebarDeferRefresh(bool defer);
 // The world's custom input bindings on their sidebar rows (3..24 only).
 void SidebarDrawBindings();
 

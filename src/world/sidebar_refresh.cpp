@@ -1,5 +1,7 @@
 // The changing figures of the play sidebar: time, counters, the torch bar,
 // the keys row, the sound key's label and the debug memory figures.
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "elements/element_table.h"
@@ -25,47 +27,77 @@ void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
   ScreenWrite(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), attribute, text);
 }
 
-std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
+// GameTexts read in place: a refresh looks at nine of them.
+std::string_view Text(GameTextId id) { return GameTexts[static_cast<std::size_t>(id)].View(); }
+bool Shown(GameTextId label) { return !Text(label).empty(); }
 
-bool Shown(GameTextId label) { return !GameText(label).empty(); }
+// Everything a refresh draws, taken when it is asked for, so the drawing can
+// wait for the next look at the screen and still show the figures of that
+// moment. The texts are copied: a world may replace them meanwhile.
+struct Figures {
+  std::uint8_t text2 = 0;
+  bool time_shown = false, time_limited = false;
+  std::string time_label;
+  std::uint8_t blank_colour = 0;
+  bool health_shown = false, ammo_shown = false, gems_shown = false, score_shown = false,
+       torches_shown = false;
+  int time = 0, health = 0, ammo = 0, gems = 0, score = 0, torches = 0;
+  std::uint8_t torch_colour = 0;
+  std::array<char, 4> torch_bar{};
+  bool keys_shown = false;
+  std::array<char, 7> key_chars{};
+  std::array<std::uint8_t, 7> key_colours{};
+  bool sound_shown = false;
+  std::string sound_text;
+  std::uint8_t sound_blank = 0, sound_colour = 0;
+  bool debug = false;
+  std::string debug_rows[3];
+
+  // The same cells written: only the figures, the torch bar and the keys,
+  // which always fill the same columns, may differ.
+  bool SameCells(const Figures& o) const {
+    return text2 == o.text2 && time_shown == o.time_shown && time_limited == o.time_limited &&
+           time_label == o.time_label && blank_colour == o.blank_colour &&
+           health_shown == o.health_shown && ammo_shown == o.ammo_shown &&
+           gems_shown == o.gems_shown && score_shown == o.score_shown &&
+           torches_shown == o.torches_shown && torch_colour == o.torch_colour &&
+           keys_shown == o.keys_shown && sound_shown == o.sound_shown &&
+           sound_text == o.sound_text && sound_blank == o.sound_blank &&
+           sound_colour == o.sound_colour && debug == o.debug &&
+           debug_rows[0] == o.debug_rows[0] && debug_rows[1] == o.debug_rows[1] &&
+           debug_rows[2] == o.debug_rows[2];
+  }
+};
+
+// The waiting figures and the slot the next refresh takes its figures into:
+// two slots swapped by index, so the strings keep their buffers.
+Figures slots[2];
+int pending_slot = 0;
+bool defer_refresh = true;
 
 // A faithful copy writes the figure and one or two wiping blanks, so a figure
 // that loses two or more digits at once (health 120 to 0) leaves old digits
 // behind ("0 0"). The figure is padded to the six columns any 16-bit value
 // can take, then the wiping blanks follow as before.
-void DrawNumber(int y, int value, std::string_view wipe) {
-  std::string text = std::to_string(value);
-  if (text.size() < 6) text.resize(6, ' ');
-  Write(72, y, Text2(), text + std::string(wipe));
-}
-
-void DrawTime() {
-  if (!Shown(GameTextId::CounterTime)) return;
-  const Board& board = TheWorld.Board;
-  if (board.Info.TimeLimit > 0) {
-    Write(64, 6, Text2(), GameText(GameTextId::CounterTime));
-    DrawNumber(6, board.Info.TimeLimit - TheWorld.Info.BoardTimeSec, " ");
-  } else {
-    SidebarBlankRow(6);
-  }
+void DrawNumber(int y, std::uint8_t colour, int value, int wipe) {
+  char text[24];
+  char* end = std::to_chars(text, text + 12, value).ptr;
+  while (end < text + 6) *end++ = ' ';
+  for (int i = 0; i < wipe; ++i) *end++ = ' ';
+  Write(72, y, colour, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 // Columns 75..78: lit cells for the part of the torch still burning.
-void DrawTorchBar() {
-  const ElementDef& torch = ElementDefs[TORCH];
-  const std::uint8_t colour = SidebarColour(torch.colour & 0x0F, ThemeSidebarBg());
+std::array<char, 4> TorchBar() {
   const int ticks = TheWorld.Info.TorchTicks;
-  if (ticks <= 0) {
-    Write(75, 9, colour, "    ");
-    return;
-  }
+  std::array<char, 4> bar{' ', ' ', ' ', ' '};
+  if (ticks <= 0) return bar;
   // A torch duration of 0 (customised) would divide by zero; the bar is then
   // shown empty while the torch burns.
-  const int duration = torch.param2;
+  const int duration = ElementDefs[TORCH].param2;
   const int lit = duration > 0 ? ticks * 5 / duration : 0;
-  std::string bar;
-  for (int i = 2; i <= 5; ++i) bar += (i <= lit) ? '\xB1' : '\xB0';
-  Write(75, 9, colour, bar);
+  for (int i = 2; i <= 5; ++i) bar[static_cast<std::size_t>(i - 2)] = (i <= lit) ? '\xB1' : '\xB0';
+  return bar;
 }
 
 std::uint8_t KeyGlyph(int colour) {
@@ -74,13 +106,12 @@ std::uint8_t KeyGlyph(int colour) {
   return static_cast<std::uint8_t>(key.glyph + colour * key.param2);
 }
 
-void DrawKeys() {
-  if (!Shown(GameTextId::CounterKeys)) return;
-  const int bg = ThemeSidebarBg();
+void TakeKeys(Figures& f, int bg) {
+  const std::uint8_t no_key = SidebarColour(ThemeText1(), bg);
   for (int i = 1; i <= 7; ++i) {
     const int count = TheWorld.Info.Keys[static_cast<std::size_t>(i)];
     char shown = ' ';
-    std::uint8_t colour = SidebarColour(ThemeText1(), bg);
+    std::uint8_t colour = no_key;
     if (count > 0) {
       colour = SidebarColour(8 + i, bg);
       if (count == 1) {
@@ -91,52 +122,134 @@ void DrawKeys() {
         shown = '*';
       }
     }
-    Write(71 + i, 12, colour, std::string(1, shown));
+    f.key_chars[static_cast<std::size_t>(i - 1)] = shown;
+    f.key_colours[static_cast<std::size_t>(i - 1)] = colour;
   }
 }
 
-void DrawDebugFigures() {
-  if (!DebugFlagCache) return;
-  const std::uint8_t colour = 0x1E;
-  Write(62, 0, colour, "m" + std::to_string(SidebarFreeMemoryBytes()) + " ");
-  if (ExpandedInUse()) Write(62, 1, colour, "e" + std::to_string(ExpandedFreePages()) + "p ");
-  if (ExtendedInUse()) Write(62, 2, colour, "x" + std::to_string(ExtendedFreeBytes()) + " ");
+void TakeDebugFigures(Figures& f) {
+  f.debug = DebugFlagCache;
+  for (std::string& row : f.debug_rows) row.clear();
+  if (!f.debug) return;
+  f.debug_rows[0] = "m" + std::to_string(SidebarFreeMemoryBytes()) + " ";
+  if (ExpandedInUse()) f.debug_rows[1] = "e" + std::to_string(ExpandedFreePages()) + "p ";
+  if (ExtendedInUse()) f.debug_rows[2] = "x" + std::to_string(ExtendedFreeBytes()) + " ";
 }
+
+void Take(Figures& f) {
+  const WorldInfo& info = TheWorld.Info;
+  const Board& board = TheWorld.Board;
+  const int bg = ThemeSidebarBg();
+  f.text2 = SidebarColour(ThemeText2(), bg);
+  f.blank_colour = SidebarColour(bg, bg);
+  const std::string_view time_label = Text(GameTextId::CounterTime);
+  f.time_shown = !time_label.empty();
+  f.time_limited = board.Info.TimeLimit > 0;
+  f.time_label.assign(f.time_limited ? time_label : std::string_view());
+  f.time = board.Info.TimeLimit - info.BoardTimeSec;
+  f.health_shown = Shown(GameTextId::CounterHealth);
+  f.ammo_shown = Shown(GameTextId::CounterAmmo);
+  f.gems_shown = Shown(GameTextId::CounterGems);
+  f.score_shown = Shown(GameTextId::CounterScore);
+  f.torches_shown = Shown(GameTextId::CounterTorches);
+  f.health = info.Health;
+  f.ammo = info.Ammo;
+  f.gems = info.Gems;
+  f.score = info.Score;
+  f.torches = info.Torches;
+  f.torch_colour = SidebarColour(ElementDefs[TORCH].colour & 0x0F, bg);
+  f.torch_bar = TorchBar();
+  f.keys_shown = Shown(GameTextId::CounterKeys);
+  if (f.keys_shown) TakeKeys(f, bg);
+  f.sound_shown = Shown(GameTextId::KeysSoundBind);
+  f.sound_text.assign(1, ' ');
+  if (f.sound_shown) {
+    const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
+                                                           : GameTextId::KeysSoundLabelOff;
+    f.sound_text += Text(label);
+  }
+  f.sound_blank = f.blank_colour;
+  f.sound_colour = SidebarColour(ThemeText1(), bg);
+  TakeDebugFigures(f);
+}
+
+void DrawTime(const Figures& f) {
+  if (!f.time_shown) return;
+  if (f.time_limited) {
+    Write(64, 6, f.text2, f.time_label);
+    DrawNumber(6, f.text2, f.time, 1);
+  } else {
+    Write(kSidebarColumn, 6, f.blank_colour, "\xB3                   ");
+  }
+}
+
+void DrawSoundLabel(const Figures& f) {
+  // A faithful copy wrote the label alone, so a shorter label (a world's
+  // "Noisy!") left the tail of the longer one ("et" of "Be quiet"). The
+  // rest of the row is blanked as a fresh sidebar has it; a label longer
+  // than the row runs on as before.
+  const std::string& text = f.sound_text;
+  if (text.size() < kSoundLabelWidth) {
+    Write(65 + static_cast<int>(text.size()), 15, f.sound_blank,
+          std::string(kSoundLabelWidth - text.size(), ' '));
+  }
+  Write(65, 15, f.sound_colour, text);
+}
+
+void Draw(const Figures& f) {
+  DrawTime(f);
+  if (f.health_shown) DrawNumber(7, f.text2, f.health, 1);
+  if (f.ammo_shown) DrawNumber(8, f.text2, f.ammo, 2);
+  if (f.gems_shown) DrawNumber(10, f.text2, f.gems, 1);
+  if (f.score_shown) DrawNumber(11, f.text2, f.score, 1);
+  if (f.torches_shown) {
+    DrawNumber(9, f.text2, f.torches, 1);
+    Write(75, 9, f.torch_colour, std::string_view(f.torch_bar.data(), f.torch_bar.size()));
+  }
+  if (f.keys_shown) {
+    for (int i = 0; i < 7; ++i) {
+      Write(72 + i, 12, f.key_colours[static_cast<std::size_t>(i)],
+            std::string_view(&f.key_chars[static_cast<std::size_t>(i)], 1));
+    }
+  }
+  if (f.sound_shown) DrawSoundLabel(f);
+  if (!f.debug) return;
+  constexpr std::uint8_t kDebugColour = 0x1E;
+  Write(62, 0, kDebugColour, f.debug_rows[0]);
+  if (!f.debug_rows[1].empty()) Write(62, 1, kDebugColour, f.debug_rows[1]);
+  if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2]);
+}
+
+void DrawPending() { Draw(slots[pending_slot]); }
 
 }  // namespace
 
 std::uint32_t (*SidebarFreeMemoryBytes)() = ModelledConventionalFree;
 
+// A counter loop refreshes the sidebar on every command, many times between
+// two presents. The figures are taken now and drawn once, when the screen is
+// next looked at; a refresh that would write other cells than the waiting one
+// draws the waiting one first, so the cells come out as if each had drawn.
 void SidebarRefresh() {
   if (PlayerElement != PLAYER) return;
   WorldInfo& info = TheWorld.Info;
-  DrawTime();
   if (info.Health < 0) info.Health = 0;
-  if (Shown(GameTextId::CounterHealth)) DrawNumber(7, info.Health, " ");
-  if (Shown(GameTextId::CounterAmmo)) DrawNumber(8, info.Ammo, "  ");
-  if (Shown(GameTextId::CounterGems)) DrawNumber(10, info.Gems, " ");
-  if (Shown(GameTextId::CounterScore)) DrawNumber(11, info.Score, " ");
-  if (Shown(GameTextId::CounterTorches)) {
-    DrawNumber(9, info.Torches, " ");
-    DrawTorchBar();
+  const int next = 1 - pending_slot;
+  Figures& now = slots[next];
+  Take(now);
+  if (!defer_refresh) {
+    ScreenRunDeferred();
+    Draw(now);
+    return;
   }
-  DrawKeys();
-  if (Shown(GameTextId::KeysSoundBind)) {
-    const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
-                                                           : GameTextId::KeysSoundLabelOff;
-    // A faithful copy wrote the label alone, so a shorter label (a world's
-    // "Noisy!") left the tail of the longer one ("et" of "Be quiet"). The
-    // rest of the row is blanked as a fresh sidebar has it; a label longer
-    // than the row runs on as before.
-    const std::string text = " " + std::string(GameText(label));
-    const int bg = ThemeSidebarBg();
-    if (text.size() < kSoundLabelWidth) {
-      Write(65 + static_cast<int>(text.size()), 15, SidebarColour(bg, bg),
-            std::string(kSoundLabelWidth - text.size(), ' '));
-    }
-    Write(65, 15, SidebarColour(ThemeText1(), bg), text);
-  }
-  DrawDebugFigures();
+  if (!now.SameCells(slots[pending_slot])) ScreenRunDeferred();
+  pending_slot = next;
+  ScreenDefer(DrawPending);
+}
+
+void SidebarDeferRefresh(bool defer) {
+  ScreenRunDeferred();
+  defer_refresh = defer;
 }
 
 }  // namespace yrk

@@ -258,5 +258,29 @@ TEST_F(BlockStoreTest, StaleSlotsAreInvalidPointersNotStrayAccesses) {
   }
 }
 
+// Freeing a whole set in BlockFreeOrder takes the extended blocks from the
+// top down (a block stored again after a free lies above later ones), then
+// the expanded and heap slots; the store ends empty either way.
+TEST_F(BlockStoreTest, FreeOrderTakesExtendedBlocksFromTheTopDown) {
+  Start(1, 2);  // 1024 extended bytes, then two expanded pages, then the heap
+  StoreAndCheck(slots_[0], 300, 1);
+  StoreAndCheck(slots_[1], 300, 2);
+  StoreAndCheck(slots_[2], 300, 3);
+  BlockFree(slots_[0], 300);
+  StoreAndCheck(slots_[0], 200, 4);    // above slot 2 now
+  StoreAndCheck(slots_[3], 20000, 5);  // expanded
+  StoreAndCheck(slots_[4], 30000, 6);  // heap
+  ASSERT_EQ(slots_[3].Kind, SlotKind::Expanded);
+  ASSERT_EQ(slots_[4].Kind, SlotKind::Heap);
+  const std::vector<int> order = BlockFreeOrder(std::span<const BoardSlot>(slots_.data(), 6));
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3, 4, 5}));
+
+  const std::uint16_t sizes[] = {200, 300, 300, 20000, 30000, 0};
+  for (const int i : order) BlockFree(slots_[static_cast<std::size_t>(i)], sizes[i]);
+  EXPECT_EQ(ExtendedUsedBytes(), 0u);
+  EXPECT_EQ(ExpandedFreePages(), 2u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(slots_[static_cast<std::size_t>(i)].Kind, SlotKind::Empty);
+}
+
 }  // namespace
 }  // namespace yrk

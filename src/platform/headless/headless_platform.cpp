@@ -18,7 +18,7 @@ std::unique_ptr<Platform> MakeHeadlessPlatform(const FrontendOptions& options) {
 }
 
 void HeadlessPlatform::Present(const ScreenFrame& frame) {
-  last_frame_ = frame;
+  if (options_.KeepLastFrame) last_frame_ = frame;
   ++present_count_;
 }
 

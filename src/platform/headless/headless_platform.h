@@ -40,6 +40,7 @@ class HeadlessPlatform final : public Platform {
   bool CloseRequested() override { return now_us_ >= stop_us_; }
   std::string Name() const override { return "headless"; }
 
+  // The last presented frame; an empty one unless the options keep frames.
   const ScreenFrame& LastFrame() const { return last_frame_; }
   std::uint64_t StopUs() const { return stop_us_; }
   int PresentCount() const { return present_count_; }

@@ -1,0 +1,140 @@
+// The sidebar refresh draws its figures when the screen is next looked at.
+// A busy board's script is run twice, once with the refresh deferred and
+// once drawing at once; the screen must hold the same cells after every
+// command, whatever the commands change between two looks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "elements/game_texts.h"
+#include "frame/frame_state.h"
+#include "script/interpreter_fixture.h"
+#include "script/script_hooks.h"
+#include "video/video.h"
+#include "world/draw.h"
+#include "world/model.h"
+#include "world/play_state.h"
+#include "world/sidebar.h"
+
+namespace yrk {
+namespace {
+
+using Cells = std::array<Cell, kScreenCellCount>;
+
+// Each /i ends the object's turn. The run covers every figure, a failed
+// take, a negative health clamped to 0, several keys, the torch bar, a time
+// limit, board writes between refreshes, and (second part) the debug figures.
+constexpr std::string_view kScripts[] = {
+    "#give score 120\r/i\r#take score 119\r/i\r#give health 900\r/i\r"
+    "#take health 901\r/i\r#set health -7\r/i\r#give ammo 55\r/i\r#give gems 3\r/i\r"
+    "#give torches 12\r/i\r#give wick 150\r/i\r#take wick 90\r/i\r#give bluekey\r/i\r"
+    "#give redkey 5\r/i\r#give whitekey 12\r/i\r#take bluekey\r/i\r#give time 30\r/i\r"
+    "#give score 5\r#put e gem\r#give score 1\r/i\r#give gems 1\r#char 65\r#take gems 4\r/i\r",
+    "#give ammo 1\r/i\r#give score 32767\r/i\r#clear ammo\r/i\r"
+    "#set gems 9999\r#give gems 1\r#take gems 10000\r/i\r#set torches 0\r/i\r",
+};
+
+int Turns(std::string_view script) {
+  int turns = 0;
+  for (std::size_t at = script.find("/i"); at != std::string_view::npos; at = script.find("/i", at + 1)) {
+    ++turns;
+  }
+  return turns;
+}
+
+class SidebarRefreshTest : public testing::InterpreterFixture {
+ protected:
+  // The cells after each turn of the script, the refresh deferred or not.
+  std::vector<Cells> Run(bool defer) {
+    Board({
+        "##########",
+        "#@..O....#",
+        "#.gg..g..#",
+        "##########",
+    });
+    ResetGameTexts();
+    TheWorld.Info = WorldInfo{};
+    TheWorld.Info.Health = 100;
+    TheWorld.Board.Info.TimeLimit = 200;
+    DebugFlagCache = false;
+    PlayerElement = PLAYER;
+    ScriptHooks.sidebar_refresh = SidebarRefresh;
+    ScreenCells().Cells.fill(Cell{' ', 0x07});
+    SidebarDeferRefresh(defer);
+    SidebarDrawAll();
+    std::vector<Cells> seen;
+    for (std::string_view script : kScripts) {
+      Script(1, script);
+      for (int turn = Turns(script); turn > 0; --turn) {
+        Turn();
+        seen.push_back(ScreenCells().Cells);
+      }
+      DebugFlagCache = true;
+    }
+    SidebarDeferRefresh(true);
+    DebugFlagCache = false;
+    return seen;
+  }
+};
+
+std::string Row(const Cells& cells, int y) {
+  std::string row;
+  for (int x = 0; x < kScreenColumns; ++x) row += static_cast<char>(cells[y * kScreenColumns + x].Char);
+  return row;
+}
+
+TEST_F(SidebarRefreshTest, DeferredRefreshLeavesTheSameCellsAfterEveryCommand) {
+  const std::vector<Cells> at_once = Run(false);
+  const std::vector<Cells> deferred = Run(true);
+  ASSERT_EQ(at_once.size(), deferred.size());
+  ASSERT_GE(at_once.size(), 20u);
+  for (std::size_t turn = 0; turn < at_once.size(); ++turn) {
+    for (int i = 0; i < kScreenCellCount; ++i) {
+      const Cell a = at_once[turn][static_cast<std::size_t>(i)];
+      const Cell d = deferred[turn][static_cast<std::size_t>(i)];
+      ASSERT_TRUE(a.Char == d.Char && a.Attr == d.Attr)
+          << "turn " << turn << " cell (" << i % kScreenColumns << ", " << i / kScreenColumns
+          << ")\n  at once:  " << Row(at_once[turn], i / kScreenColumns)
+          << "\n  deferred: " << Row(deferred[turn], i / kScreenColumns);
+    }
+  }
+  // The run did draw what it was meant to: the clamped health, then the debug line.
+  EXPECT_NE(Row(at_once[4], 7).find("Health:0 "), std::string::npos) << Row(at_once[4], 7);
+  EXPECT_EQ(Row(at_once.back(), 0).substr(62, 7), "m655360");
+}
+
+// Whatever looks at the screen sees the figures of the last refresh, also
+// when they change again before anything is presented.
+TEST_F(SidebarRefreshTest, EveryLookAtTheScreenShowsTheLastRefresh) {
+  Board({"#@O#"});
+  ResetGameTexts();
+  TheWorld.Info = WorldInfo{};
+  DebugFlagCache = false;
+  PlayerElement = PLAYER;
+  SidebarDeferRefresh(true);
+  SidebarDrawAll();
+  TheWorld.Info.Score = 4321;
+  SidebarRefresh();
+  TheWorld.Info.Score = 7;  // no refresh: the screen keeps 4321
+  std::array<std::uint8_t, 12> block{};
+  ScreenCopyBlock(72, 11, 6, block, false);
+  std::string chars;
+  for (std::size_t i = 0; i < block.size(); i += 2) chars += static_cast<char>(block[i]);
+  EXPECT_EQ(chars, "4321  ");
+  SidebarRefresh();
+  ScreenWrite(73, 11, 0x4F, "X");  // a later write lands over the figure
+  EXPECT_EQ(Row(ScreenCells().Cells, 11).substr(72, 7), "7X     ");
+
+  // A refresh that writes fewer cells does not wipe what the waiting one drew.
+  DebugFlagCache = true;
+  SidebarRefresh();
+  DebugFlagCache = false;
+  SidebarRefresh();
+  EXPECT_EQ(Row(ScreenCells().Cells, 0).substr(62, 8), "m655360 ");
+}
+
+}  // namespace
+}  // namespace yrk
