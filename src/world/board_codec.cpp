@@ -58,7 +58,7 @@ void StoredScriptLens(const Board& board, int last, StoredLens& lens) {
   for (int i = 0; i <= last; ++i) {
     const Stat& stat = board.Stats[i];
     lens[i] = stat.ScriptLen;
-    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script, i};
+    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script.get(), i};
   }
   std::sort(holders.begin(), holders.begin() + count, [](const auto& a, const auto& b) {
     if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
@@ -134,14 +134,14 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
       stat.ScriptLen = 0;
       return i;
     }
-    stat.Script = new (std::nothrow) char[static_cast<std::size_t>(stat.ScriptLen)];
+    stat.Script =
+        ScriptText::Copy(reinterpret_cast<const char*>(text), static_cast<std::size_t>(stat.ScriptLen));
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);
       result.ScriptAllocFailed = true;
       stat.ScriptLen = 0;
       return i;
     }
-    std::memcpy(stat.Script, text, static_cast<std::size_t>(stat.ScriptLen));
   }
   return last;
 }
@@ -279,11 +279,10 @@ std::size_t EncodeBoard(const Board& board, std::uint8_t* out) {
     at += kStoredStatSize;
     if (stat.ScriptLen <= 0) continue;
     const auto len = static_cast<std::size_t>(stat.ScriptLen);
-    if (stat.Script != nullptr) {
-      std::memcpy(at, stat.Script, len);
-    } else {
-      std::memset(at, 0, len);
-    }
+    // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
+    const std::size_t held = std::min(len, stat.Script.size());
+    if (held > 0) std::memcpy(at, stat.Script.get(), held);
+    std::memset(at + held, 0, len - held);
     at += len;
   }
   return static_cast<std::size_t>(at - out);
@@ -296,13 +295,7 @@ std::vector<std::uint8_t> EncodeBoard(const Board& board) {
 }
 
 void ReleaseScriptBlocks(Board& board, int last) {
-  for (int i = 0; i <= last; ++i) {
-    char* script = board.Stats[i].Script;
-    if (script == nullptr) continue;
-    bool seen = false;
-    for (int j = 0; j < i && !seen; ++j) seen = board.Stats[j].Script == script;
-    if (!seen) delete[] script;
-  }
+  // A text shared by bound objects goes with its last holder.
   for (int i = 0; i <= last; ++i) board.Stats[i].Script = nullptr;
 }
 

@@ -173,12 +173,14 @@ void NewWorld() {
   ResetHintFlags();
   // After the settings: the world's .CFG may give the player another colour.
   BuildEmptyWorld(PlayerTableColour());
-  loaded_name = "";
+  ClearLoadedWorldName();
   LoadWorldIni();
 }
 
 void ClearBoard() { ClearBoard(TheWorld.Board, PlayerTableColour()); }
 
 const PString<50>& LoadedWorldName() { return loaded_name; }
+
+void ClearLoadedWorldName() { loaded_name = ""; }
 
 }  // namespace yrk

@@ -68,6 +68,8 @@ void ClearBoard();
 
 // The name (without extension) of the last file loaded; empty after NewWorld.
 const PString<50>& LoadedWorldName();
+// Forgets it (ResetEngine).
+void ClearLoadedWorldName();
 
 // Resets WorldSettings, applies the world's .CFG (elements, settings, palette
 // entries, texts), sets the blink mode and, for a world file, the start board.

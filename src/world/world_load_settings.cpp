@@ -9,6 +9,7 @@
 #include "world/companion_files.h"
 #include "world/file_places.h"
 #include "world/model.h"
+#include "world/play_state.h"
 #include "world/world_load.h"
 
 namespace yrk {

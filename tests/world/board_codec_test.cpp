@@ -25,11 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 const ArtLegend kLegend{
     {'#', {NORMAL, 0x0E}}, {'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}}, {'~', {WATER, 0x9F}}};
 
-char* NewScript(std::string_view text) {
-  char* block = new char[text.size()];
-  std::memcpy(block, text.data(), text.size());
-  return block;
-}
+ScriptText NewScript(std::string_view text) { return ScriptText::Copy(text); }
 
 // A board value: the art's cells and stats, objects 1..3 bound to one script
 // block, which the player holds as well (stat 0 is never a sharing target).
@@ -40,7 +36,7 @@ Board SampleBoard() {
   board.Name = "Values";
   board.Info.Message = "kept";
   board.Info.LocalCounters[7] = -7;
-  char* script = NewScript("@guard\r#end\r");
+  const ScriptText script = NewScript("@guard\r#end\r");
   for (int i : {0, 1, 2, 3}) {
     board.Stats[i].Script = script;
     board.Stats[i].ScriptLen = 12;
@@ -131,7 +127,7 @@ TEST_F(BoardCodecTest, BoardsDecodedFromOneFormOwnTheirScriptsApart) {
   ReleaseBoardScripts(boards[0]);
   ReleaseBoardScripts(boards[2]);
   // The sanitizer reports a read of a released block.
-  EXPECT_EQ(std::string(boards[1].Stats[3].Script, 12), "@guard\r#end\r");
+  EXPECT_EQ(std::string(boards[1].Stats[3].Script.get(), 12), "@guard\r#end\r");
   ReleaseBoardScripts(boards[1]);
 }
 
@@ -184,7 +180,7 @@ TEST_F(BoardCodecTest, MovingADecodedBoardInKeepsTheRingAndHandsOverTheScripts) 
   ReleaseBoardScripts(source);
   Board value;
   ASSERT_TRUE(DecodeBoard(encoded.data(), encoded.size(), value).Sound());
-  const char* script = value.Stats[1].Script;
+  const ScriptText script = value.Stats[1].Script;
   TheWorld.Board.Tiles[0][4] = Tile{WATER, 0x11};  // a ring cell changed in play
 
   MoveBoardInto(value, TheWorld.Board);
