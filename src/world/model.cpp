@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "elements/element_table.h"  // the element ids only; the table is not read here
 #include "store/store.h"
 #include "world/board_pack.h"
 
