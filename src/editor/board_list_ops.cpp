@@ -11,6 +11,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/primitives.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {
