@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_save.h"
+#include "editor/damaged_world.h"
 #include "editor/editor_state.h"
 #include "editor/element_menu.h"
 #include "editor/pen.h"
@@ -358,7 +359,10 @@ void ReloadPlayedWorld() {
 // instead: the editor opened on one says so.
 void TellWorldNotRead() {
   if (!EditAtStart || Session.StartupWorldName.Empty() || !LoadedWorldName().Empty()) return;
-  Editor.Notice = Session.StartupWorldName.Str().substr(0, 10) + " not read";
+  // What can be read of it is edited, and the notice says what was mended.
+  const std::string repaired = LoadReadablePart(Session.StartupWorldName.Str());
+  Editor.Notice = repaired.empty() ? Session.StartupWorldName.Str().substr(0, 10) + " not read" : repaired;
+  if (!repaired.empty()) Play.ReturnBoard = TheWorld.Info.CurrentBoard;
 }
 
 }  // namespace

@@ -223,8 +223,9 @@ TEST(EditorE2eTest, UndoAndRedoTakeBackABoardAdded) {
 
 TEST(EditorE2eTest, ADamagedWorldIsReportedAndNeverWrittenOver) {
   // Two boards; the last one's stored bytes are cut short inside stat 0.
-  // The engine refuses such a file whole: the editor says so, edits a new
-  // world, and the file stays as it was.
+  // The engine refuses such a file whole: the editor edits what can be read
+  // of it (board 1 as the sound part of its bytes), says which board was
+  // repaired, and the file stays as it was.
   testing::BeginWorld("DAMAGED");
   TheWorld.BoardCount = 1;
   SwitchBoard(1);
@@ -245,9 +246,16 @@ TEST(EditorE2eTest, ADamagedWorldIsReportedAndNeverWrittenOver) {
 
   const HeadlessRun run = RunEditor("WAIT:20", {"DAMAGED"}, {{"DAMAGED.YRK", bytes}});
   ASSERT_EQ(run.ExitStatus, 0) << run.Stderr;
-  EXPECT_EQ(Trimmed(run.Row(5, 61, 19)), "DAMAGED not read");
-  EXPECT_EQ(Trimmed(run.Row(3, 61, 19)), "Board 0 of 0");
+  EXPECT_EQ(Trimmed(run.Row(5, 61, 19)), "Repaired 1");
+  EXPECT_EQ(Trimmed(run.Row(3, 61, 19)), "Board 0 of 1");
   EXPECT_EQ(run.Files.at("DAMAGED.YRK"), bytes);
+  // A header that lists 300 boards gives nothing to edit: a new world.
+  bytes[2] = static_cast<char>(300 & 0xFF);
+  bytes[3] = static_cast<char>(300 >> 8);
+  const HeadlessRun refused = RunEditor("WAIT:20", {"DAMAGED"}, {{"DAMAGED.YRK", bytes}});
+  EXPECT_EQ(Trimmed(refused.Row(5, 61, 19)), "DAMAGED not read");
+  EXPECT_EQ(Trimmed(refused.Row(3, 61, 19)), "Board 0 of 0");
+  EXPECT_EQ(refused.Files.at("DAMAGED.YRK"), bytes);
 }
 
 TEST(EditorE2eTest, TheScriptEditorMarksWhatTheCheckerFinds) {
