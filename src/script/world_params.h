@@ -38,6 +38,10 @@ struct InputBinding {
 // BuiltinNames hold the file's text unchanged: compare through letters-only
 // upper-casing. The other names are stored already normalised.
 extern std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames;
+// BuiltinNames reduced to their letters (upper-cased) and digits, the form
+// scripts name them by; the loaders keep it in step with BuiltinNames so that
+// a counter lookup compares names without reducing them every time.
+extern std::array<ParamName, kBuiltinNameCount + 1> BuiltinKeys;
 extern std::array<ParamName, kWorldParamCount + 1> WorldParamNames;
 extern std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames;
 extern std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames;
