@@ -12,17 +12,13 @@ void RandomSeed(std::uint32_t seed) { generator.seed(seed); }
 int Random(int n) {
   if (n <= 0) return 0;
   // std::uniform_int_distribution differs between standard libraries; this
-  // draw is fixed: reject the top partial range of 2^32 % n values, then
-  // reduce. In 32 bits: (2^32 - n) % n is 2^32 % n, and a power of two
-  // leaves no partial range and reduces by a mask.
-  const auto range = static_cast<std::uint32_t>(n);
-  if ((range & (range - 1)) == 0) return static_cast<int>(generator() & (range - 1));
-  const std::uint32_t partial = (0u - range) % range;
-  const std::uint32_t last_kept = 0xFFFFFFFFu - partial;
-  std::uint32_t value = 0;
+  // draw is fixed: reject the top partial range, then reduce.
+  const std::uint64_t range = static_cast<std::uint64_t>(n);
+  const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % range);
+  std::uint64_t value = 0;
   do {
-    value = static_cast<std::uint32_t>(generator());
-  } while (value > last_kept);
+    value = generator();
+  } while (value >= limit);
   return static_cast<int>(value % range);
 }
 
