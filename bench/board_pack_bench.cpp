@@ -44,8 +44,7 @@ void BuildFullBoard() {
       continue;
     }
     const std::string text = "@obj" + std::to_string(i) + "\r#walk n\r:touch\r#send all:go\r" + std::string(60, '/');
-    stat.Script = new char[text.size()];
-    std::memcpy(stat.Script, text.data(), text.size());
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
   }
   board.StatCount = 150;

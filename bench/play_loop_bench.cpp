@@ -10,13 +10,13 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/player.h"
-#include "frame/frame_state.h"
 #include "platform/frontends.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int g_ticks = 0;
 // The monitor's tick, ending the run after kTicksPerRun ticks.
 void CountedMonitor(int stat_id) {
   TickMonitor(stat_id);
-  if (++g_ticks >= kTicksPerRun) PlayExitRequested = true;
+  if (++g_ticks >= kTicksPerRun) Play.PlayExitRequested = true;
 }
 
 struct Headless {
@@ -85,10 +85,10 @@ void FillBoard(std::initializer_list<ElementId> elements, unsigned seed) {
 
 void RunTicks(benchmark::State& state, std::initializer_list<ElementId> elements) {
   Headless headless;
-  FirstTitleEntry = false;
-  PlayerElement = MONITOR;
-  GamePaused = false;
-  TickSpeed = 0;
+  Play.FirstTitleEntry = false;
+  Play.PlayerElement = MONITOR;
+  Play.GamePaused = false;
+  Play.TickSpeed = 0;
   std::int64_t ticks = 0;
   unsigned seed = 1;
   for (auto _ : state) {

@@ -32,7 +32,7 @@ struct Screen {
     ResetGameTexts();
     ResetWorldParameters();
     InitElementDefs();
-    PlayerElement = PLAYER;
+    Play.PlayerElement = PLAYER;
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Health = 100;
     SidebarDrawAll();

@@ -54,7 +54,6 @@ void Prepare(const std::string& script) {
   ResetWorldParameters();
   InitElementDefs();
   ResetScriptHooks();
-  InstallInterpreterScriptHooks();
   ScriptWindow.show = [](std::string_view, const std::vector<std::string>&) { return std::string(); };
   TheWorld.Info = WorldInfo{};
   TheWorld.Info.Flags.fill(' ');
@@ -69,8 +68,7 @@ void Prepare(const std::string& script) {
     templ.P1 = 2;
     AddStat(x, y, OBJECT, 0x0F, 1, templ);
     Stat& stat = board.Stats[static_cast<std::size_t>(board.StatCount)];
-    stat.Script = new char[script.size()];
-    std::memcpy(stat.Script, script.data(), script.size());
+    stat.Script = ScriptText::Copy(script);
     stat.ScriptLen = static_cast<std::int16_t>(script.size());
     stat.ScriptPos = 0;
   }
@@ -78,14 +76,15 @@ void Prepare(const std::string& script) {
 
 void RunTurns(benchmark::State& state, const std::string& script) {
   Prepare(script);
-  const std::uint64_t words_before = ScriptCommandWordsRun;
+  const std::uint64_t words_before = ScriptRun.ScriptCommandWordsRun;
   for (auto _ : state) {
     for (int i = 1; i <= TheWorld.Board.StatCount; ++i) ElementDefs[OBJECT].tickProc(i);
     TheWorld.Info.Score = 0;
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(ScriptCommandWordsRun - words_before));
-  state.counters["words_per_turn"] = benchmark::Counter(
-      static_cast<double>(ScriptCommandWordsRun - words_before) / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(ScriptRun.ScriptCommandWordsRun - words_before));
+  state.counters["words_per_turn"] =
+      benchmark::Counter(static_cast<double>(ScriptRun.ScriptCommandWordsRun - words_before) /
+                         static_cast<double>(state.iterations()));
   ReleaseBoardScripts();
 }
 

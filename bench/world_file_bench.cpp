@@ -49,8 +49,7 @@ void FillBoard(std::mt19937& random) {
     stat.Cycle = 1;
     if (i == 0) continue;
     const std::string text = "@obj" + std::to_string(i) + "\r:touch\r#give score 10\r#send all:go\r#end\r";
-    stat.Script = new char[text.size()];
-    std::memcpy(stat.Script, text.data(), text.size());
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
   }
 }

@@ -75,7 +75,7 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
     if (!AppendObjectScriptIn(ScratchDir(), "F", 0)) std::abort();
     CheckScript(stat);
   }
-  delete[] stat.Script;
+  stat.Script = nullptr;
   stat = Stat{};
 }
 

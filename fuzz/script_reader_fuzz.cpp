@@ -47,7 +47,7 @@ void Prepare(const std::uint8_t* data, std::string& script) {
   own.X = static_cast<std::uint8_t>(data[0] % 62);
   own.Y = static_cast<std::uint8_t>(data[0] % 27);
   own.ScriptFlags = data[0];
-  own.Script = script.data();
+  own.Script = ScriptText::Copy(script);
   own.ScriptLen = static_cast<std::int16_t>(script.size());
 }
 
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        ++i) {
     const std::int16_t before = cursor;
     ScriptReadChar(1, cursor);
-    Step(CurrentChar, cursor);
+    Step(ScriptRun.CurrentChar, cursor);
     if (cursor <= before) cursor = static_cast<std::int16_t>(before + 1);  // always make progress
   }
   return 0;

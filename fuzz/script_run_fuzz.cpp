@@ -25,6 +25,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/object_files.h"
+#include "world/play_state.h"
 #include "world/primitives.h"
 
 using namespace yrk;
@@ -62,7 +63,6 @@ void BuildBoard(int objects) {
   ResetWorldParameters();
   InitElementDefs();
   ResetScriptHooks();
-  InstallInterpreterScriptHooks();
   ScriptWindow.show = ChooseLink;
   TheWorld.Info = WorldInfo{};
   TheWorld.Info.Flags.fill(' ');
@@ -87,8 +87,7 @@ void GiveScript(int index, const std::string& text) {
   if (index > TheWorld.Board.StatCount || text.empty()) return;
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
   const std::size_t len = std::min<std::size_t>(text.size(), 20000);
-  stat.Script = new char[len];
-  std::copy_n(text.data(), len, stat.Script);
+  stat.Script = ScriptText::Copy(text.data(), len);
   stat.ScriptLen = static_cast<std::int16_t>(len);
   stat.ScriptPos = 0;
 }
@@ -116,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 1; i <= TheWorld.Board.StatCount; ++i) {
       const Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
       if (stat.X < 1 || stat.X > kBoardWidth || stat.Y < 1 || stat.Y > kBoardHeight) continue;
-      CurrentStatTicked = static_cast<std::int16_t>(i);
+      Play.CurrentStatTicked = static_cast<std::int16_t>(i);
       ElementDefs[TheWorld.Board.Tiles[stat.X][stat.Y].Element].tickProc(i);
-      i = CurrentStatTicked;
+      i = Play.CurrentStatTicked;
     }
     if (turn % 10 == 0) SendLabel(0, "ALL:TOUCH", false);
   }

@@ -41,7 +41,7 @@ ClipCell CopyCell(int x, int y) {
   cell.StatCopy = stat;
   cell.StatCopy->Script = nullptr;
   if (stat.Script != nullptr && stat.ScriptLen > 0) {
-    cell.Script.assign(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+    cell.Script.assign(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
   }
   return cell;
 }

@@ -25,7 +25,7 @@ OwnedBoard CopyLiveBoard() {
       }
     }
     if (copy.SharesWith[static_cast<std::size_t>(i)] < 0) {
-      copy.Scripts[static_cast<std::size_t>(i)].assign(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+      copy.Scripts[static_cast<std::size_t>(i)].assign(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
     }
   }
   for (int i = count + 1; i < kMaxStats; ++i) copy.Value->Stats[static_cast<std::size_t>(i)].Script = nullptr;
@@ -50,8 +50,7 @@ void RestoreLiveBoard(const OwnedBoard& copy) {
       if (stat.ScriptLen > 0) stat.ScriptLen = 0;
       continue;
     }
-    stat.Script = new char[text.size()];
-    std::memcpy(stat.Script, text.data(), text.size());
+    stat.Script = ScriptText::Copy(text);
   }
 }
 

@@ -20,12 +20,11 @@
 #include "editor/undo.h"
 #include "editor/world_windows.h"
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "platform/platform.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
 #include "world/world_file.h"
-#include "world/loop_calls.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
@@ -274,7 +273,7 @@ void CommandKey(const EditorKey& key) {
       break;
     case 'T':
       Editor.Notice = TestPlayFromCursor(Editor.CursorX, Editor.CursorY);
-      PlayerElement = PLAYER;
+      Play.PlayerElement = PLAYER;
       ShowPlayerOnBoard();
       break;
     case 'L':
@@ -323,8 +322,8 @@ void Redraw() {
 void ReloadPlayedWorld() {
   WorldInfo& info = TheWorld.Info;
   if (info.IsSave == 0) return;
-  if (LoadWorldFromLoop(info.Name.View(), ".YRK")) {
-    ReturnBoard = info.CurrentBoard;
+  if (LoadWorld(info.Name.View(), ".YRK")) {
+    Play.ReturnBoard = info.CurrentBoard;
     Editor.Notice = "Read again from file";
   }
 }
@@ -332,8 +331,8 @@ void ReloadPlayedWorld() {
 // The engine refuses a damaged world file whole and starts the empty world
 // instead: the editor opened on one says so.
 void TellWorldNotRead() {
-  if (!EditAtStart || StartupWorldName.Empty() || !LoadedWorldName().Empty()) return;
-  Editor.Notice = StartupWorldName.Str().substr(0, 10) + " not read";
+  if (!EditAtStart || Session.StartupWorldName.Empty() || !LoadedWorldName().Empty()) return;
+  Editor.Notice = Session.StartupWorldName.Str().substr(0, 10) + " not read";
 }
 
 }  // namespace
@@ -342,14 +341,14 @@ void EditWorld() {
   Editor = EditorState{};
   TellWorldNotRead();
   ReloadPlayedWorld();
-  Editor.StartBoard = ReturnBoard;
-  PlayerElement = PLAYER;
+  Editor.StartBoard = Play.ReturnBoard;
+  Play.PlayerElement = PLAYER;
   EnterBoard(Editor.StartBoard);
   Redraw();
   while (!Editor.Leaving) {
     const EditorKey key = ReadEditorKey(EditorCursorBlink);
     if (key.Closing) {
-      QuitRequested = true;
+      Session.QuitRequested = true;
       break;
     }
     Editor.Notice.clear();
@@ -367,8 +366,8 @@ void EditWorld() {
     Redraw();
   }
   UndoForgetAll();
-  ReturnBoard = Editor.StartBoard;
-  PlayerElement = MONITOR;
+  Play.ReturnBoard = Editor.StartBoard;
+  Play.PlayerElement = MONITOR;
   SwitchBoard(0);
 }
 

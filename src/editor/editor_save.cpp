@@ -53,7 +53,7 @@ std::string EditorSaveAs(std::string_view name) {
 std::string EditorSavePrompt() {
   PString<kLineEditCapacity> answer = TheWorld.Info.Name.View().substr(0, kSaveNameLen);
   SidebarAskText("Save world:", ".YRK", answer, kLineEditFileName);
-  if (Controls.KeyCode == kKeyEscape || answer.Empty()) return "";
+  if (Controls.Input.KeyCode == kKeyEscape || answer.Empty()) return "";
   return EditorSaveAs(answer.View());
 }
 

@@ -27,7 +27,7 @@ std::optional<std::string> Entry(std::string_view label, std::string_view hint, 
   LineEdit(63, 5, SidebarColour(ThemeSidebarBg(), ThemeSidebarBg()), SidebarColour(ThemeText1(), 0), width,
            mode, text);
   for (int y = 3; y <= 5; ++y) SidebarBlankRow(y);
-  if (Controls.KeyCode == kKeyEscape) return std::nullopt;
+  if (Controls.Input.KeyCode == kKeyEscape) return std::nullopt;
   return text.Str();
 }
 
@@ -90,7 +90,7 @@ std::optional<std::string> AskLine(std::string_view label, std::string_view curr
   const int width = std::min<int>(capacity, static_cast<int>(kLineEditCapacity));
   LineEdit(1, 24, 0x1F, 0x1F, width, kLineEditAny, text);
   for (int y = 3; y <= 5; ++y) SidebarBlankRow(y);
-  if (Controls.KeyCode == kKeyEscape) return std::nullopt;
+  if (Controls.Input.KeyCode == kKeyEscape) return std::nullopt;
   return text.Str();
 }
 

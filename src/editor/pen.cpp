@@ -44,7 +44,7 @@ std::string PlaceWithStat(int x, int y, Tile tile, const Stat* copied, const std
   Stat templ = DefaultStatTemplate();
   if (copied != nullptr) {
     templ = *copied;
-    templ.Script = script.empty() ? nullptr : const_cast<char*>(script.data());
+    templ.Script = ScriptText::Copy(script);
     templ.ScriptLen = static_cast<std::int16_t>(script.size());
     // A copied centipede part would still name the stats of its old chain.
     if (tile.Element == HEAD || tile.Element == SEGMENT) templ.Follower = templ.Leader = -1;
@@ -127,7 +127,7 @@ void PickCell(int x, int y) {
   pen.StatTemplate = stat;
   pen.StatTemplate->Script = nullptr;
   if (stat.Script != nullptr && stat.ScriptLen > 0) {
-    pen.Script.assign(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+    pen.Script.assign(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
   }
 }
 

@@ -332,7 +332,7 @@ bool EditStatScript(int index, std::string& notice) {
   Board& board = TheWorld.Board;
   if (index < 0 || index > board.StatCount) return false;
   Stat& stat = board.Stats[static_cast<std::size_t>(index)];
-  const char* old_block = stat.ScriptLen > 0 ? stat.Script : nullptr;
+  const ScriptText old_block = stat.ScriptLen > 0 ? stat.Script : nullptr;
   std::vector<int> sharers;
   if (old_block != nullptr) {
     for (int i = 0; i <= board.StatCount; ++i) {
@@ -345,7 +345,7 @@ bool EditStatScript(int index, std::string& notice) {
     if (!for_all) notice = "Private copy made";
   }
   std::string text =
-      old_block != nullptr ? std::string(old_block, static_cast<std::size_t>(stat.ScriptLen)) : "";
+      old_block != nullptr ? std::string(old_block.get(), static_cast<std::size_t>(stat.ScriptLen)) : "";
   std::vector<std::string> lines = ScriptToLines(text);
   const std::string title = sharers.empty()
                                 ? "Script of stat " + std::to_string(index)
@@ -357,23 +357,17 @@ bool EditStatScript(int index, std::string& notice) {
     notice = "Script too long: at most " + std::to_string(kObjectScriptMaxLen) + " bytes";
     return false;
   }
-  char* block = nullptr;
-  if (!new_text.empty()) {
-    block = new char[new_text.size()];
-    std::memcpy(block, new_text.data(), new_text.size());
-  }
+  const ScriptText block = ScriptText::Copy(new_text);
   const auto len = static_cast<std::int16_t>(new_text.size());
   std::vector<int> owners = {index};
   if (for_all) owners.insert(owners.end(), sharers.begin(), sharers.end());
-  // The old block goes once nothing points at it any more.
-  const bool old_released = for_all || sharers.empty();
+  // The old text goes once no stat holds it any more.
   for (const int owner : owners) {
     Stat& s = board.Stats[static_cast<std::size_t>(owner)];
     s.Script = block;
     s.ScriptLen = len;
     s.ScriptPos = 0;
   }
-  if (old_released) delete[] old_block;
   return true;
 }
 

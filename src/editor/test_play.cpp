@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
@@ -75,13 +75,13 @@ std::string TestPlayFromCursor(int x, int y) {
   const WorldSnapshot snapshot = TakeSnapshot();
   PutPlayerAt(x, y);
   EditorTestPlay = true;
-  PlayerElement = PLAYER;
-  GamePaused = true;
+  Play.PlayerElement = PLAYER;
+  Play.GamePaused = true;
   BoardEnter();
   PlayLoop(true);
   EditorTestPlay = false;
   RestoreSnapshot(snapshot);
-  return QuitRequested ? "" : "Test play over";
+  return Session.QuitRequested ? "" : "Test play over";
 }
 
 }  // namespace yrk

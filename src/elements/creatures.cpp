@@ -197,7 +197,7 @@ void TickSpinningGun(int stat_id) {
 
 void DrawSpinningGun(int /*x*/, int /*y*/, std::uint8_t& glyph) {
   static constexpr std::uint8_t kArrows[4] = {24, 26, 25, 27};  // up, right, down, left
-  glyph = kArrows[((CurrentTick % 8 + 8) % 8) / 2];
+  glyph = kArrows[((Play.CurrentTick % 8 + 8) % 8) / 2];
 }
 
 }  // namespace yrk

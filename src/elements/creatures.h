@@ -1,6 +1,6 @@
 #pragma once
 // The element procedures of the mechanisms, creatures and projectiles. They
-// are reached through the element table (InstallCreatureBehaviours); tests
+// are reached through the element table (ElementDefs); tests
 // call them directly.
 #include <cstdint>
 

@@ -119,7 +119,7 @@ void TickStar(int stat_id) {
 
 void DrawStar(int x, int y, std::uint8_t& glyph) {
   static constexpr std::uint8_t kGlyphs[4] = {179, 47, 196, 92};
-  glyph = kGlyphs[(CurrentTick % 4 + 4) % 4];
+  glyph = kGlyphs[(Play.CurrentTick % 4 + 4) % 4];
   if (!OnGrid(x, y)) return;
   Tile& cell = CellAt(x, y);
   cell.Colour = static_cast<std::uint8_t>(cell.Colour + 1);

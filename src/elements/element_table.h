@@ -5,32 +5,13 @@
 // every customisation load, so no caller may keep a row's values across one.
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "world/model.h"
 #include "world/pstring.h"
 
 namespace yrk {
 
-enum ElementIdName : ElementId {
-  EMPTY = 0, EDGE = 1, DARKNESS = 2, MONITOR = 3, PLAYER = 4, AMMO = 5, TORCH = 6,
-  GEM = 7, KEY = 8, DOOR = 9, SCROLL = 10, PASSAGE = 11, DUPLICATOR = 12, BOMB = 13,
-  ENERGIZER = 14, STAR = 15, CLOCKWISE = 16, COUNTER = 17, BULLET = 18, WATER = 19,
-  FOREST = 20, SOLID = 21, NORMAL = 22, BREAKABLE = 23, BOULDER = 24, SLIDERNS = 25,
-  SLIDEREW = 26, FAKE = 27, INVISIBLE = 28, BLINKWALL = 29, TRANSPORTER = 30, LINE = 31,
-  RICOCHET = 32, BLINKEW = 33, BEAR = 34, RUFFIAN = 35, OBJECT = 36, SLIME = 37,
-  SHARK = 38, SPINNINGGUN = 39, PUSHER = 40, LION = 41, TIGER = 42, BLINKNS = 43,
-  HEAD = 44, SEGMENT = 45, CUSTOMTEXT = 46, BLUETEXT = 47, GREENTEXT = 48,
-  CYANTEXT = 49, REDTEXT = 50, PURPLETEXT = 51, YELLOWTEXT = 52, WHITETEXT = 53,
-};
-
-constexpr int kElementCount = 54;
-constexpr ElementId kFirstTextElement = CUSTOMTEXT;  // 46..53: colour byte is the character
-constexpr ElementId kLastTextElement = WHITETEXT;
-
-constexpr bool IsTextElement(int element) {
-  return element >= kFirstTextElement && element <= kLastTextElement;
-}
+// The element ids (ElementIdName) and kElementCount are in world/model.h.
 
 // (x, y) board cell in 1..60 x 1..25; stores the character to draw in glyph.
 using ElementDrawProc = void (*)(int x, int y, std::uint8_t& glyph);
@@ -67,32 +48,15 @@ struct ElementDef {
 
 extern std::array<ElementDef, kElementCount> ElementDefs;
 
-// Rebuilds every row from the defaults, with the behaviours registered so far.
+// Rebuilds every row from the built-in defaults, behaviours included.
 void InitElementDefs();
 
-// The operation names each default row gives for its draw, tick and touch
-// procedure; empty where the row keeps the no-op default.
-struct ElementOperationNames {
-  std::string_view draw;
-  std::string_view tick;
-  std::string_view touch;
+// The procedures a built-in row is bound to; the no-op defaults past the table.
+struct ElementProcs {
+  ElementDrawProc draw = DrawNone;
+  ElementTickProc tick = TickNone;
+  ElementTouchProc touch = TouchNone;
 };
-const ElementOperationNames& DefaultOperationNames(ElementId element);
-
-// Behaviour registration: binds a named operation (e.g. "TouchDamaging") to its
-// procedure for every row that names it. Takes effect at the next
-// InitElementDefs. Returns false if no row names the operation.
-bool RegisterDrawOperation(std::string_view name, ElementDrawProc proc);
-bool RegisterTickOperation(std::string_view name, ElementTickProc proc);
-bool RegisterTouchOperation(std::string_view name, ElementTouchProc proc);
-
-// The procedure registered under a name, or the no-op default.
-ElementDrawProc FindDrawOperation(std::string_view name);
-ElementTickProc FindTickOperation(std::string_view name);
-ElementTouchProc FindTouchOperation(std::string_view name);
-
-// Registers every behaviour procedure the engine has (src/elements/behaviours.cpp:
-// one Register... line per operation). Called by InitElementDefs.
-void InstallElementBehaviours();
+const ElementProcs& DefaultElementProcs(ElementId element);
 
 }  // namespace yrk

@@ -1,5 +1,6 @@
 #include "elements/hints.h"
 
+#include "elements/element_state.h"
 #include "elements/object.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
@@ -7,17 +8,16 @@
 
 namespace yrk {
 
-std::array<bool, kHintCount> HintFlags{true, true, true, true, true, true,
-                                       true, true, true, true, true};
+ElementState Elements;
 
 void ResetHintFlags() {
-  HintFlags.fill(true);
-  NoClip = false;
-  ObjectInspectArmed = false;
+  Elements.HintFlags.fill(true);
+  Play.NoClip = false;
+  Elements.ObjectInspectArmed = false;
 }
 
 bool TakeHint(Hint hint) {
-  bool& flag = HintFlags[static_cast<std::size_t>(hint)];
+  bool& flag = Elements.HintFlags[static_cast<std::size_t>(hint)];
   const bool pending = flag;
   flag = false;
   return pending;

@@ -21,8 +21,7 @@ enum class Hint : int {
 };
 constexpr int kHintCount = 11;
 
-// true = the hint has not been shown yet.
-extern std::array<bool, kHintCount> HintFlags;
+// The flags (true = not shown yet) are Elements.HintFlags (elements/element_state.h).
 
 // Re-arms every hint and switches off the INSPECT touch mode and noclip;
 // run by NewWorld (declared in world/world_hooks.h as well).

@@ -4,8 +4,8 @@
 #include "elements/game_texts.h"
 #include "elements/items.h"
 #include "elements/items_common.h"
-#include "frame/startup_options.h"
 #include "world/model.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {
@@ -70,7 +70,7 @@ void TouchDoor(int x, int y, int, std::int16_t&, std::int16_t&) {
 
 void DrawKey(int x, int y, std::uint8_t& glyph) {
   const int colour = KeyColour(x, y);
-  if (StartupOptions.KeyShapes) {
+  if (Session.StartupOptions.KeyShapes) {
     glyph = static_cast<std::uint8_t>(kKeyShapeBase + colour);
     return;
   }
@@ -80,7 +80,7 @@ void DrawKey(int x, int y, std::uint8_t& glyph) {
 
 void DrawDoor(int x, int y, std::uint8_t& glyph) {
   const int colour = DoorColour(x, y);
-  if (StartupOptions.KeyShapes) {
+  if (Session.StartupOptions.KeyShapes) {
     glyph = static_cast<std::uint8_t>(kDoorShapeBase + colour);
     return;
   }

@@ -23,7 +23,7 @@ bool Movable(Tile tile) { return tile.Element == EMPTY || DefOf(tile.Element).pu
 // below is taken as 1 so the division is always defined.
 int Phase(int cycle) {
   const int c = cycle > 0 ? cycle : 1;
-  return ((CurrentTick / c) % 4 + 4) % 4;
+  return ((Play.CurrentTick / c) % 4 + 4) % 4;
 }
 
 }  // namespace

@@ -11,13 +11,11 @@
 
 namespace yrk {
 
-bool ObjectInspectArmed = false;
-
 void TickObject(int stat_id) {
   Board& board = TheWorld.Board;
   if (stat_id < 1 || stat_id > board.StatCount) return;
   const std::int16_t board_before = TheWorld.Info.CurrentBoard;
-  const std::uint32_t switches_before = ScriptBoardSwitches;
+  const std::uint32_t switches_before = ScriptRun.ScriptBoardSwitches;
   Stat& self = board.Stats[static_cast<std::size_t>(stat_id)];
   bool kept = true;
   if (self.ScriptPos >= 0) {
@@ -26,7 +24,7 @@ void TickObject(int stat_id) {
   // A faithful copy compares only the board number; a #BOARD to the same board
   // or a world load also replaces the live stats, and the index may be gone.
   if (!kept || TheWorld.Info.CurrentBoard != board_before ||
-      ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {
+      ScriptRun.ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {
     return;
   }
   const int x = self.X + self.StepX;
@@ -47,8 +45,8 @@ void DrawObject(int x, int y, std::uint8_t& glyph) {
 void TouchObject(int x, int y, int, std::int16_t&, std::int16_t&) {
   const int stat = StatAt(x, y);
   if (stat < 1) return;
-  if (ObjectInspectArmed) {
-    ObjectInspectArmed = false;
+  if (Elements.ObjectInspectArmed) {
+    Elements.ObjectInspectArmed = false;
     ScriptHooks.open_inspector(stat, TheWorld.Board.Stats[static_cast<std::size_t>(stat)].ScriptPos,
                                "");
     return;

@@ -3,11 +3,11 @@
 // touching it sends TOUCH (or opens the inspector when that is armed).
 #include <cstdint>
 
+#include "elements/element_state.h"
+
 namespace yrk {
 
-// Armed by the debug prompt's INSPECT: the next object touched is inspected
-// instead of receiving TOUCH, and the mode switches itself off.
-extern bool ObjectInspectArmed;
+// Touching it inspects instead while Elements.ObjectInspectArmed is set.
 
 void TickObject(int stat_id);
 void DrawObject(int x, int y, std::uint8_t& glyph);

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "script/counters.h"
 #include "script/interpreter.h"
+#include "script/reader.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
@@ -21,31 +22,27 @@
 
 namespace yrk {
 
-std::int16_t PlayerDirX = 0;
-std::int16_t PlayerDirY = 0;
-bool TurnTaken = false;
-
 namespace player_detail {
 
 void QueueSound(int priority, GameTextId id) {
   SoundPlayPattern(static_cast<std::int16_t>(priority), NotationToPattern(GameText(id)));
 }
 
-bool TerminalSet() { return InputTerminal.View() != "_nil"; }
+bool TerminalSet() { return IniNames.InputTerminal.View() != "_nil"; }
 
 void SendTerminalLabel(std::string_view label) {
   if (!TerminalSet()) return;
-  SendLabel(0, InputTerminal.Str() + std::string(label), false);
+  SendLabel(0, IniNames.InputTerminal.Str() + std::string(label), false);
 }
 
-void ClearStepInput() {
-  Controls.MoveDX = 0;
-  Controls.MoveDY = 0;
+void ClearStepInput(TurnInput& input) {
+  input.MoveDX = 0;
+  input.MoveDY = 0;
 }
 
-void ClearStepAndShift() {
-  ClearStepInput();
-  Controls.ShiftFire = false;
+void ClearStepAndShift(TurnInput& input) {
+  ClearStepInput(input);
+  input.ShiftFire = false;
 }
 
 std::uint8_t UpperKey(std::uint8_t code) {
@@ -72,12 +69,13 @@ void AdvanceBoardTick() {
 }  // namespace player_detail
 
 void TickPlayer(int stat_id) {
-  ScriptMouseX = Controls.PointerColumn;
-  ScriptMouseY = Controls.PointerRow;
+  TurnInput& input = Controls.Input;
+  ScriptRun.ScriptMouseX = input.PointerColumn;
+  ScriptRun.ScriptMouseY = input.PointerRow;
   if (stat_id == 0) {
-    PlayerTurn();
+    PlayerTurn(input);
   } else {
-    TickPlayerClone(stat_id);
+    TickPlayerClone(stat_id, input);
   }
 }
 
@@ -93,8 +91,8 @@ void DrawPlayer(int x, int y, std::uint8_t& glyph) {
   std::uint8_t& colour = board.Tiles[x][y].Colour;
   colour = info.PlayerColour;
   if (info.EnergizerTicks > 0) {
-    colour = MakeColour(info.PlayerColour % 16, CurrentTick % 7 + 1);
-    if (CurrentTick % 2 != 0) glyph = static_cast<std::uint8_t>(WorldSettings[kAltChar] & 0xFF);
+    colour = MakeColour(info.PlayerColour % 16, Play.CurrentTick % 7 + 1);
+    if (Play.CurrentTick % 2 != 0) glyph = static_cast<std::uint8_t>(WorldSettings[kAltChar] & 0xFF);
   }
 }
 
@@ -119,19 +117,19 @@ bool IsTitleMenuKey(std::uint8_t key) {
 
 void TickMonitor(int /*stat_id*/) {
   player_detail::AdvanceBoardTick();
-  if (IsTitleMenuKey(Controls.KeyCode)) PlayExitRequested = true;
+  if (IsTitleMenuKey(Controls.Input.KeyCode)) Play.PlayExitRequested = true;
 }
 
 void PromptEndGame() {
   const WorldInfo& info = TheWorld.Info;
   if (info.Health > 0 || info.GraceTicks < WorldSettings[kGracePeriod]) {
     const bool yes = SidebarAskYesNo("End this game? ");
-    PlayExitRequested = yes && Controls.KeyCode != kKeyEscape;
+    Play.PlayExitRequested = yes && Controls.Input.KeyCode != kKeyEscape;
   } else {
-    PlayExitRequested = true;
+    Play.PlayExitRequested = true;
     DrawBoardFrame();
   }
-  Controls.KeyCode = 0;
+  Controls.Input.KeyCode = 0;
 }
 
 }  // namespace yrk

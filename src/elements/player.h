@@ -4,21 +4,22 @@
 // end-of-game question. The player's turn also runs the per-turn clocks.
 #include <cstdint>
 
+#include "elements/element_state.h"
+#include "input/input.h"
+
 namespace yrk {
 
-// The last step or aim: the direction of a shot fired with the fire key alone.
-extern std::int16_t PlayerDirX;
-extern std::int16_t PlayerDirY;
-// Set during stat 0's turn when the world may advance this tick.
-extern bool TurnTaken;
+// PlayerDirX, PlayerDirY and TurnTaken live in Elements (elements/element_state.h).
 
-// The tick of PLAYER: copies the pointer cell for scripts, then the full turn
-// for stat 0 or the clone's turn for any other stat.
+// The tick of PLAYER: hands the input the play loop's poll took this tick
+// (Controls.Input) to the full turn for stat 0 or the clone's turn for any
+// other stat, after copying its pointer cell for scripts.
 void TickPlayer(int stat_id);
-// The turn of stat 0, in its twelve steps.
-void PlayerTurn();
+// The turn of stat 0, in its twelve steps, on this turn's input (its step
+// may be stopped or redirected by a touch, its key consumed).
+void PlayerTurn(TurnInput& input);
 // A clone's turn: same input, no labels, hints, locks, death, keys or clocks.
-void TickPlayerClone(int stat_id);
+void TickPlayerClone(int stat_id, TurnInput& input);
 void DrawPlayer(int x, int y, std::uint8_t& glyph);
 void TickMonitor(int stat_id);
 // Run by Esc and Q: the question, or at once when the dead player's grace is over.

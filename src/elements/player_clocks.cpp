@@ -6,13 +6,13 @@
 #include "elements/element_table.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
-#include "frame/startup_options.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk::player_detail {
@@ -26,7 +26,7 @@ constexpr std::int16_t kEchoStart = 16;  // the value the notation reader sets
 void TorchClock() {
   WorldInfo& info = TheWorld.Info;
   if (info.TorchTicks <= 0) return;
-  if (TurnTaken) {
+  if (Elements.TurnTaken) {
     --info.TorchTicks;
     if (info.TorchTicks == 0) {
       DrawAllTiles();
@@ -39,7 +39,7 @@ void TorchClock() {
 
 void EnergizerClock() {
   WorldInfo& info = TheWorld.Info;
-  if (info.EnergizerTicks <= 0 || !TurnTaken) return;
+  if (info.EnergizerTicks <= 0 || !Elements.TurnTaken) return;
   // The warning sounds on the turn that reaches 10, not on every turn that
   // stands at 10: in the wait-for-input mode the count can stand still.
   --info.EnergizerTicks;
@@ -49,7 +49,7 @@ void EnergizerClock() {
 void BoardTimeClock() {
   WorldInfo& info = TheWorld.Info;
   const std::int16_t limit = TheWorld.Board.Info.TimeLimit;
-  if (limit > 0 && info.Health > 0 && TurnTaken && TheWorld.Board.Info.BoardTick % 10 == 0) {
+  if (limit > 0 && info.Health > 0 && Elements.TurnTaken && TheWorld.Board.Info.BoardTick % 10 == 0) {
     ++info.BoardTimeSec;
     if (info.BoardTimeSec == limit - 10) {
       FlashMessage(kLowTimerDuration, GameText(GameTextId::LowTimerMsg));
@@ -62,7 +62,7 @@ void BoardTimeClock() {
 }
 
 void SoundCaptionLine() {
-  if (!StartupOptions.VisualSound) return;
+  if (!Session.StartupOptions.VisualSound) return;
   std::int16_t& timer = SoundQueue.SoundEchoTimer;
   std::string& text = SoundQueue.SoundEchoText;
   if (timer > 0) {
@@ -71,7 +71,7 @@ void SoundCaptionLine() {
     const int column = length < kBoardWidth ? (kBoardWidth - length) / 2 : 0;
     ScreenWrite(static_cast<std::uint8_t>(column), 0, static_cast<std::uint8_t>(timer % 7 + 9),
                 text + " ");
-    if (TurnTaken) --timer;
+    if (Elements.TurnTaken) --timer;
   }
   if (timer <= 0 && !text.empty()) {
     DrawBoardRow(1);
@@ -81,10 +81,10 @@ void SoundCaptionLine() {
 
 void FinishTurn() {
   Board& board = TheWorld.Board;
-  if (TurnTaken) {
-    if (!GamePaused) AdvanceBoardTick();
+  if (Elements.TurnTaken) {
+    if (!Play.GamePaused) AdvanceBoardTick();
   } else {
-    CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
+    Play.CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
   }
   DrawTile(board.Stats[0].X, board.Stats[0].Y);
 }
@@ -95,7 +95,7 @@ void RunTurnClocks() {
   TorchClock();
   EnergizerClock();
   BoardTimeClock();
-  MessageLineTick(TurnTaken);
+  MessageLineTick(Elements.TurnTaken);
   SoundCaptionLine();
   FinishTurn();
 }

@@ -9,16 +9,16 @@ namespace yrk {
 
 using namespace player_detail;
 
-void TickPlayerClone(int stat_id) {
+void TickPlayerClone(int stat_id, TurnInput& input) {
   if (stat_id < 0 || stat_id > TheWorld.Board.StatCount || stat_id >= kMaxStats) return;
   // The clone's cell, taken before a touch can reorder the stats.
   const Stat& clone = TheWorld.Board.Stats[static_cast<std::size_t>(stat_id)];
   const int x = clone.X;
   const int y = clone.Y;
-  if (Controls.ShiftFire || Controls.KeyCode == ' ') {
-    Fire(PlayerActor{true, x, y});
-  } else if (Controls.MoveDX != 0 || Controls.MoveDY != 0) {
-    Move(PlayerActor{true, x, y});
+  if (input.ShiftFire || input.KeyCode == ' ') {
+    Fire(PlayerActor{true, x, y}, input);
+  } else if (input.MoveDX != 0 || input.MoveDY != 0) {
+    Move(PlayerActor{true, x, y}, input);
   }
   WorldInfo& info = TheWorld.Info;
   // Clones hasten the clocks but never let them run out.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "elements/game_texts.h"
+#include "input/input.h"
 
 namespace yrk::player_detail {
 
@@ -13,8 +14,8 @@ void QueueSound(int priority, GameTextId id);
 // the terminal is unset.
 void SendTerminalLabel(std::string_view label);
 bool TerminalSet();
-void ClearStepInput();
-void ClearStepAndShift();
+void ClearStepInput(TurnInput& input);
+void ClearStepAndShift(TurnInput& input);
 // The key code upper-cased (letters only; extended codes stay).
 std::uint8_t UpperKey(std::uint8_t code);
 // Number of player bullets on the board (BULLET cells of stats with P1 0).
@@ -31,17 +32,12 @@ struct PlayerActor {
   int y = 0;
 };
 // Step 3 of stat 0's turn, step 1 of a clone's: aim and shoot a bullet.
-void Fire(const PlayerActor& actor);
+void Fire(const PlayerActor& actor, TurnInput& input);
 // Step 4 of stat 0's turn, step 2 of a clone's: touch the cell ahead, then
 // move stat 0 onto it when it is walkable.
-void Move(const PlayerActor& actor);
+void Move(const PlayerActor& actor, TurnInput& input);
 
 // Steps 6 to 12 of stat 0's turn.
 void RunTurnClocks();
-
-// Calls into work that lives elsewhere (player_calls.cpp).
-void OpenSavePrompt();
-void ShowWorldHelp();
-void OpenDebugPrompt();
 
 }  // namespace yrk::player_detail

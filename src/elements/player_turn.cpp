@@ -6,18 +6,21 @@
 #include "elements/hints.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
-#include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "sound/speaker_events.h"
+#include "textwin/text_window.h"
 #include "world/board_vocabulary.h"
+#include "world/debug_prompt.h"
 #include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
+#include "world/world_file.h"
 
 namespace yrk {
 
@@ -32,9 +35,9 @@ constexpr std::uint64_t kStepClickUs = 2000;
 
 Stat& Player() { return TheWorld.Board.Stats[0]; }
 bool PlayerLocked() { return Player().P2 == 1; }
-bool StepGiven() { return Controls.MoveDX != 0 || Controls.MoveDY != 0; }
+bool StepGiven(const TurnInput& input) { return input.MoveDX != 0 || input.MoveDY != 0; }
 
-void DeathAndGrace() {
+void DeathAndGrace(TurnInput& input) {
   WorldInfo& info = TheWorld.Info;
   const int grace = WorldSettings[kGracePeriod];
   if (info.Health > 0) {
@@ -43,7 +46,7 @@ void DeathAndGrace() {
   }
   if (info.GraceTicks < grace) {
     ++info.GraceTicks;
-    if (info.GraceTicks == grace - 1) ClearStepAndShift();
+    if (info.GraceTicks == grace - 1) ClearStepAndShift(input);
     return;
   }
   if (info.GraceTicks == grace) {
@@ -51,16 +54,16 @@ void DeathAndGrace() {
     QueueSound(5, GameTextId::GameOverSnd);
     SoundQueue.SoundLocked = true;
   }
-  ClearStepAndShift();
+  ClearStepAndShift(input);
   if (FlashTicks() == 0) FlashMessage(kGameOverDuration, GameText(GameTextId::GameOverMsg));
-  TickDuration = 0;
+  Play.TickDuration = 0;
 }
 
 void SendShiftLabels() {
-  if (PlayerDirY == -1) SendTerminalLabel(":SHIFTUP");
-  if (PlayerDirY == 1) SendTerminalLabel(":SHIFTDOWN");
-  if (PlayerDirX == -1) SendTerminalLabel(":SHIFTLEFT");
-  if (PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
+  if (Elements.PlayerDirY == -1) SendTerminalLabel(":SHIFTUP");
+  if (Elements.PlayerDirY == 1) SendTerminalLabel(":SHIFTDOWN");
+  if (Elements.PlayerDirX == -1) SendTerminalLabel(":SHIFTLEFT");
+  if (Elements.PlayerDirX == 1) SendTerminalLabel(":SHIFTRIGHT");
 }
 
 bool ClickAllowed() {
@@ -73,11 +76,11 @@ bool ClickAllowed() {
 int OriginX(const PlayerActor& actor) { return actor.clone ? actor.x : Player().X; }
 int OriginY(const PlayerActor& actor) { return actor.clone ? actor.y : Player().Y; }
 
-void SendStepLabels() {
-  if (Controls.MoveDY == -1) SendTerminalLabel(":UP");
-  if (Controls.MoveDY == 1) SendTerminalLabel(":DOWN");
-  if (Controls.MoveDX == -1) SendTerminalLabel(":LEFT");
-  if (Controls.MoveDX == 1) SendTerminalLabel(":RIGHT");
+void SendStepLabels(const TurnInput& input) {
+  if (input.MoveDY == -1) SendTerminalLabel(":UP");
+  if (input.MoveDY == 1) SendTerminalLabel(":DOWN");
+  if (input.MoveDX == -1) SendTerminalLabel(":LEFT");
+  if (input.MoveDX == 1) SendTerminalLabel(":RIGHT");
 }
 
 // Notes 64, 48 and 32, one tick each: a clone's shot.
@@ -87,13 +90,13 @@ constexpr char kCloneShotPattern[] = {64, 1, 48, 1, 32, 1};
 
 namespace player_detail {
 
-void Fire(const PlayerActor& actor) {
-  if (!actor.clone) TurnTaken = true;
-  if (Controls.ShiftFire && StepGiven()) {
-    PlayerDirX = Controls.MoveDX;
-    PlayerDirY = Controls.MoveDY;
+void Fire(const PlayerActor& actor, TurnInput& input) {
+  if (!actor.clone) Elements.TurnTaken = true;
+  if (input.ShiftFire && StepGiven(input)) {
+    Elements.PlayerDirX = input.MoveDX;
+    Elements.PlayerDirY = input.MoveDY;
   }
-  if (PlayerDirX == 0 && PlayerDirY == 0) return;
+  if (Elements.PlayerDirX == 0 && Elements.PlayerDirY == 0) return;
   if (!actor.clone) SendShiftLabels();
   WorldInfo& info = TheWorld.Info;
   const std::uint8_t max_shots = TheWorld.Board.Info.MaxShots;
@@ -107,7 +110,7 @@ void Fire(const PlayerActor& actor) {
     return;
   }
   if (max_shots > CountPlayerBullets() &&
-      ShootProjectile(BULLET, OriginX(actor), OriginY(actor), PlayerDirX, PlayerDirY, 0)) {
+      ShootProjectile(BULLET, OriginX(actor), OriginY(actor), Elements.PlayerDirX, Elements.PlayerDirY, 0)) {
     --info.Ammo;
     SidebarRefresh();
     if (actor.clone) {
@@ -115,27 +118,27 @@ void Fire(const PlayerActor& actor) {
     } else {
       QueueSound(2, GameTextId::PlayerShootSnd);
     }
-    ClearStepInput();
+    ClearStepInput(input);
   }
 }
 
-void Move(const PlayerActor& actor) {
+void Move(const PlayerActor& actor, TurnInput& input) {
   if (!actor.clone) {
-    TurnTaken = true;
-    SendStepLabels();
+    Elements.TurnTaken = true;
+    SendStepLabels(input);
   }
-  PlayerDirX = Controls.MoveDX;
-  PlayerDirY = Controls.MoveDY;
+  Elements.PlayerDirX = input.MoveDX;
+  Elements.PlayerDirY = input.MoveDY;
   {
     // A cell of the ring is touched too (the player beside it looks onto it).
-    const int x = OriginX(actor) + Controls.MoveDX;
-    const int y = OriginY(actor) + Controls.MoveDY;
+    const int x = OriginX(actor) + input.MoveDX;
+    const int y = OriginY(actor) + input.MoveDY;
     if (!OnGrid(x, y)) return;
-    DefOf(TheWorld.Board.Tiles[x][y].Element).touchProc(x, y, 0, Controls.MoveDX, Controls.MoveDY);
+    DefOf(TheWorld.Board.Tiles[x][y].Element).touchProc(x, y, 0, input.MoveDX, input.MoveDY);
   }
-  if (!StepGiven()) return;
-  const int x = OriginX(actor) + Controls.MoveDX;
-  const int y = OriginY(actor) + Controls.MoveDY;
+  if (!StepGiven(input)) return;
+  const int x = OriginX(actor) + input.MoveDX;
+  const int y = OriginY(actor) + input.MoveDY;
   if (!OnGrid(x, y)) return;
   const bool walkable = DefOf(TheWorld.Board.Tiles[x][y].Element).walkable;
   if (!actor.clone) {
@@ -155,7 +158,7 @@ void Move(const PlayerActor& actor) {
 namespace {
 
 void TorchKey() {
-  TurnTaken = true;
+  Elements.TurnTaken = true;
   WorldInfo& info = TheWorld.Info;
   if (info.TorchTicks != 0) return;  // a torch already burns
   if (info.Torches > 0 && TheWorld.Board.Info.IsDark != 0) {
@@ -170,6 +173,15 @@ void TorchKey() {
   }
 }
 
+void OpenSavePrompt() {
+  SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName, ".SAV");
+}
+
+void ShowWorldHelp() {
+  const std::string name = TheWorld.Info.Name.Str();
+  TextWindowShowFile(name + ".HLP", "Help for " + name);
+}
+
 bool KeyWorksWhenLocked(std::uint8_t k) {
   return k == kKeyEscape || k == 'Q' || GameTextBindMatches(GameTextId::KeysSoundBind, k) ||
          GameTextBindMatches(GameTextId::KeysSaveBind, k) ||
@@ -178,22 +190,23 @@ bool KeyWorksWhenLocked(std::uint8_t k) {
 
 void CustomBindings(std::uint8_t k) {
   if (!TerminalSet()) return;
-  const int count = InputBindingCount < kMaxInputBindings ? InputBindingCount : kMaxInputBindings;
+  const int count =
+      IniNames.InputBindingCount < kMaxInputBindings ? IniNames.InputBindingCount : kMaxInputBindings;
   for (int j = 1; j <= count; ++j) {
-    const InputBinding& binding = InputBindings[static_cast<std::size_t>(j)];
+    const InputBinding& binding = IniNames.InputBindings[static_cast<std::size_t>(j)];
     // An unset binding holds a filler byte that no typed key may match.
     if (binding.KeyBind.Empty() || binding.KeyBind.Chars[0] == kUnsetBinding) continue;
     if (UpperKey(static_cast<std::uint8_t>(binding.KeyBind.Chars[0])) != k) continue;
-    TurnTaken = true;
+    Elements.TurnTaken = true;
     SendTerminalLabel(":" + KeyNameLetters(binding.Label.View()));
   }
 }
 
-void Keys() {
-  std::uint8_t k = UpperKey(Controls.KeyCode);
+void Keys(TurnInput& input) {
+  std::uint8_t k = UpperKey(input.KeyCode);
   if (PlayerLocked() && !KeyWorksWhenLocked(k)) k = 0;
   if (k == 0) return;
-  const bool assist = StartupOptions.NeuromotorAssist;
+  const bool assist = Session.StartupOptions.NeuromotorAssist;
   if (GameTextBindMatches(GameTextId::KeysTorchBind, k)) {
     TorchKey();
   } else if (k == kKeyEscape || k == 'Q') {
@@ -204,19 +217,19 @@ void Keys() {
     SoundQueue.SoundOn = !SoundQueue.SoundOn;
     SoundSilence();
     SidebarRefresh();
-    Controls.KeyCode = ' ';
+    input.KeyCode = ' ';
   } else if (GameTextBindMatches(GameTextId::KeysHelpBind, k)) {
     ShowWorldHelp();
   } else if (GameTextBindMatches(GameTextId::KeysCheatBind, k)) {
     TheWorld.Info.PlayerGlyph = ElementDefs[PLAYER].glyph;
     TheWorld.Info.PlayerColour = ElementDefs[PLAYER].colour;
-    OpenDebugPrompt();
-    Controls.KeyCode = 0;
+    DebugPrompt();
+    input.KeyCode = 0;
   } else if (assist && k == 'P') {
-    TurnTaken = true;
+    Elements.TurnTaken = true;
   } else if (!assist && GameTextBindMatches(GameTextId::KeysPauseBind, k) &&
              TheWorld.Info.Health > 0) {
-    GamePaused = true;
+    Play.GamePaused = true;
   } else {
     CustomBindings(k);
   }
@@ -224,16 +237,16 @@ void Keys() {
 
 }  // namespace
 
-void PlayerTurn() {
-  TurnTaken = !StartupOptions.NeuromotorAssist;
-  if (PlayerLocked()) ClearStepAndShift();
-  DeathAndGrace();
-  if (Controls.ShiftFire || Controls.KeyCode == ' ') {
-    Fire(PlayerActor{});
-  } else if (StepGiven()) {
-    Move(PlayerActor{});
+void PlayerTurn(TurnInput& input) {
+  Elements.TurnTaken = !Session.StartupOptions.NeuromotorAssist;
+  if (PlayerLocked()) ClearStepAndShift(input);
+  DeathAndGrace(input);
+  if (input.ShiftFire || input.KeyCode == ' ') {
+    Fire(PlayerActor{}, input);
+  } else if (StepGiven(input)) {
+    Move(PlayerActor{}, input);
   }
-  Keys();
+  Keys(input);
   RunTurnClocks();
 }
 

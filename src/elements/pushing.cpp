@@ -100,7 +100,7 @@ bool DuplicateCell(int src_x, int src_y, int dst_x, int dst_y, int stat_index) {
   if (!OnGrid(sx, sy) || !OnPlayfield(tx, ty)) return false;
   if (ElementAt(tx, ty) == PLAYER) {
     // Duplicating an item onto the player hands it to him.
-    DefAt(sx, sy).touchProc(sx, sy, 0, Controls.MoveDX, Controls.MoveDY);
+    DefAt(sx, sy).touchProc(sx, sy, 0, Controls.Input.MoveDX, Controls.Input.MoveDY);
     RedrawCell(sx, sy);
     return false;
   }

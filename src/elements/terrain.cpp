@@ -50,7 +50,7 @@ bool HoldsPlayer(int x, int y) { return cells::ElementAt(x, y) == PLAYER; }
 
 void SendEnterLabel() {
   std::string label = "ALL:";
-  label += BuiltinNames[kNameEnter].View();
+  label += IniNames.BuiltinNames[kNameEnter].View();
   SendLabel(0, label, false);
 }
 
@@ -78,7 +78,7 @@ void TouchEdge(int, int, int source_stat_id, std::int16_t& step_x, std::int16_t&
   SwitchBoard(static_cast<std::int16_t>(target));
   if (!HoldsPlayer(ax, ay)) {
     edge_crossing = true;
-    cells::DefAt(ax, ay).touchProc(ax, ay, source_stat_id, Controls.MoveDX, Controls.MoveDY);
+    cells::DefAt(ax, ay).touchProc(ax, ay, source_stat_id, Controls.Input.MoveDX, Controls.Input.MoveDY);
     edge_crossing = false;
   }
   if (cells::WalkableAt(ax, ay) || HoldsPlayer(ax, ay)) {

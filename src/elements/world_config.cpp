@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "elements/creatures.h"
 #include "elements/element_table.h"
 #include "script/world_params.h"
 #include "world/companion_files.h"
@@ -179,7 +180,7 @@ void ApplyElementProperty(ElementId element, std::string_view property, std::str
     def.destructible = flag;
   } else if (property == "PUSHABLE") {
     def.pushable = flag;
-    def.touchProc = flag ? FindTouchOperation("TouchPushable") : TouchNone;
+    def.touchProc = flag ? TouchPushable : TouchNone;
   } else if (property == "VISIBLEINDARK") {
     def.visibleInDark = flag;
   } else if (property == "PLACEABLEONTOP") {

@@ -1,6 +1,6 @@
 #include "frame/program.h"
 
-#include "frame/frame_state.h"
+#include "frame/engine_reset.h"
 #include "frame/startup_options.h"
 #include "frame/title_start.h"
 #include "input/input.h"
@@ -15,6 +15,7 @@
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/random.h"
+#include "world/session.h"
 #include "world/title_edit.h"
 
 namespace yrk {
@@ -34,25 +35,25 @@ std::uint32_t SeedFromTimeOfDay() {
 
 void AllocateWorkBuffers() {
   AllocateIoBuffer();
-  ScriptLoadBuffer.assign(kScriptLoadBufferSize, 0);
-  PlayerPathMap.assign(kPlayerPathMapSize, 0);
-  QuickSaveName = "";
-  ExportBuffer.assign(kExportBufferSize, 0);
-  ExportWritePos = 0;
+  WorkBuffers.ScriptLoadBuffer.assign(kScriptLoadBufferSize, 0);
+  WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  Session.QuickSaveName = "";
+  WorkBuffers.ExportBuffer.assign(kExportBufferSize, 0);
+  WorkBuffers.ExportWritePos = 0;
 }
 
 void ReleaseWorkBuffers() {
   // A faithful copy releases only these two; the other buffers go too, which
   // changes nothing the user sees.
   ReleaseIoBuffer();
-  ScriptLoadBuffer = {};
+  WorkBuffers.ScriptLoadBuffer = {};
   ForgetObjectScriptName();
-  PlayerPathMap = {};
-  ExportBuffer = {};
+  WorkBuffers.PlayerPathMap = {};
+  WorkBuffers.ExportBuffer = {};
 }
 
 // Shutdown steps taken on every path, also after an aborted options screen.
-void Shutdown() {
+void Shutdown(std::uint8_t saved_text_attr) {
   // The stored boards go before the store that holds them, so nothing of this
   // run's world is left for a later start in the same process.
   ReleaseWorld();
@@ -61,7 +62,7 @@ void Shutdown() {
   SoundSilence();
   ScreenRestore();
   ScreenSetBorder(0);  // the final write of 0 to the colour-select register
-  Console.TextAttr = SavedTextAttr;
+  Console.TextAttr = saved_text_attr;
   ConsoleClearScreen();
   ScreenShowCursor();
   ScreenPresent();
@@ -74,44 +75,46 @@ void UseDefaultWorld(const std::string& path) {
   SetWorldDirectory(DirectoryOfPath(path));
   std::string name = FileNameOfPath(path);
   if (name.size() > 4 && (name.ends_with(".YRK") || name.ends_with(".yrk"))) name.resize(name.size() - 4);
-  StartupWorldName = name;
+  Session.StartupWorldName = name;
 }
 
 }  // namespace
 
 int RunProgram(const ProgramOptions& options) {
+  ResetEngine();
   ModuleStartup();
   RandomSeed(options.Seed ? *options.Seed : SeedFromTimeOfDay());
   // Ctrl-Break checking has no counterpart here.
-  SavedTextAttr = Console.TextAttr;
+  // The text attribute at start, restored at exit.
+  const std::uint8_t saved_text_attr = Console.TextAttr;
 
-  StartupWorldGiven = options.WorldArgument.has_value();
-  StartupWorldName = options.WorldArgument ? std::string_view(*options.WorldArgument) : "";
+  Session.StartupWorldGiven = options.WorldArgument.has_value();
+  Session.StartupWorldName = options.WorldArgument ? std::string_view(*options.WorldArgument) : "";
   if (!options.WorldArgument && !options.DefaultWorld.empty()) UseDefaultWorld(options.DefaultWorld);
   BlockStoreInit(true, true);
   IoBufferSize = kIoBufferStartSize;
-  QuitRequested = false;
+  Session.QuitRequested = false;
   EditAtStart = options.EditAtStart;
 
   RunStartupOptions(options.StartupLines);
-  ExportCount = 0;
-  if (!QuitRequested) {
+  WorkBuffers.ExportCount = 0;
+  if (!Session.QuitRequested) {
     ScreenSetMode(1);
     TextWindowStartup();
     AllocateWorkBuffers();
     ScreenHideCursor();
     ConsoleClearScreen();
-    DebugFlagCache = false;
-    SaveFileName = "SAVED";
+    Session.DebugFlagCache = false;
+    Session.SaveFileName = "SAVED";
     NewWorld();
-    if (StartupOptions.KeyShapes) ScreenLoadKeyShapes();
+    if (Session.StartupOptions.KeyShapes) ScreenLoadKeyShapes();
     RunTitleLoop();
     if (options.BeforeShutdown) options.BeforeShutdown();
     ReleaseWorkBuffers();
   } else if (options.BeforeShutdown) {
     options.BeforeShutdown();
   }
-  Shutdown();
+  Shutdown(saved_text_attr);
   return 0;
 }
 

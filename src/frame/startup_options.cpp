@@ -5,8 +5,6 @@
 
 namespace yrk {
 
-StartupOptionSet StartupOptions;
-
 namespace {
 
 // Only the first six lines matter; a file is read no further than this, so

@@ -1,22 +1,15 @@
 #pragma once
-// Start-up options: read once from kelpoyrk.cfg and the start-up questions,
-// fixed for the whole run.
+// The start-up file kelpoyrk.cfg and the start-up questions, which fill
+// Session.StartupOptions (world/session.h) once for the whole run.
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "world/session.h"
+
 namespace yrk {
-
-struct StartupOptionSet {
-  bool NeuromotorAssist = false;  // wait-for-input mode
-  bool VisualSound = false;       // notation of each sound echoed on screen row 0
-  bool KeyShapes = false;         // distinct key and door glyphs
-  bool SkipToTitle = false;       // no licence window, no start-up questions
-};
-
-extern StartupOptionSet StartupOptions;
 
 // The start-up file: its first six lines, each cut to 50 characters; lines
 // the file does not have are empty.
@@ -26,7 +19,7 @@ constexpr std::size_t kStartupLineLen = 50;
 using StartupFileLines = std::array<std::string, kStartupFileLines>;
 
 // Reads kelpoyrk.cfg from the current directory (or takes the lines given)
-// and asks the start-up questions; sets QuitRequested when the user presses
+// and asks the start-up questions; sets Session.QuitRequested when the user presses
 // Esc at the last two.
 void RunStartupOptions(const std::optional<StartupFileLines>& given = std::nullopt);
 // The lines of the kelpoyrk.cfg in the current directory, as the start-up reads them.

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -13,6 +12,7 @@
 #include "video/video.h"
 #include "world/companion_files.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 
@@ -75,15 +75,15 @@ void SettleOptions(const StartupFileLines& lines) {
       for (int i = 2; i < kStartupFileLines; ++i) ApplyStartupWord(lines[i], options, speed);
     }
   }
-  StartupOptions = options;
-  TickSpeed = static_cast<std::uint8_t>(speed - 5);
+  Session.StartupOptions = options;
+  Play.TickSpeed = static_cast<std::uint8_t>(speed - 5);
 }
 
 bool AskMachineQuestions() {
   ConsoleTextColour(kScreenAttr);
-  if (!AskController(StartupOptions.SkipToTitle)) return false;
+  if (!AskController(Session.StartupOptions.SkipToTitle)) return false;
   ConsoleTextColour(kLightGreen);
-  return ScreenAskMode(StartupOptions.SkipToTitle);
+  return ScreenAskMode(Session.StartupOptions.SkipToTitle);
 }
 
 }  // namespace
@@ -96,11 +96,11 @@ StartupFileLines ReadCurrentStartupFile() {
 
 void RunStartupOptions(const std::optional<StartupFileLines>& given) {
   const StartupFileLines lines = given ? *given : ReadCurrentStartupFile();
-  if (!lines[0].empty()) StartupWorldName = lines[0];
+  if (!lines[0].empty()) Session.StartupWorldName = lines[0];
   DrawHeader();
   DetectControllers();
   SettleOptions(lines);
-  if (!AskMachineQuestions()) QuitRequested = true;
+  if (!AskMachineQuestions()) Session.QuitRequested = true;
   // The whole screen again, also after Esc: the shutdown clears the console
   // window, and that must be the whole screen.
   Console.TextAttr = kScreenAttr;

@@ -42,15 +42,15 @@ void PollStick() {
   const int dx = x - c.StickCentreX;
   const int dy = y - c.StickCentreY;
   if (std::abs(dx) > std::abs(dy)) {
-    if (dx < c.StickLeftX / 2) c.MoveDX = -1;
-    else if (dx > c.StickRightX / 2) c.MoveDX = 1;
+    if (dx < c.StickLeftX / 2) c.Input.MoveDX = -1;
+    else if (dx > c.StickRightX / 2) c.Input.MoveDX = 1;
   } else {
-    if (dy < c.StickUpY / 2) c.MoveDY = -1;
-    else if (dy > c.StickDownY / 2) c.MoveDY = 1;
+    if (dy < c.StickUpY / 2) c.Input.MoveDY = -1;
+    else if (dy > c.StickDownY / 2) c.Input.MoveDY = 1;
   }
-  if (c.MoveDX != 0 || c.MoveDY != 0) c.JoystickStepped = true;
+  if (c.Input.MoveDX != 0 || c.Input.MoveDY != 0) c.JoystickStepped = true;
   if (StickButtonDown()) {
-    if (!c.FireLatch) c.ShiftFire = true;
+    if (!c.FireLatch) c.Input.ShiftFire = true;
   } else {
     c.FireLatch = false;
   }
@@ -69,12 +69,12 @@ void MouseStep() {
   const int ax = std::abs(c.MouseAccX), ay = std::abs(c.MouseAccY);
   if (ax > ay) {
     if (ax > c.MouseThresholdX) {
-      c.MoveDX = c.MouseAccX > 0 ? 1 : -1;
+      c.Input.MoveDX = c.MouseAccX > 0 ? 1 : -1;
       c.MouseAccX = 0;
     }
   } else if (ay > ax) {
     if (ay > c.MouseThresholdY) {
-      c.MoveDY = c.MouseAccY > 0 ? 1 : -1;
+      c.Input.MoveDY = c.MouseAccY > 0 ? 1 : -1;
       c.MouseAccY = 0;
     }
   }
@@ -88,22 +88,22 @@ void PollPointer() {
   const std::uint8_t buttons = p.Present ? p.Buttons : 0;
   c.MouseAccX = AddSaturated(c.MouseAccX, cx);
   c.MouseAccY = AddSaturated(c.MouseAccY, cy);
-  c.PointerColumn = static_cast<std::int8_t>(std::clamp(c.PointerColumn + cx / 16, 1, 60));
-  c.PointerRow = static_cast<std::int8_t>(std::clamp(c.PointerRow + cy / 16, 1, 25));
+  c.Input.PointerColumn = static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + cx / 16, 1, 60));
+  c.Input.PointerRow = static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + cy / 16, 1, 25));
   if (!c.UseMouse) return;
   MouseStep();
   if (buttons & 0x01) {
-    if (!c.FireLatch) c.ShiftFire = true;
+    if (!c.FireLatch) c.Input.ShiftFire = true;
   } else {
     c.FireLatch = false;
   }
   if (buttons & 0x06) {
-    if (c.MoveDX != 0 || c.MoveDY != 0) {
-      c.MouseHeldDX = c.MoveDX;
-      c.MouseHeldDY = c.MoveDY;
+    if (c.Input.MoveDX != 0 || c.Input.MoveDY != 0) {
+      c.MouseHeldDX = c.Input.MoveDX;
+      c.MouseHeldDY = c.Input.MoveDY;
     } else {
-      c.MoveDX = c.MouseHeldDX;
-      c.MoveDY = c.MouseHeldDY;
+      c.Input.MoveDX = c.MouseHeldDX;
+      c.Input.MoveDY = c.MouseHeldDY;
     }
   } else {
     c.MouseHeldDX = c.MouseHeldDY = 0;
@@ -132,8 +132,8 @@ void DrainKeyboard() {
 
 void ControlsStartup() {
   auto& c = Controls;
-  c.MoveDX = c.MoveDY = 0;
-  c.ShiftFire = false;
+  c.Input.MoveDX = c.Input.MoveDY = 0;
+  c.Input.ShiftFire = false;
   c.FireLatch = false;
   c.MouseAccX = c.MouseAccY = 0;
   c.MouseThresholdX = c.MouseThresholdY = 60;
@@ -142,43 +142,44 @@ void ControlsStartup() {
   c.TypeAheadShift.clear();
 }
 
-void PollControls() {
+TurnInput PollControls() {
   ScreenPresent();
   auto& c = Controls;
-  c.MoveDX = c.MoveDY = 0;
-  c.ShiftFire = false;
+  c.Input.MoveDX = c.Input.MoveDY = 0;
+  c.Input.ShiftFire = false;
   c.JoystickStepped = false;
   DrainKeyboard();
   std::uint8_t key_shift = 0;
   if (c.TypeAhead.empty()) {
-    c.KeyCode = 0;
+    c.Input.KeyCode = 0;
   } else {
-    c.KeyCode = static_cast<std::uint8_t>(c.TypeAhead.front());
+    c.Input.KeyCode = static_cast<std::uint8_t>(c.TypeAhead.front());
     key_shift = static_cast<std::uint8_t>(c.TypeAheadShift.front());
     c.TypeAhead.erase(0, 1);
     c.TypeAheadShift.erase(0, 1);
   }
-  if (DirectionOfKey(c.KeyCode, c.MoveDX, c.MoveDY)) {
+  if (DirectionOfKey(c.Input.KeyCode, c.Input.MoveDX, c.Input.MoveDY)) {
     ReadShiftKeys();
     // A key taken from the buffer may have been typed with shift held.
-    c.ShiftFire = ShiftKeys.anyShift || (key_shift & (kShiftLeft | kShiftRight)) != 0;
-    return;
+    c.Input.ShiftFire = ShiftKeys.anyShift || (key_shift & (kShiftLeft | kShiftRight)) != 0;
+    return c.Input;
   }
   if (c.UseJoystick) {
     PollStick();
   } else {
     PollPointer();
   }
+  return c.Input;
 }
 
 void WaitForKeyCode() {
   Platform& platform = CurrentPlatform();
   for (;;) {
     PollControls();
-    if (Controls.KeyCode != 0) return;
+    if (Controls.Input.KeyCode != 0) return;
     // Closing mid-prompt: an Esc ends every prompt instead of waiting forever.
     if (platform.CloseRequested()) {
-      Controls.KeyCode = kKeyEscape;
+      Controls.Input.KeyCode = kKeyEscape;
       return;
     }
     WaitBetweenPolls();

@@ -10,15 +10,25 @@ namespace yrk {
 
 constexpr std::size_t kTypeAheadCapacity = 255;
 
-struct ControlState {
+// What one poll of the controls gives: a plain value of fixed-size fields,
+// so a run's input can be recorded and replayed value by value. The play
+// loop takes one at the start of every tick (StartTick in
+// world/play_loop.cpp) and the player's tick works on it; prompts, windows
+// and the paused player take their own polls.
+struct TurnInput {
   std::int16_t MoveDX = 0, MoveDY = 0;  // this poll's step, one axis at most
   bool ShiftFire = false;   // shift with a direction key, or fire newly pressed
   std::uint8_t KeyCode = 0; // this poll's key (char, or scan code + 128), 0 none
+  std::int8_t PointerColumn = 1, PointerRow = 1;  // the pointer cell, 1..60, 1..25
+  bool operator==(const TurnInput&) const = default;
+};
+
+struct ControlState {
+  TurnInput Input;          // the last poll's value; the player's turn may change its step
   bool FireLatch = false;   // set by a consumer that accepted a fire press
   bool UseJoystick = false;
   bool UseMouse = false;
   bool JoystickStepped = false;
-  std::int8_t PointerColumn = 1, PointerRow = 1;  // 1..60, 1..25
   std::int16_t MouseAccX = 0, MouseAccY = 0;       // mickeys not yet stepped
   std::int16_t MouseThresholdX = 60, MouseThresholdY = 60;
   std::int16_t MouseHeldDX = 0, MouseHeldDY = 0;   // repeated while right/middle held
@@ -38,7 +48,8 @@ extern ShiftKeysState ShiftKeys;
 
 void ControlsStartup();
 void DetectControllers();
-void PollControls();
+// Takes the next input value into Controls.Input and returns it.
+TurnInput PollControls();
 // Moves every key waiting with the platform into the type-ahead, oldest
 // first, a prefix code joined with the key after it; keys past its capacity
 // are lost. PollControls starts with it; a loop that waits without polling

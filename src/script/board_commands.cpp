@@ -32,7 +32,7 @@ Stat& Self(const InterpreterState& st) {
 
 int ReadValue(InterpreterState& st) {
   ScriptReadValue(st.stat_index, Cursor(st));
-  return CurrentValue;
+  return ScriptRun.CurrentValue;
 }
 
 }  // namespace board_cmds

@@ -30,7 +30,7 @@ bool NameHasLabel(std::string_view name, std::string_view label) {
 bool IsBoardNumber(int board) { return board >= 0 && board <= TheWorld.BoardCount; }
 
 void FaultNoLabel(InterpreterState& st) {
-  ScriptFault(st.stat_index, *st.cursor, "No board label :" + CurrentWord.Str());
+  ScriptFault(st.stat_index, *st.cursor, "No board label :" + ScriptRun.CurrentWord.Str());
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void FaultNoLabel(InterpreterState& st) {
 int BoardByLabel(int stat_index, std::int16_t& cursor) {
   const std::int16_t before = cursor;
   ScriptReadWord(stat_index, cursor);
-  const std::string label = CurrentWord.Str();
+  const std::string label = ScriptRun.CurrentWord.Str();
   // A faithful copy also takes an empty word as a label, so a missing board
   // reference matches any board named ":" followed by a blank.
   if (!label.empty()) {
@@ -50,7 +50,7 @@ int BoardByLabel(int stat_index, std::int16_t& cursor) {
   }
   cursor = before;
   ScriptReadValue(stat_index, cursor);
-  return CurrentValue;
+  return ScriptRun.CurrentValue;
 }
 
 namespace board_cmds {
@@ -105,7 +105,7 @@ void BoardCmd(InterpreterState& st) {
       if (same.ScriptPos != -1) st.line_done = false;
     }
   }
-  SendLabel(0, "ALL:" + BuiltinNames[kNameEnter].Str(), false);
+  SendLabel(0, "ALL:" + IniNames.BuiltinNames[kNameEnter].Str(), false);
 }
 
 }  // namespace board_cmds

@@ -11,6 +11,7 @@
 #include "script/script_hooks.h"
 #include "world/draw.h"
 #include "world/primitives.h"
+#include "sound/sound.h"
 
 namespace yrk::board_cmds {
 namespace {
@@ -109,7 +110,7 @@ void Pset(InterpreterState& st) {
   const int target = OnGrid(x, y) ? StatAt(x, y) : -1;
   if (target < 0) return;
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string field = CurrentWord.Str();
+  const std::string field = ScriptRun.CurrentWord.Str();
   const int value = ReadValue(st);  // a missing value is written as NoValue
   const auto low_byte = static_cast<std::uint8_t>(value & 0xFF);
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(target)];
@@ -138,7 +139,7 @@ void Shoot(InterpreterState& st) {
   ReadDirection(st.stat_index, Cursor(st), dx, dy);
   const Stat& self = Self(st);
   if (ShootProjectile(BULLET, self.X, self.Y, dx, dy, ElementDefs[BULLET].param3)) {
-    ScriptHooks.play_notation(2, GameText(GameTextId::ObjectShootSnd));
+    SoundPlayPattern(2, NotationToPattern(GameText(GameTextId::ObjectShootSnd)));
   }
 }
 

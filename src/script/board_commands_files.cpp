@@ -20,9 +20,9 @@ void Load(InterpreterState& st) {
   // A faithful copy reads the cell even off the board.
   if (!OnGrid(x, y) || TheWorld.Board.Tiles[x][y].Element != OBJECT) return;
   const int target = StatAt(x, y);
-  const bool append = CurrentWord == "APPEND";
+  const bool append = ScriptRun.CurrentWord == "APPEND";
   if (append) ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string name = CurrentWord.Str();
+  const std::string name = ScriptRun.CurrentWord.Str();
   if (name.empty() || target <= 0) {
     ScriptFault(st.stat_index, Cursor(st), "LOAD needs a filename");
     return;

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
 #include "script/board_commands_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
 
@@ -28,8 +28,8 @@ bool SafeFileName(std::string_view name) {
 
 // The loaded game's recorded board becomes the one play returns to.
 void EnterLoadedGame() {
-  ReturnBoard = TheWorld.Info.CurrentBoard;
-  SwitchBoard(ReturnBoard);
+  Play.ReturnBoard = TheWorld.Info.CurrentBoard;
+  SwitchBoard(Play.ReturnBoard);
   ScriptHooks.draw_all_tiles();
 }
 
@@ -38,15 +38,15 @@ void EnterLoadedGame() {
 void QuickSave(InterpreterState& st) {
   st.stop = true;
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   if (word.empty()) {
     // A faithful copy takes the world's name as it stands, so a name holding
     // a path writes the game outside the directory of saves.
     const std::string_view world_name = TheWorld.Info.Name.View().substr(0, kSaveNameLen);
-    if (QuickSaveName.Empty() && SafeFileName(world_name)) QuickSaveName = world_name;
-    if (!QuickSaveName.Empty()) SaveWorld(QuickSaveName.View(), kSaveExtension);
+    if (Session.QuickSaveName.Empty() && SafeFileName(world_name)) Session.QuickSaveName = world_name;
+    if (!Session.QuickSaveName.Empty()) SaveWorld(Session.QuickSaveName.View(), kSaveExtension);
   } else if (word == "STANDARD") {
-    SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", SaveFileName,
+    SaveWorldPrompt(std::string(GameText(GameTextId::KeysSaveLabel)) + ":", Session.SaveFileName,
                     kSaveExtension);
   } else if (word.size() <= kSaveNameLen) {
     SaveWorld(word, kSaveExtension);
@@ -57,11 +57,11 @@ void QuickLoad(InterpreterState& st) {
   st.stop = true;
   st.world_replaced = true;
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   if (!word.empty()) {
     if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
-  } else if (!QuickSaveName.Empty()) {
-    if (LoadWorld(QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
+  } else if (!Session.QuickSaveName.Empty()) {
+    if (LoadWorld(Session.QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
   } else if (WorldChooser(kSaveExtension)) {
     EnterLoadedGame();
   }

@@ -54,14 +54,14 @@ void Put(InterpreterState& st) {
 void Change(InterpreterState& st) {
   TileKind from;
   if (!ReadTileKind(st.stat_index, Cursor(st), from)) {
-    ScriptFault(st.stat_index, Cursor(st), "Bad #CHANGE to " + CurrentWord.Str());
+    ScriptFault(st.stat_index, Cursor(st), "Bad #CHANGE to " + ScriptRun.CurrentWord.Str());
     return;
   }
-  const std::string from_word = CurrentWord.Str();
+  const std::string from_word = ScriptRun.CurrentWord.Str();
   TileKind to;
   if (!ReadTileKind(st.stat_index, Cursor(st), to)) {
     ScriptFault(st.stat_index, Cursor(st),
-                "Bad #CHANGE from " + from_word + " to " + CurrentWord.Str());
+                "Bad #CHANGE from " + from_word + " to " + ScriptRun.CurrentWord.Str());
     return;
   }
   if (to.Colour == 0 && !to.ForeIsBlack) to.Colour = DefOf(to.Element).colour;

@@ -29,12 +29,12 @@ constexpr std::uint8_t kConditionFailedBit = 0x80;
 void SkipSpaces(InterpreterState& st) {
   do {
     ScriptReadChar(st.stat_index, Cursor(st));
-  } while (CurrentChar == ' ');
+  } while (ScriptRun.CurrentChar == ' ');
 }
 
 // Puts back the character just read; nothing was consumed at the end of the text.
 void PutBack(InterpreterState& st) {
-  if (CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
+  if (ScriptRun.CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
 }
 
 // #GO and #TRY: true when the object moved; direction_read false after a
@@ -114,9 +114,9 @@ void Run(InterpreterState& st) { RunFunction(st.stat_index, Cursor(st)); }
 
 void End(InterpreterState& st) {
   ScriptReadValue(st.stat_index, Cursor(st));
-  FunctionResult = CurrentValue;
+  ScriptRun.FunctionResult = ScriptRun.CurrentValue;
   Cursor(st) = -1;
-  CurrentChar = 0;
+  ScriptRun.CurrentChar = 0;
 }
 
 void EndGame(InterpreterState&) {
@@ -138,7 +138,7 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
   char find = zap ? ':' : '\'';
   char write = zap ? '\'' : ':';
   int count = zap ? 1 : 99;
-  if (CurrentChar == '!') {
+  if (ScriptRun.CurrentChar == '!') {
     find = zap ? '!' : '@';
     write = zap ? '@' : '!';
     count = 1;
@@ -146,9 +146,9 @@ void ZapOrRestore(InterpreterState& st, bool zap) {
     PutBack(st);
   }
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string address = CurrentWord.Str();
+  const std::string address = ScriptRun.CurrentWord.Str();
   ScriptReadValue(st.stat_index, Cursor(st));
-  if (CurrentValue >= 0) count = CurrentValue;
+  if (ScriptRun.CurrentValue >= 0) count = ScriptRun.CurrentValue;
   const std::string prefix = std::string("\r") + find;
   for (int round = 0; round < count; ++round) {
     bool changed = false;
@@ -189,13 +189,13 @@ void Unlock(InterpreterState& st) { Lock(st, 0); }
 
 void Send(InterpreterState& st) {
   SkipSpaces(st);
-  if (CurrentChar == '/') {
+  if (ScriptRun.CurrentChar == '/') {
     ScriptReadWord(st.stat_index, Cursor(st));
     std::int16_t dx = 0;
     std::int16_t dy = 0;
     if (!ParseDirection(st.stat_index, Cursor(st), dx, dy)) return;
     ScriptReadWord(st.stat_index, Cursor(st));
-    const std::string label = CurrentWord.Str();
+    const std::string label = ScriptRun.CurrentWord.Str();
     const Stat& self = Self(st);
     const int target = StatAt(self.X + dx, self.Y + dy);
     if (target > 0 && SendLabel(-target, label, false)) st.line_done = false;
@@ -203,7 +203,7 @@ void Send(InterpreterState& st) {
   }
   PutBack(st);
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string label = CurrentWord.Str();
+  const std::string label = ScriptRun.CurrentWord.Str();
   if (SendLabel(st.stat_index, label, false)) st.line_done = false;
 }
 
@@ -223,32 +223,33 @@ void Die(InterpreterState& st) {
   st.replace_exact = true;
   st.replacement = Self(st).UnderTile;
   ScriptReadWord(st.stat_index, Cursor(st));
-  if (CurrentWord == "ITEM") st.move_in = true;
+  if (ScriptRun.CurrentWord == "ITEM") st.move_in = true;
 }
 
 void CycleCommand(InterpreterState& st) {
   ScriptReadValue(st.stat_index, Cursor(st));
-  if (CurrentValue > 0) Self(st).Cycle = CurrentValue;
+  if (ScriptRun.CurrentValue > 0) Self(st).Cycle = ScriptRun.CurrentValue;
 }
 
 void Char(InterpreterState& st) {
   ScriptReadValue(st.stat_index, Cursor(st));
-  if (CurrentValue >= 1 && CurrentValue <= 255) {
+  if (ScriptRun.CurrentValue >= 1 && ScriptRun.CurrentValue <= 255) {
     Stat& self = Self(st);
-    self.P1 = static_cast<std::uint8_t>(CurrentValue);
+    self.P1 = static_cast<std::uint8_t>(ScriptRun.CurrentValue);
     DrawTile(self.X, self.Y);
   }
 }
 
 void PlayText(InterpreterState& st, int priority) {
   const std::string text = ScriptReadText(st.stat_index, Cursor(st));
-  if (!NotationToPattern(text).empty()) ScriptHooks.play_notation(priority, text);
+  const SoundPattern pattern = NotationToPattern(text);
+  if (!pattern.empty()) SoundPlayPattern(static_cast<std::int16_t>(priority), pattern);
   st.line_done = false;
 }
 
 void Play(InterpreterState& st) {
   ScriptReadChar(st.stat_index, Cursor(st));
-  if (CurrentChar == '\r') SoundSilence();
+  if (ScriptRun.CurrentChar == '\r') SoundSilence();
   PutBack(st);
   PlayText(st, -1);
 }
@@ -257,7 +258,7 @@ void BgPlay(InterpreterState& st) { PlayText(st, 2); }
 
 void Bind(InterpreterState& st) {
   ScriptReadWord(st.stat_index, Cursor(st));
-  const std::string target = CurrentWord.Str();
+  const std::string target = ScriptRun.CurrentWord.Str();
   int found = 0;
   if (!NextRecipient(st.stat_index, found, target)) return;
   if (found != st.stat_index) {

@@ -5,11 +5,13 @@
 
 #include "script/counters.h"
 #include "script/flags.h"
+#include "script/interpreter_functions.h"
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "world/board_vocabulary.h"
 #include "world/model.h"
+#include "world/random.h"
 
 namespace yrk {
 namespace {
@@ -47,10 +49,10 @@ bool ColorCondition(int stat_index, std::int16_t& cursor) {
   std::int16_t dy = 0;
   ReadDirection(stat_index, cursor, dx, dy);
   ScriptReadValue(stat_index, cursor);
-  const int fg = CurrentValue;
+  const int fg = ScriptRun.CurrentValue;
   const std::int16_t before = cursor;
   ScriptReadValue(stat_index, cursor);
-  int bg = CurrentValue;
+  int bg = ScriptRun.CurrentValue;
   bool back_black = bg == 0;
   if (bg == NoValue) {
     cursor = before;
@@ -87,13 +89,13 @@ bool CounterCondition(int stat_index, std::int16_t& cursor, std::string_view nam
   }
   const std::int16_t before = cursor;
   ScriptReadWord(stat_index, cursor);
-  const std::string op = CurrentWord.Str();
+  const std::string op = ScriptRun.CurrentWord.Str();
   if (op != "ABOVE" && op != "BELOW" && op != "IS") {
     cursor = before;
     return value > 0;
   }
   ScriptReadValue(stat_index, cursor);
-  const int reference = CurrentValue;  // NoValue (-128) when missing, and compared as such
+  const int reference = ScriptRun.CurrentValue;  // NoValue (-128) when missing, and compared as such
   if (reference == NoValue) ScriptFault(stat_index, cursor, "Could not read " + op + " value");
   if (op == "ABOVE") return value > reference;
   if (op == "BELOW") return value < reference;
@@ -103,7 +105,7 @@ bool CounterCondition(int stat_index, std::int16_t& cursor, std::string_view nam
 bool WithinCondition(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   ScriptReadValue(stat_index, cursor);
-  const int n = CurrentValue;
+  const int n = ScriptRun.CurrentValue;
   const auto limit = static_cast<std::int16_t>(n * n);  // a signed 16-bit product
   const double ddx = Player().X - own.X;
   const double ddy = Player().Y - own.Y;
@@ -156,12 +158,12 @@ bool ConditionMissing(int stat_index, std::int16_t& cursor, const std::string& w
 bool Evaluate(int stat_index, std::int16_t& cursor) {
   const Stat& own = OwnStat(stat_index);
   const Stat& player = Player();
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   if (ConditionMissing(stat_index, cursor, word)) return false;
   if (word == "NOT") {
     ScriptReadWord(stat_index, cursor);
     // NOT of a missing condition is not made true by the negation.
-    if (ConditionMissing(stat_index, cursor, CurrentWord.Str())) return false;
+    if (ConditionMissing(stat_index, cursor, ScriptRun.CurrentWord.Str())) return false;
     return !EvaluateCondition(stat_index, cursor);
   }
   if (word == "ALLIGNED") return own.X == player.X || own.Y == player.Y;
@@ -177,12 +179,12 @@ bool Evaluate(int stat_index, std::int16_t& cursor) {
     return !CellWalkable(own.X + dx, own.Y + dy);
   }
   if (word == "COLOR") return ColorCondition(stat_index, cursor);
-  if (word == "RND") return ScriptHooks.random(2) == 0;
+  if (word == "RND") return Random(2) == 0;
   if (word == "AT") {
     ScriptReadValue(stat_index, cursor);
-    const int x = CurrentValue;
+    const int x = ScriptRun.CurrentValue;
     ScriptReadValue(stat_index, cursor);
-    const int y = CurrentValue;
+    const int y = ScriptRun.CurrentValue;
     if (x == NoValue || y == NoValue) {
       ScriptFault(stat_index, cursor, "Bad condition");
       return false;
@@ -190,7 +192,7 @@ bool Evaluate(int stat_index, std::int16_t& cursor) {
     return own.X == x && own.Y == y;
   }
   if (IsCounter(stat_index, word)) return CounterCondition(stat_index, cursor, word);
-  if (word == "RUN") return ScriptHooks.run_function(stat_index, cursor) > 0;
+  if (word == "RUN") return RunFunction(stat_index, cursor) > 0;
   if (word == "WITHIN") return WithinCondition(stat_index, cursor);
   if (word == "DETECT") return DetectCondition(stat_index, cursor);
   if (word == "ANY") return AnyCondition(stat_index, cursor);

@@ -4,16 +4,15 @@
 #include <cstdlib>
 
 #include "script/flags.h"
+#include "script/interpreter_functions.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/random.h"
 
 namespace yrk {
-
-std::int8_t ScriptMouseX = 0;
-std::int8_t ScriptMouseY = 0;
 
 namespace {
 
@@ -29,7 +28,7 @@ Stat* StatOrNull(int stat_index) {
 
 // Compares name with a built-in name reduced to its letters (upper-cased) and
 // digits, as the parameter file may hold any characters.
-bool IsBuiltin(std::string_view name, int index) { return BuiltinKeys[index] == name; }
+bool IsBuiltin(std::string_view name, int index) { return IniNames.BuiltinKeys[index] == name; }
 
 std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
 
@@ -53,9 +52,9 @@ std::int16_t ReadOnlyCounterValue(int stat_index, std::string_view name) {
   if (IsBuiltin(name, kNameThisY)) return own == nullptr ? 0 : own->Y;
   if (name == "BOARDID") return TheWorld.Info.CurrentBoard;
   if (name == "ARRAY") return Narrow(ScriptArrayValue(stat_index));
-  if (name == "TICKSPEED") return Narrow(SignedByte(TickSpeed) + 1);
-  if (IsBuiltin(name, kNameMouseX)) return ScriptMouseX;
-  if (IsBuiltin(name, kNameMouseY)) return ScriptMouseY;
+  if (name == "TICKSPEED") return Narrow(SignedByte(Play.TickSpeed) + 1);
+  if (IsBuiltin(name, kNameMouseX)) return ScriptRun.ScriptMouseX;
+  if (IsBuiltin(name, kNameMouseY)) return ScriptRun.ScriptMouseY;
   return 0;
 }
 
@@ -102,7 +101,7 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   // to them are ignored.
   if (IsBuiltin(name, kNameMouseX) || IsBuiltin(name, kNameMouseY)) {
     ref.Kind = ByteCounterKind::kPointer;
-    ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptMouseX : &ScriptMouseY;
+    ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptRun.ScriptMouseX : &ScriptRun.ScriptMouseY;
     return ref;
   }
   Stat* own = StatOrNull(stat_index);
@@ -114,13 +113,13 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   }
   if (name == "TICKSPEED") {
     ref.Kind = ByteCounterKind::kTickSpeed;
-    ref.Byte = &TickSpeed;
+    ref.Byte = &Play.TickSpeed;
     return ref;
   }
   if (own == nullptr) return ref;
   std::uint8_t* const object_bytes[3] = {&own->ObjCounter7, &own->ObjCounter8, &own->ObjCounter9};
   for (int k = 0; k < 3; ++k) {
-    if (ObjectCounterNames[7 + k] == name) {
+    if (IniNames.ObjectCounterNames[7 + k] == name) {
       ref.Kind = ByteCounterKind::kStorage;
       ref.Byte = object_bytes[k];  // the last of the three that matches wins
     }
@@ -141,17 +140,17 @@ std::int16_t* FindWordCounter(int stat_index, std::string_view name) {
   // The last match wins: a world counter named like a local counter hides it.
   std::int16_t* found = nullptr;
   for (int k = 1; k <= kLocalCounterCount; ++k) {
-    if (LocalCounterNames[k] == name) found = &TheWorld.Board.Info.LocalCounters[k];
+    if (IniNames.LocalCounterNames[k] == name) found = &TheWorld.Board.Info.LocalCounters[k];
   }
   if (Stat* own = StatOrNull(stat_index)) {
     std::int16_t* const object_words[6] = {&own->ObjCounter1, &own->ObjCounter2, &own->ObjCounter3,
                                            &own->ObjCounter4, &own->Leader,      &own->Follower};
     for (int k = 0; k < 6; ++k) {
-      if (ObjectCounterNames[1 + k] == name) found = object_words[k];
+      if (IniNames.ObjectCounterNames[1 + k] == name) found = object_words[k];
     }
   }
   for (int k = 1; k <= kWorldParamCount; ++k) {
-    if (WorldParamNames[k] == name) found = &info.WorldParams[k];
+    if (IniNames.WorldParamNames[k] == name) found = &info.WorldParams[k];
   }
   return found;
 }
@@ -161,19 +160,19 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
     if (value_nesting >= kMaxValueNesting) return NoValue;
     ++value_nesting;
     ScriptReadValue(stat_index, cursor);
-    const int a = CurrentValue;
+    const int a = ScriptRun.CurrentValue;
     ScriptReadValue(stat_index, cursor);
-    const int b = CurrentValue;
+    const int b = ScriptRun.CurrentValue;
     --value_nesting;
     if (a == NoValue || b == NoValue) return NoValue;
-    return Narrow(std::min(a, b) + ScriptHooks.random(std::abs(a - b) + 1));
+    return Narrow(std::min(a, b) + Random(std::abs(a - b) + 1));
   }
   if (name == "TRUE") return 1;
   if (name == "FALSE") return 0;
   if (name == "RUN") {
-    const ScriptWord saved = CurrentWord;
-    const std::int16_t result = ScriptHooks.run_function(stat_index, cursor);
-    CurrentWord = saved;
+    const ScriptWord saved = ScriptRun.CurrentWord;
+    const std::int16_t result = RunFunction(stat_index, cursor);
+    ScriptRun.CurrentWord = saved;
     return result;
   }
   if (IsReadOnlyCounter(name)) return ReadOnlyCounterValue(stat_index, name);
@@ -184,7 +183,7 @@ std::int16_t ValueOfName(int stat_index, std::int16_t& cursor, std::string_view 
 
 namespace {
 
-void SetTickDuration() { TickDuration = static_cast<std::uint8_t>(TickSpeed * 2); }
+void SetTickDuration() { Play.TickDuration = static_cast<std::uint8_t>(Play.TickSpeed * 2); }
 
 // Redraws and settings that follow a change of a counter by its name.
 void CounterSideEffects(std::string_view name) {
@@ -195,7 +194,7 @@ void CounterSideEffects(std::string_view name) {
 // The value that follows, or 1 when none does.
 int ValueOrOne(int stat_index, std::int16_t& cursor) {
   ScriptReadValue(stat_index, cursor);
-  return CurrentValue == NoValue ? 1 : CurrentValue;
+  return ScriptRun.CurrentValue == NoValue ? 1 : ScriptRun.CurrentValue;
 }
 
 void SetArray(Stat& own, int value) {
@@ -210,7 +209,7 @@ void SetCommand(int stat_index, std::int16_t& cursor, const std::string& name) {
   } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
     ref.Write(ValueOrOne(stat_index, cursor));
     if (ref.Kind == ByteCounterKind::kTickSpeed) {
-      TickSpeed = static_cast<std::uint8_t>(TickSpeed - 1);
+      Play.TickSpeed = static_cast<std::uint8_t>(Play.TickSpeed - 1);
       SetTickDuration();
     }
   } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
@@ -230,7 +229,7 @@ void ClearCommand(int stat_index, const std::string& name) {
     SetArray(*own, 0);
   } else if (ByteCounterRef ref = FindByteCounter(stat_index, name)) {
     ref.Write(0);
-    if (ref.Kind == ByteCounterKind::kTickSpeed) TickDuration = 0;
+    if (ref.Kind == ByteCounterKind::kTickSpeed) Play.TickDuration = 0;
   } else if (std::int16_t* word = FindWordCounter(stat_index, name)) {
     *word = 0;
     ScriptHooks.sidebar_refresh();
@@ -243,7 +242,7 @@ void ClearCommand(int stat_index, const std::string& name) {
 bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::string& name) {
   const std::int16_t before = cursor;
   ScriptReadValue(stat_index, cursor);
-  int amount = CurrentValue;
+  int amount = ScriptRun.CurrentValue;
   if (amount == NoValue) {
     cursor = before;  // the word is left for what follows
     amount = 1;
@@ -289,7 +288,7 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::str
 
 bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
   ScriptReadWord(stat_index, cursor);
-  const std::string name = CurrentWord.Str();
+  const std::string name = ScriptRun.CurrentWord.Str();
   switch (op) {
     case CounterOp::kSet:
       SetCommand(stat_index, cursor, name);
@@ -305,33 +304,23 @@ bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
   return true;
 }
 
-namespace {
-
 // The stat form of ColourFromName looks counters up through these.
-bool ColourReadOnly(std::string_view name, int stat_index, int& value) {
+bool ReadOnlyCounterNamed(std::string_view name, int stat_index, int& value) {
   if (!IsReadOnlyCounter(name)) return false;
   value = ReadOnlyCounterValue(stat_index, name);
   return true;
 }
-bool ColourByte(std::string_view name, int stat_index, int& value) {
+bool ByteCounterNamed(std::string_view name, int stat_index, int& value) {
   const ByteCounterRef ref = FindByteCounter(stat_index, name);
   if (!ref) return false;
   value = ref.Read();
   return true;
 }
-bool ColourWord(std::string_view name, int stat_index, int& value) {
+bool WordCounterNamed(std::string_view name, int stat_index, int& value) {
   const std::int16_t* word = FindWordCounter(stat_index, name);
   if (word == nullptr) return false;
   value = *word;
   return true;
-}
-
-[[maybe_unused]] const bool colour_counters_installed = (InstallColourCounters(), true);
-
-}  // namespace
-
-void InstallColourCounters() {
-  ColourCounters = ColourCounterProcs{ColourReadOnly, ColourByte, ColourWord};
 }
 
 }  // namespace yrk

@@ -9,10 +9,7 @@
 
 namespace yrk {
 
-// Pointer position as seen by scripts (MOUSEX, MOUSEY); the player's tick
-// copies the pointer cell here every turn.
-extern std::int8_t ScriptMouseX;
-extern std::int8_t ScriptMouseY;
+// ScriptMouseX and ScriptMouseY (MOUSEX, MOUSEY) live in ScriptRun (script/reader.h).
 
 // The value of a non-numeric value token (RANDOM a b, TRUE, FALSE, RUN name,
 // a counter, a colour name), or NoValue. May read further values at cursor.
@@ -39,8 +36,11 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name);
 // The word counter named, or nullptr.
 std::int16_t* FindWordCounter(int stat_index, std::string_view name);
 
-// Lets the stat form of ColourFromName look counters up (done at start-up).
-void InstallColourCounters();
+// The counter named, for the stat form of ColourFromName: true and its value
+// when name is a read-only, byte or word counter of the stat's context.
+bool ReadOnlyCounterNamed(std::string_view name, int stat_index, int& value);
+bool ByteCounterNamed(std::string_view name, int stat_index, int& value);
+bool WordCounterNamed(std::string_view name, int stat_index, int& value);
 
 enum class CounterOp { kSet, kClear, kGive, kTake };
 

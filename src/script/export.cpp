@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
 #include "world/board_vocabulary.h"
 #include "world/file_places.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -51,21 +51,21 @@ bool ExportTile(int x, int y, int dx, int dy) {
   const std::string text = ExportTileText(tile, glyph, dx, dy);
   // A faithful copy writes past the buffer's end once it is full; here a record
   // that does not fit whole (with the end marks) is refused.
-  if (text.empty() || ExportWritePos > ExportBuffer.size() ||
-      ExportBuffer.size() - ExportWritePos < text.size() + kExportEndMarks) {
+  if (text.empty() || WorkBuffers.ExportWritePos > WorkBuffers.ExportBuffer.size() ||
+      WorkBuffers.ExportBuffer.size() - WorkBuffers.ExportWritePos < text.size() + kExportEndMarks) {
     return false;
   }
-  for (char c : text) ExportBuffer[ExportWritePos++] = static_cast<std::uint8_t>(c);
-  ++ExportCount;
+  for (char c : text) WorkBuffers.ExportBuffer[WorkBuffers.ExportWritePos++] = static_cast<std::uint8_t>(c);
+  ++WorkBuffers.ExportCount;
   return true;
 }
 
 bool WriteExport(const std::string& file_path) {
-  const std::size_t end = std::min(ExportWritePos, ExportBuffer.size());
-  for (std::size_t i = 0; i < kExportEndMarks && end + i < ExportBuffer.size(); ++i) {
-    ExportBuffer[end + i] = kCarriageReturn;
+  const std::size_t end = std::min(WorkBuffers.ExportWritePos, WorkBuffers.ExportBuffer.size());
+  for (std::size_t i = 0; i < kExportEndMarks && end + i < WorkBuffers.ExportBuffer.size(); ++i) {
+    WorkBuffers.ExportBuffer[end + i] = kCarriageReturn;
   }
-  ExportWritePos = 0;
+  WorkBuffers.ExportWritePos = 0;
   if (file_path.empty()) return false;
   // Appending needs an existing file: a world writes OUTPUT.TXT only where
   // one has been put for it.
@@ -74,8 +74,8 @@ bool WriteExport(const std::string& file_path) {
   std::fseek(file, 0, SEEK_END);
   std::string line;
   int empty_run = 0;
-  for (std::size_t i = 0; i < ExportBuffer.size(); ++i) {
-    const char c = static_cast<char>(ExportBuffer[i]);
+  for (std::size_t i = 0; i < WorkBuffers.ExportBuffer.size(); ++i) {
+    const char c = static_cast<char>(WorkBuffers.ExportBuffer[i]);
     if (c != kCarriageReturn) {
       line.push_back(c);
       continue;
@@ -89,7 +89,7 @@ bool WriteExport(const std::string& file_path) {
     std::fwrite(line.data(), 1, line.size(), file);
     line.clear();
   }
-  ExportCount = 0;
+  WorkBuffers.ExportCount = 0;
   std::fclose(file);
   return true;
 }

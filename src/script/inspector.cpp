@@ -50,13 +50,14 @@ void AppendFieldBlock(TextWindow& window, const Stat& stat) {
   const std::int16_t words[4] = {stat.ObjCounter1, stat.ObjCounter2, stat.ObjCounter3,
                                  stat.ObjCounter4};
   for (int i = 1; i <= 4; ++i) {
-    TextWindowAppend(window, CounterLine(ObjectCounterNames[static_cast<std::size_t>(i)], words[i - 1]));
+    TextWindowAppend(window,
+                     CounterLine(IniNames.ObjectCounterNames[static_cast<std::size_t>(i)], words[i - 1]));
   }
-  TextWindowAppend(window, CounterLine(ObjectCounterNames[5], stat.Leader));
-  TextWindowAppend(window, CounterLine(ObjectCounterNames[6], stat.Follower));
+  TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[5], stat.Leader));
+  TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[6], stat.Follower));
   const std::uint8_t bytes[3] = {stat.ObjCounter7, stat.ObjCounter8, stat.ObjCounter9};
   for (int i = 7; i <= 9; ++i) {
-    TextWindowAppend(window, CounterLine(ObjectCounterNames[static_cast<std::size_t>(i)],
+    TextWindowAppend(window, CounterLine(IniNames.ObjectCounterNames[static_cast<std::size_t>(i)],
                                          static_cast<std::int8_t>(bytes[i - 7])));
   }
   TextWindowAppend(window, "$** Object Data: **");
@@ -70,7 +71,7 @@ void AppendScript(TextWindow& window, const Stat& stat, std::int16_t cursor,
     TextWindowAppend(window, "There is no object data.");
     return;
   }
-  const std::string_view script(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+  const std::string_view script(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
   std::size_t start = 0;
   for (std::size_t end = script.find('\r'); end != std::string_view::npos;
        end = script.find('\r', start)) {
@@ -110,7 +111,7 @@ void BuildBoardInspectorLines(TextWindow& window) {
   TextWindowAppend(window, "Player Color: " + Num(TheWorld.Info.PlayerColour));
   TextWindowAppend(window, std::string("Player Char: ") + static_cast<char>(TheWorld.Info.PlayerGlyph));
   for (int i = 1; i <= kLocalCounterCount; ++i) {
-    TextWindowAppend(window, CounterLine(LocalCounterNames[static_cast<std::size_t>(i)],
+    TextWindowAppend(window, CounterLine(IniNames.LocalCounterNames[static_cast<std::size_t>(i)],
                                          info.LocalCounters[static_cast<std::size_t>(i)]));
   }
   TextWindowAppend(window, "$** Board connections: **");

@@ -37,18 +37,18 @@ bool RunInstruction(InterpreterState& st, std::vector<std::string>& lines) {
   st.line_done = true;
   st.last_pos = cursor;
   ScriptReadChar(stat, cursor);
-  while (CurrentChar == ':') {
+  while (ScriptRun.CurrentChar == ':') {
     ScriptSkipLine(stat, cursor);
     ScriptReadChar(stat, cursor);
   }
-  switch (CurrentChar) {
+  switch (ScriptRun.CurrentChar) {
     case '\'':
     case '@':
       ScriptSkipLine(stat, cursor);
       break;
     case '/':
     case '?':
-      interp::RunMovement(st, CurrentChar == '/');
+      interp::RunMovement(st, ScriptRun.CurrentChar == '/');
       break;
     case '#':
       return interp::RunCommandChain(st);
@@ -59,7 +59,7 @@ bool RunInstruction(InterpreterState& st, std::vector<std::string>& lines) {
       st.finished = true;
       break;
     default: {
-      const char first = static_cast<char>(CurrentChar);
+      const char first = static_cast<char>(ScriptRun.CurrentChar);
       AppendLine(lines, first + ScriptReadText(stat, cursor));
       break;
     }
@@ -71,7 +71,7 @@ bool RunInstruction(InterpreterState& st, std::vector<std::string>& lines) {
 void ReadTitle(int stat, std::string& title) {
   std::int16_t at = 0;
   ScriptReadChar(stat, at);
-  if (CurrentChar == '@') {
+  if (ScriptRun.CurrentChar == '@') {
     title = ScriptReadText(stat, at);
     if (title.size() > kTitleLen) title.resize(kTitleLen);
   }
@@ -114,13 +114,13 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
     // SAVEDGAMES as the last word read (#QUICKLOAD SAVEDGAMES, or any
     // command ending on it) ends the call here: no text is shown, the cursor
     // is left as it stands and nothing is replaced.
-    if (CurrentWord == "SAVEDGAMES") {
+    if (ScriptRun.CurrentWord == "SAVEDGAMES") {
       --script_call_depth;
       return !st.replace;
     }
     // Through st.cursor: a #BOARD points it at the new board's stat.
     if (st.repeat) *st.cursor = st.last_pos;
-    if (CurrentChar == 0) *st.cursor = -1;
+    if (ScriptRun.CurrentChar == 0) *st.cursor = -1;
 
     // After a #BOARD the index may lie above the new board's stats: the
     // window then keeps its title, and a hyperlink reaches nobody.

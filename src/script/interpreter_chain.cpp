@@ -45,7 +45,7 @@ void Dispatch(InterpreterState& st, const std::string& word) {
   // Board and world changes (also a #DUPLICATE that made the player touch a
   // passage) are counted, so the callers can tell the live board went.
   if (word == "BOARD" || word == "QUICKLOAD" || TheWorld.Info.CurrentBoard != board_before) {
-    ++ScriptBoardSwitches;
+    ++ScriptRun.ScriptBoardSwitches;
   }
   if (word == "QUICKLOAD") {
     st.world_replaced = true;
@@ -73,12 +73,12 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
   std::int16_t dx = 0;
   std::int16_t dy = 0;
   if (!ParseDirection(st.stat_index, Cursor(st), dx, dy)) {
-    ScriptFault(st.stat_index, Cursor(st), "Bad direction " + CurrentWord.Str());
+    ScriptFault(st.stat_index, Cursor(st), "Bad direction " + ScriptRun.CurrentWord.Str());
     return;
   }
   // The text ended with the direction: the reader then leaves the cursor on
   // its last character.
-  const bool text_ended = CurrentChar == 0;
+  const bool text_ended = ScriptRun.CurrentChar == 0;
   if (dx != 0 || dy != 0) {
     const Stat& self = Self(st);
     const int x = self.X + dx;
@@ -95,7 +95,7 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
     st.repeat = false;
   }
   ScriptReadChar(st.stat_index, Cursor(st));
-  if (CurrentChar != '\r' && CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
+  if (ScriptRun.CurrentChar != '\r' && ScriptRun.CurrentChar != 0 && Cursor(st) > 0) --Cursor(st);
   // A faithful copy left the cursor there, so the next turn read the
   // direction's last letter as a text line and showed it ("E" after a final
   // "/E"). A step that is done at the end of the text leaves the cursor at
@@ -109,12 +109,12 @@ bool RunCommandChain(InterpreterState& st) {
   for (;;) {
     st.continue_chain = false;
     ScriptReadWord(st.stat_index, Cursor(st));
-    if (CurrentWord == "THEN") ScriptReadWord(st.stat_index, Cursor(st));
-    if (CurrentWord.Empty()) {
+    if (ScriptRun.CurrentWord == "THEN") ScriptReadWord(st.stat_index, Cursor(st));
+    if (ScriptRun.CurrentWord.Empty()) {
       // At the end of the text the reader leaves the cursor on the last
       // character, so starting the next instruction at once would read the
       // same "#" for ever: the script has ended instead.
-      if (CurrentChar == 0) st.finished = true;
+      if (ScriptRun.CurrentChar == 0) st.finished = true;
       return !st.finished;
     }
     if (InFunction(st)) {
@@ -122,8 +122,8 @@ bool RunCommandChain(InterpreterState& st) {
     } else {
       ++st.command_count;
     }
-    ++ScriptCommandWordsRun;
-    const std::string word = CurrentWord.Str();
+    ++ScriptRun.ScriptCommandWordsRun;
+    const std::string word = ScriptRun.CurrentWord.Str();
     Dispatch(st, word);
     // Also a world loaded by a function the command ran (#IF RUN name).
     if (world_loads != loads_before) st.world_replaced = true;

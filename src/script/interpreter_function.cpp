@@ -12,10 +12,6 @@
 
 namespace yrk {
 
-std::int16_t FunctionResult = -1;
-std::uint32_t ScriptBoardSwitches = 0;
-std::uint64_t ScriptCommandWordsRun = 0;
-
 namespace {
 
 constexpr std::uint8_t kConditionFailedBit = 0x80;
@@ -24,7 +20,7 @@ bool function_limit_reported = false;
 int function_depth = 0;
 
 // Another stat of the live board holding this text (-1 if none).
-int OtherHolder(int stat_index, const char* script) {
+int OtherHolder(int stat_index, const ScriptText& script) {
   if (script == nullptr) return -1;
   for (int i = 0; i <= TheWorld.Board.StatCount && i < kMaxStats; ++i) {
     if (i != stat_index && TheWorld.Board.Stats[static_cast<std::size_t>(i)].Script == script) {
@@ -35,7 +31,7 @@ int OtherHolder(int stat_index, const char* script) {
 }
 
 struct SavedScript {
-  char* script;
+  ScriptText script;
   std::int16_t pos;
   std::int16_t len;
   std::uint8_t failed_bit;
@@ -62,10 +58,6 @@ void PutBack(int stat_index, const SavedScript& saved) {
   }
 }
 
-std::int16_t FunctionHook(int stat_index, std::int16_t& cursor) {
-  return RunFunction(stat_index, cursor);
-}
-
 }  // namespace
 
 namespace interp {
@@ -78,9 +70,9 @@ bool CountFunctionCommand(InterpreterState& st) {
     ScriptFault(st.stat_index, *st.cursor, "Function runs too long");
   }
   // Ends as if by a bare #END.
-  FunctionResult = NoValue;
+  ScriptRun.FunctionResult = NoValue;
   *st.cursor = -1;
-  CurrentChar = 0;
+  ScriptRun.CurrentChar = 0;
   return false;
 }
 
@@ -95,22 +87,23 @@ void ResetFunctionBound() {
 
 std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   ScriptReadWord(stat_index, cursor);
-  const std::string name = CurrentWord.Str();
-  FunctionResult = -1;
+  if (ScriptRun.FunctionsOff) return 0;
+  const std::string name = ScriptRun.CurrentWord.Str();
+  ScriptRun.FunctionResult = -1;
   if (stat_index < 0 || stat_index > TheWorld.Board.StatCount || stat_index >= kMaxStats) {
-    return FunctionResult;
+    return ScriptRun.FunctionResult;
   }
   // Unbounded in a faithful copy: a function calling itself nests without end.
   if (function_depth >= kFunctionDepthLimit) {
-    FunctionResult = NoValue;
+    ScriptRun.FunctionResult = NoValue;
     ScriptFault(stat_index, cursor, "Functions nested too deeply");
-    return FunctionResult;
+    return ScriptRun.FunctionResult;
   }
   // A function run outside any script call starts its own bound.
   if (function_depth == 0 && !interp::InScriptCall()) interp::ResetFunctionBound();
   if (interp::FunctionLimitReached()) {
-    FunctionResult = NoValue;
-    return FunctionResult;
+    ScriptRun.FunctionResult = NoValue;
+    return ScriptRun.FunctionResult;
   }
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(stat_index)];
   const SavedScript saved{stat.Script, stat.ScriptPos, stat.ScriptLen,
@@ -118,12 +111,12 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
                           OtherHolder(stat_index, stat.Script) >= 0};
   stat.Script = nullptr;
   stat.ScriptLen = 0;
-  const std::uint32_t switches = ScriptBoardSwitches;
+  const std::uint32_t switches = ScriptRun.ScriptBoardSwitches;
   const std::int16_t board = TheWorld.Info.CurrentBoard;
   if (!LoadObjectScript(name, stat_index)) {
     PutBack(stat_index, saved);
     ScriptFault(stat_index, cursor, "File not found " + name + ".OBJ");
-    return FunctionResult;
+    return ScriptRun.FunctionResult;
   }
   ++function_depth;
   RunScript(stat_index, stat.ScriptPos, "%%Function");
@@ -131,19 +124,16 @@ std::int16_t RunFunction(int stat_index, std::int16_t& cursor) {
   // A faithful copy puts the caller's script back whatever happened; after a
   // board switch or world load that script belongs to a board no longer live,
   // so the stat of the new board is left as it is. A script nobody else
-  // held can never have been handed on, so it is released here; a shared
+  // held can never have been handed on, so it goes with `saved`; a shared
   // one went with the packed board.
-  if (ScriptBoardSwitches != switches || TheWorld.Info.CurrentBoard != board ||
+  if (ScriptRun.ScriptBoardSwitches != switches || TheWorld.Info.CurrentBoard != board ||
       stat_index > TheWorld.Board.StatCount) {
-    if (!saved.shared) delete[] saved.script;
-    return FunctionResult;
+    return ScriptRun.FunctionResult;
   }
   ReleaseScript(stat_index);
   PutBack(stat_index, saved);
   stat.ScriptFlags = static_cast<std::uint8_t>(saved.failed_bit | (stat.ScriptFlags & 0x7F));
-  return FunctionResult;
+  return ScriptRun.FunctionResult;
 }
-
-void InstallInterpreterScriptHooks() { ScriptHooks.run_function = FunctionHook; }
 
 }  // namespace yrk

@@ -29,9 +29,9 @@ bool NamedAs(int stat_index, std::string_view target) {
   if (stat == nullptr || stat->Script == nullptr || stat->ScriptLen <= 0) return false;
   std::int16_t cursor = 0;
   ScriptReadChar(stat_index, cursor);
-  if (CurrentChar != '@') return false;
+  if (ScriptRun.CurrentChar != '@') return false;
   ScriptReadWord(stat_index, cursor);
-  return CurrentWord == target;
+  return ScriptRun.CurrentWord == target;
 }
 
 std::string_view Cut(std::string_view s) { return s.substr(0, kLabelCapacity); }
@@ -50,17 +50,17 @@ int FindLabel(int stat_index, std::string_view text) {
   const bool caseless_first = len > 0 && !(upper[0] >= 'A' && upper[0] <= 'Z');
   for (int p = 0; p + len <= script_len; ++p) {
     if (caseless_first) {
-      const void* hit = std::memchr(stat->Script + p, upper[0],
-                                    static_cast<std::size_t>(script_len - len - p + 1));
+      const void* hit =
+          std::memchr(stat->Script.get() + p, upper[0], static_cast<std::size_t>(script_len - len - p + 1));
       if (hit == nullptr) return -1;
-      p = static_cast<int>(static_cast<const char*>(hit) - stat->Script);
+      p = static_cast<int>(static_cast<const char*>(hit) - stat->Script.get());
     }
     int i = 0;
     while (i < len && UpperCase(stat->Script[p + i]) == upper[static_cast<std::size_t>(i)]) ++i;
     if (i < len) continue;
     std::int16_t after = static_cast<std::int16_t>(p + len);
     ScriptReadChar(stat_index, after);
-    if (!ContinuesLabel(CurrentChar)) return p;
+    if (!ContinuesLabel(ScriptRun.CurrentChar)) return p;
   }
   return -1;
 }

@@ -21,7 +21,7 @@ int DecimalWord(std::string_view word) {
 
 bool ReadElement(int stat_index, std::int16_t& cursor, TileKind& kind) {
   ScriptReadWord(stat_index, cursor);
-  const int element = ElementNamed(CurrentWord.View());
+  const int element = ElementNamed(ScriptRun.CurrentWord.View());
   if (element < 0) return false;
   kind.Element = static_cast<ElementId>(element);
   return true;
@@ -46,14 +46,14 @@ bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind) {
   kind.ForeIsBlack = false;
   kind.BackIsBlack = false;
   ScriptReadWord(stat_index, cursor);
-  const int element = ElementNamed(CurrentWord.View());
+  const int element = ElementNamed(ScriptRun.CurrentWord.View());
   if (element >= 0) {
     kind.Element = static_cast<ElementId>(element);
     return true;
   }
-  int fg = ColourFromName(CurrentWord.View(), stat_index);
+  int fg = ColourFromName(ScriptRun.CurrentWord.View(), stat_index);
   if (fg == kNoColour) {
-    fg = DecimalWord(CurrentWord.View());
+    fg = DecimalWord(ScriptRun.CurrentWord.View());
     if (fg < 16 || fg > 255) return false;
   }
   // A counter may give any value; an attribute is one byte.
@@ -62,7 +62,7 @@ bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind) {
   kind.Colour = static_cast<std::uint8_t>(fg);
 
   ScriptReadWord(stat_index, cursor);
-  const int second = ElementNamed(CurrentWord.View());
+  const int second = ElementNamed(ScriptRun.CurrentWord.View());
   if (second >= 0) {
     kind.Element = static_cast<ElementId>(second);
     return true;
@@ -70,7 +70,7 @@ bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind) {
   // A complete attribute (16..255) has no background to combine: the third
   // word is still read as the element.
   if (fg < 16) {
-    const int bg = ColourFromName(CurrentWord.View(), stat_index);
+    const int bg = ColourFromName(ScriptRun.CurrentWord.View(), stat_index);
     if (bg == kNoColour || bg < 0 || bg > 15) return false;
     kind.BackIsBlack = bg == 0;
     kind.Colour = static_cast<std::uint8_t>(fg + 16 * bg);

@@ -6,13 +6,15 @@
 #include "elements/game_texts.h"
 #include "script/counters.h"
 #include "script/script_hooks.h"
+#include "sound/sound.h"
 #include "world/model.h"
+#include "world/random.h"
+#include "world/session.h"
+#include "world/step.h"
 
 namespace yrk {
 
-std::uint8_t CurrentChar = 0;
-ScriptWord CurrentWord;
-std::int16_t CurrentValue = NoValue;
+ScriptRunState ScriptRun;
 
 namespace {
 
@@ -62,18 +64,18 @@ struct WordBuffer {
 // at a time on every command.
 inline void ReadCharOf(const Stat* stat, std::int16_t& cursor) {
   if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
-    CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
+    ScriptRun.CurrentChar = static_cast<std::uint8_t>(stat->Script[cursor]);
     ++cursor;
   } else {
-    CurrentChar = 0;
+    ScriptRun.CurrentChar = 0;
   }
 }
 
 void SkipSpacesUpper(const Stat* stat, std::int16_t& cursor) {
   do {
     ReadCharOf(stat, cursor);
-  } while (CurrentChar == ' ');
-  CurrentChar = UpperCase(CurrentChar);
+  } while (ScriptRun.CurrentChar == ' ');
+  ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
 }
 
 void PushBack(std::int16_t& cursor) {
@@ -109,10 +111,10 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   SkipSpacesUpper(stat, cursor);
   // Words are read on every command: the loop keeps the script, the cursor
   // and the character in locals and classifies characters by a table.
-  const char* script = stat != nullptr ? stat->Script : nullptr;
+  const char* script = stat != nullptr ? stat->Script.get() : nullptr;
   const int length = script != nullptr ? stat->ScriptLen : 0;
   int at = cursor;
-  std::uint8_t c = CurrentChar;
+  std::uint8_t c = ScriptRun.CurrentChar;
   while (kWordChars[c]) {
     if (c == '^') {
       word.AppendNumber(ArrayPart(stat_index));
@@ -122,18 +124,18 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
     c = (at >= 0 && at < length) ? UpperCase(static_cast<std::uint8_t>(script[at++])) : 0;
   }
   cursor = static_cast<std::int16_t>(at);
-  CurrentChar = c;
-  CurrentWord = word.View();
+  ScriptRun.CurrentChar = c;
+  ScriptRun.CurrentWord = word.View();
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.
   PushBack(cursor);
 }
 
 std::string ScriptPeekWord(int stat_index, std::int16_t cursor) {
-  const ScriptWord saved = CurrentWord;
+  const ScriptWord saved = ScriptRun.CurrentWord;
   ScriptReadWord(stat_index, cursor);
-  std::string result = CurrentWord.Str();
-  CurrentWord = saved;
+  std::string result = ScriptRun.CurrentWord.Str();
+  ScriptRun.CurrentWord = saved;
   return result;
 }
 
@@ -141,7 +143,7 @@ void ScriptSkipLine(int stat_index, std::int16_t& cursor) {
   const Stat* stat = StatOrNull(stat_index);
   do {
     ReadCharOf(stat, cursor);
-  } while (CurrentChar != 0 && CurrentChar != '\r');
+  } while (ScriptRun.CurrentChar != 0 && ScriptRun.CurrentChar != '\r');
 }
 
 std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
@@ -149,11 +151,11 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
   const int array_value = ArrayPart(stat_index);
   for (;;) {
     ScriptReadChar(stat_index, cursor);
-    if (CurrentChar == 0 || CurrentChar == '\r') break;
-    if (CurrentChar == '^' && array_value != 0) {
+    if (ScriptRun.CurrentChar == 0 || ScriptRun.CurrentChar == '\r') break;
+    if (ScriptRun.CurrentChar == '^' && array_value != 0) {
       text += std::to_string(array_value);
     } else {
-      text.push_back(static_cast<char>(CurrentChar));
+      text.push_back(static_cast<char>(ScriptRun.CurrentChar));
     }
     if (text.size() > 255) text.resize(255);
   }
@@ -165,24 +167,24 @@ void ScriptReadValue(int stat_index, std::int16_t& cursor) {
   bool has_letter = false;
   const Stat* stat = StatOrNull(stat_index);
   SkipSpacesUpper(stat, cursor);
-  while (IsValueChar(CurrentChar)) {
-    if (CurrentChar == '^') {
+  while (IsValueChar(ScriptRun.CurrentChar)) {
+    if (ScriptRun.CurrentChar == '^') {
       token.AppendNumber(ArrayPart(stat_index));
     } else {
       // A letter cut off past 20 characters does not make the token a name.
-      if (token.size < ScriptWord::kCapacity && IsLetter(CurrentChar)) has_letter = true;
-      token.Append(static_cast<char>(CurrentChar));
+      if (token.size < ScriptWord::kCapacity && IsLetter(ScriptRun.CurrentChar)) has_letter = true;
+      token.Append(static_cast<char>(ScriptRun.CurrentChar));
     }
     ReadCharOf(stat, cursor);
-    CurrentChar = UpperCase(CurrentChar);
+    ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
   }
   PushBack(cursor);
   if (token.size == 0) {
-    CurrentValue = NoValue;
+    ScriptRun.CurrentValue = NoValue;
   } else if (!has_letter) {
-    CurrentValue = NumericToken(token.View());
+    ScriptRun.CurrentValue = NumericToken(token.View());
   } else {
-    CurrentValue = ValueOfName(stat_index, cursor, token.View());
+    ScriptRun.CurrentValue = ValueOfName(stat_index, cursor, token.View());
   }
 }
 
@@ -199,9 +201,9 @@ std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
 // Reads two values; false when either is missing.
 bool ReadTwoValues(int stat_index, std::int16_t& cursor, int& a, int& b) {
   ScriptReadValue(stat_index, cursor);
-  a = CurrentValue;
+  a = ScriptRun.CurrentValue;
   ScriptReadValue(stat_index, cursor);
-  b = CurrentValue;
+  b = ScriptRun.CurrentValue;
   return a != NoValue && b != NoValue;
 }
 
@@ -226,7 +228,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
   const Stat& own = OwnStat(stat_index);
   const int x = own.X;
   const int y = own.Y;
-  const std::string word = CurrentWord.Str();
+  const std::string word = ScriptRun.CurrentWord.Str();
   for (const UnitWord& unit : kUnitWords) {
     if (word == unit.short_name || word == unit.long_name) {
       dx = unit.dx;
@@ -253,12 +255,12 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     } else {
       dx = Narrow(a);
       dy = Narrow(b);
-      ScriptHooks.step_toward(x, y, dx, dy);
+      StepToward(x, y, dx, dy);
     }
     return true;
   }
   if (word == "SEEK") {
-    ScriptHooks.seek_step(x, y, dx, dy);
+    SeekStep(x, y, dx, dy);
     return true;
   }
   if (word == "FLOW") {
@@ -267,15 +269,15 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     return true;
   }
   if (word == "RND") {
-    ScriptHooks.random_step(dx, dy);
+    RandomStep(dx, dy);
     return true;
   }
   if (word == "RNDNS") {
-    dy = ScriptHooks.random(2) == 0 ? -1 : 1;
+    dy = Random(2) == 0 ? -1 : 1;
     return true;
   }
   if (word == "RNDNE") {
-    if (ScriptHooks.random(2) == 0) {
+    if (Random(2) == 0) {
       dy = -1;
     } else {
       dx = 1;
@@ -287,7 +289,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     std::int16_t ndy = 0;
     const bool ok = NestedDirection(stat_index, cursor, ndx, ndy);
     bool clockwise = word == "CW";
-    if (word == "RNDP") clockwise = ScriptHooks.random(2) == 0;
+    if (word == "RNDP") clockwise = Random(2) == 0;
     if (word == "OPP") {
       dx = Narrow(-ndx);
       dy = Narrow(-ndy);
@@ -337,7 +339,7 @@ bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
 bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
   ScriptReadWord(stat_index, cursor);
   if (ParseDirection(stat_index, cursor, dx, dy)) return true;
-  ScriptFault(stat_index, cursor, "Bad direction " + CurrentWord.Str());
+  ScriptFault(stat_index, cursor, "Bad direction " + ScriptRun.CurrentWord.Str());
   dx = 0;
   dy = 0;
   return false;
@@ -370,7 +372,7 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
     }
     dx = Narrow(a);
     dy = Narrow(b);
-    ScriptHooks.step_toward(target_x, target_y, dx, dy);
+    StepToward(target_x, target_y, dx, dy);
     return;
   }
   // A failed AT x y gives (0, 0) like every failed direction; a faithful
@@ -384,14 +386,14 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
 void ScriptFault(int stat_index, std::int16_t cursor, std::string_view message) {
   const std::string prefix(GameText(GameTextId::ErrorMsg));
   Stat* stat = StatOrNull(stat_index);
-  if (ScriptHooks.debug_flag_cached()) {
-    ScriptHooks.play_notation(5, GameText(GameTextId::ErrorSnd));
+  if (Session.DebugFlagCache) {
+    SoundPlayPattern(5, NotationToPattern(GameText(GameTextId::ErrorSnd)));
     ScriptHooks.open_inspector(stat_index, cursor, prefix + std::string(message));
   } else {
     // An empty prefix makes every fault silent and harmless: the script goes on.
     if (prefix.empty()) return;
     ScriptHooks.flash_message(200, prefix + std::string(message));
-    ScriptHooks.play_notation(5, GameText(GameTextId::ErrorSnd));
+    SoundPlayPattern(5, NotationToPattern(GameText(GameTextId::ErrorSnd)));
   }
   if (stat != nullptr) stat->ScriptPos = -1;
 }

@@ -16,9 +16,31 @@ using ScriptWord = PString<20>;
 // The marker of a missing or unreadable value; reading -128 also yields it.
 constexpr std::int16_t NoValue = -128;
 
-extern std::uint8_t CurrentChar;   // last character read; 0 at the end of the text
-extern ScriptWord CurrentWord;     // last word read, upper-cased
-extern std::int16_t CurrentValue;  // last value read, or NoValue
+// What the script layer keeps between calls, owned by it: the reader's last
+// results (overwritten by every read), the pointer cell scripts see, the
+// result of the last function and the counters of board switches and
+// command words.
+struct ScriptRunState {
+  std::uint8_t CurrentChar = 0;         // last character read; 0 at the end of the text
+  ScriptWord CurrentWord;               // last word read, upper-cased
+  std::int16_t CurrentValue = NoValue;  // last value read, or NoValue
+  // Pointer position as seen by scripts (MOUSEX, MOUSEY); the player's tick
+  // copies the pointer cell here every turn.
+  std::int8_t ScriptMouseX = 0;
+  std::int8_t ScriptMouseY = 0;
+  std::int16_t FunctionResult = -1;  // set by #END, returned by RunFunction
+  // Counts every board switch or world load made by a script command; a
+  // caller compares it before and after running a script to learn whether
+  // the live board was replaced meanwhile.
+  std::uint32_t ScriptBoardSwitches = 0;
+  std::uint64_t ScriptCommandWordsRun = 0;  // command words run by every script call (measurements)
+  // Set by a tool that only reads scripts (the world checker): RUN reads the
+  // function's name and gives 0; no file is loaded and nothing runs.
+  bool FunctionsOff = false;
+
+  void Reset() { *this = ScriptRunState{}; }
+};
+extern ScriptRunState ScriptRun;
 
 // The ARRAY value of a stat (bits 0..6 of ScriptFlags); 0 for an index
 // outside the stat table.

@@ -10,34 +10,18 @@ namespace yrk {
 namespace {
 
 void NoFlash(int, std::string_view) {}
-void PlayNotation(int priority, std::string_view notation) {
-  SoundPlayPattern(static_cast<std::int16_t>(priority), NotationToPattern(notation));
-}
-bool NoDebugFlag() { return false; }
 void Nothing() {}
-
-std::int16_t FunctionDefault(int stat_index, std::int16_t& cursor) {
-  ScriptReadWord(stat_index, cursor);
-  return -1;
-}
 
 // The engine's operations where linking them costs nothing more (the object
 // inspector among them, for faults in debug mode and the INSPECT touch), small
 // defaults elsewhere; the frame installs the message line, sidebar and redraw,
-// the OBJECT element's installer the functions.
+//.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
-    .play_notation = PlayNotation,
     .open_inspector = ObjectInspector,
-    .debug_flag_cached = NoDebugFlag,
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
     .apply_key_speed = Nothing,
-    .run_function = FunctionDefault,
-    .random = Random,
-    .random_step = RandomStep,
-    .seek_step = SeekStep,
-    .step_toward = StepToward,
     .path_step = PathStep,
 };
 

@@ -1,12 +1,11 @@
 #pragma once
-// What the script layer asks of the rest of the engine, as one table of
-// procedures: the message line, the sidebar, redraws, sound, the inspector,
-// the debug flag, functions, random draws and step choice. Sound, random
-// draws and step choice start as the engine's operations; every other entry
-// starts as a default that does nothing, and the owner of the operation
-// installs it here at start-up (so the script layer never forces
-// the sidebar, drawing or interpreter into a program that does not use
-// them). Tests replace entries to watch what the script layer does.
+// What the script layer still reaches through a table rather than by a
+// direct call: the message line and sidebar figures (the sidebar's entries,
+// owned by world/sidebar, installed at start-up), the inspector, the full
+// redraw, the key speed and route finding. None of them breaks an include
+// cycle (script/ already includes world/); they remain as the seams the
+// script tests watch, and each starts as the default below until its owner
+// installs it.
 #include <cstdint>
 #include <string_view>
 
@@ -15,29 +14,15 @@ namespace yrk {
 struct ScriptHookTable {
   // FlashMessage (duration, text). Default: nothing.
   void (*flash_message)(int duration, std::string_view text);
-  // Plays a text in the music notation at a priority
-  // (SoundPlayPattern (priority, NotationToPattern (text))).
-  void (*play_notation)(int priority, std::string_view notation);
   // Opens the object inspector for a stat at a cursor with a message (ObjectInspector).
   void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
-  // The frame's debug-flag cache. Default: false.
-  bool (*debug_flag_cached)();
   // SidebarRefresh. Default: nothing.
   void (*sidebar_refresh)();
   // DrawAllTiles. Default: nothing.
   void (*draw_all_tiles)();
   // ApplyKeySpeed. Default: nothing.
   void (*apply_key_speed)();
-  // RunFunction: reads the function name at cursor, runs it, gives its result.
-  // Default: reads the name and gives -1, as a function without #END.
-  std::int16_t (*run_function)(int stat_index, std::int16_t& cursor);
-  // Random (n): uniform 0..n-1.
-  int (*random)(int n);
-  // RandomStep, SeekStep, StepToward, PathStep. For the last two (dx, dy)
-  // holds the target cell on entry.
-  void (*random_step)(std::int16_t& dx, std::int16_t& dy);
-  void (*seek_step)(int x, int y, std::int16_t& dx, std::int16_t& dy);
-  void (*step_toward)(int x, int y, std::int16_t& dx, std::int16_t& dy);
+  // PathStep: (dx, dy) holds the target cell on entry.
   void (*path_step)(int x, int y, std::int16_t& dx, std::int16_t& dy);
 };
 

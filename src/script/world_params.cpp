@@ -3,19 +3,12 @@
 #include <cctype>
 
 #include "input/input.h"
+#include "script/counters.h"
 #include "world/companion_files.h"
 
 namespace yrk {
 
-std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames{};
-std::array<ParamName, kBuiltinNameCount + 1> BuiltinKeys{};
-std::array<ParamName, kWorldParamCount + 1> WorldParamNames{};
-std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames{};
-std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames{};
-ParamName InputTerminal{"_nil"};
-std::array<InputBinding, kMaxInputBindings + 1> InputBindings{};
-int InputBindingCount = 0;
-ColourCounterProcs ColourCounters{};
+WorldParamNameSet IniNames;
 
 namespace {
 
@@ -69,13 +62,13 @@ int next_world_name = 1;
 
 // Sets a built-in name and its reduced form together.
 void SetBuiltinName(int n, std::string_view value) {
-  BuiltinNames[n].Assign(value);
+  IniNames.BuiltinNames[n].Assign(value);
   std::string key;
-  for (char c : BuiltinNames[n].View()) {
+  for (char c : IniNames.BuiltinNames[n].View()) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key += c;
   }
-  BuiltinKeys[n].Assign(key);
+  IniNames.BuiltinKeys[n].Assign(key);
 }
 
 // Stores a normalised name; a value that normalises to nothing is ignored so
@@ -89,22 +82,22 @@ void ApplyIniKey(int n, std::string_view value) {
   if (n == kKeyEnter || (n >= kKeyFirstCounter && n <= kKeyLastCounter)) {
     SetBuiltinName(n, value);
   } else if (n == kKeyTerminal) {
-    if (!value.empty()) SetNormalisedName(InputTerminal, value);
+    if (!value.empty()) SetNormalisedName(IniNames.InputTerminal, value);
   } else if (n >= kKeyFirstInput && n <= kKeyLastInput) {
     int binding = (n - kKeyFirstInput) / 3 + 1;
     int part = (n - kKeyFirstInput) % 3;
-    InputBinding& b = InputBindings[binding];
+    InputBinding& b = IniNames.InputBindings[binding];
     ParamName& text = part == 0 ? b.KeyBind : (part == 1 ? b.Label : b.SidebarRow);
     text.Assign(value);
-    if (binding > InputBindingCount) InputBindingCount = binding;
+    if (binding > IniNames.InputBindingCount) IniNames.InputBindingCount = binding;
   } else if (n >= kKeyFirstBoardFlag && n < kKeyFirstObjFlag) {
-    if (!value.empty()) SetNormalisedName(LocalCounterNames[n - kKeyFirstBoardFlag + 1], value);
+    if (!value.empty()) SetNormalisedName(IniNames.LocalCounterNames[n - kKeyFirstBoardFlag + 1], value);
   } else if (n >= kKeyFirstObjFlag && n < kKeyWorldFlag) {
-    if (!value.empty()) SetNormalisedName(ObjectCounterNames[n - kKeyFirstObjFlag + 1], value);
+    if (!value.empty()) SetNormalisedName(IniNames.ObjectCounterNames[n - kKeyFirstObjFlag + 1], value);
   } else if (n == kKeyWorldFlag || n == kKeyWorldCounter) {
     // Only 64 world counters exist: further names are ignored.
     if (value.empty() || KeyNameLetters(value).empty() || next_world_name > kWorldParamCount) return;
-    SetNormalisedName(WorldParamNames[next_world_name], value);
+    SetNormalisedName(IniNames.WorldParamNames[next_world_name], value);
     ++next_world_name;
   }
 }
@@ -159,19 +152,19 @@ std::string_view IniKeyName(int n) {
 }
 
 void ResetWorldParameters() {
-  InputTerminal.Assign("_nil");
-  InputBindingCount = 0;
+  IniNames.InputTerminal.Assign("_nil");
+  IniNames.InputBindingCount = 0;
   next_world_name = 1;
   const std::string unset(1, kUnsetBinding);
   for (int i = 1; i <= kBuiltinNameCount; ++i) SetBuiltinName(i, kBuiltinDefaults[i]);
   for (int n = 1; n <= kMaxInputBindings; ++n) {
-    InputBindings[n].KeyBind.Assign(unset);
-    InputBindings[n].Label.Assign(unset);
-    InputBindings[n].SidebarRow.Assign(unset);
+    IniNames.InputBindings[n].KeyBind.Assign(unset);
+    IniNames.InputBindings[n].Label.Assign(unset);
+    IniNames.InputBindings[n].SidebarRow.Assign(unset);
   }
-  for (int i = 1; i <= kWorldParamCount; ++i) WorldParamNames[i].Assign(Numbered("FLAG", i));
-  for (int i = 1; i <= kLocalCounterCount; ++i) LocalCounterNames[i].Assign(Numbered("LOCAL", i));
-  for (int i = 1; i <= kObjectCounterCount; ++i) ObjectCounterNames[i].Assign(Numbered("OBJ", i));
+  for (int i = 1; i <= kWorldParamCount; ++i) IniNames.WorldParamNames[i].Assign(Numbered("FLAG", i));
+  for (int i = 1; i <= kLocalCounterCount; ++i) IniNames.LocalCounterNames[i].Assign(Numbered("LOCAL", i));
+  for (int i = 1; i <= kObjectCounterCount; ++i) IniNames.ObjectCounterNames[i].Assign(Numbered("OBJ", i));
 }
 
 void LoadWorldParametersFromText(std::string_view text) {
@@ -195,15 +188,9 @@ int ColourFromName(std::string_view word, int stat) {
   int result = ColourFromName(word);
   if (stat < 0) return result;
   int value = 0;
-  if (ColourCounters.read_only != nullptr && ColourCounters.read_only(word, stat, value)) return value;
-  if (ColourCounters.byte_counter != nullptr && ColourCounters.byte_counter(word, stat, value) && value >= 0 &&
-      value <= 127) {
-    return value;
-  }
-  if (ColourCounters.word_counter != nullptr && ColourCounters.word_counter(word, stat, value) && value >= 0 &&
-      value <= 255) {
-    return value;
-  }
+  if (ReadOnlyCounterNamed(word, stat, value)) return value;
+  if (ByteCounterNamed(word, stat, value) && value >= 0 && value <= 127) return value;
+  if (WordCounterNamed(word, stat, value) && value >= 0 && value <= 255) return value;
   return result;
 }
 

@@ -34,20 +34,24 @@ struct InputBinding {
   ParamName SidebarRow;  // sidebar row as decimal text
 };
 
-// All arrays are used from index 1; index 0 is unused.
+// The names the parameter file gives, owned by this module and rebuilt by
+// every load. All arrays are used from index 1; index 0 is unused.
 // BuiltinNames hold the file's text unchanged: compare through letters-only
 // upper-casing. The other names are stored already normalised.
-extern std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames;
-// BuiltinNames reduced to their letters (upper-cased) and digits, the form
-// scripts name them by; the loaders keep it in step with BuiltinNames so that
-// a counter lookup compares names without reducing them every time.
-extern std::array<ParamName, kBuiltinNameCount + 1> BuiltinKeys;
-extern std::array<ParamName, kWorldParamCount + 1> WorldParamNames;
-extern std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames;
-extern std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames;
-extern ParamName InputTerminal;  // "_nil": no terminal object
-extern std::array<InputBinding, kMaxInputBindings + 1> InputBindings;
-extern int InputBindingCount;  // highest n of any INPUT.n key read
+struct WorldParamNameSet {
+  std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames{};
+  // BuiltinNames reduced to their letters (upper-cased) and digits, the form
+  // scripts name them by; the loaders keep it in step with BuiltinNames so
+  // that a counter lookup compares names without reducing them every time.
+  std::array<ParamName, kBuiltinNameCount + 1> BuiltinKeys{};
+  std::array<ParamName, kWorldParamCount + 1> WorldParamNames{};
+  std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames{};
+  std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames{};
+  ParamName InputTerminal{"_nil"};  // "_nil": no terminal object
+  std::array<InputBinding, kMaxInputBindings + 1> InputBindings{};
+  int InputBindingCount = 0;  // highest n of any INPUT.n key read
+};
+extern WorldParamNameSet IniNames;
 
 // The key text of number 1..62 ("OOP.MSG.ENTER" ..); "_nil" otherwise.
 std::string_view IniKeyName(int n);
@@ -65,16 +69,6 @@ constexpr int kNoColour = -128;
 // Plain form: BLACK..WHITE (GRAY/GREY, DKGRAY/DKGREY) and "0".."15"; the
 // word is compared exactly (upper case).
 int ColourFromName(std::string_view word);
-
-// Counter lookups of a stat's context used by the stat form. Each returns
-// true and sets value when name is such a counter. Installed by the counters
-// module; unset entries find nothing.
-struct ColourCounterProcs {
-  bool (*read_only)(std::string_view name, int stat, int& value) = nullptr;
-  bool (*byte_counter)(std::string_view name, int stat, int& value) = nullptr;
-  bool (*word_counter)(std::string_view name, int stat, int& value) = nullptr;
-};
-extern ColourCounterProcs ColourCounters;
 
 // Stat form: the plain form, then a counter of the stat's context replaces
 // the result, tried in this order: a read-only counter (any value), a byte

@@ -52,6 +52,10 @@ void SoundShutdown();
 SoundPattern NotationToPattern(std::string_view notation);
 void SoundPlayPattern(std::int16_t priority, std::string_view pattern);
 void SoundSilence();
+// Stops the queue and puts its switches back to the start (sound on, not
+// locked, no echo) without a speaker call; the clock fields are left to
+// SoundStartup.
+void ResetSoundQueue();
 // True when at least duration hundredths of a second passed since mark (then
 // mark becomes now); a negative duration is always true.
 bool TimeElapsed(std::int16_t& mark, std::int8_t duration);

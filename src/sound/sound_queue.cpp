@@ -94,6 +94,15 @@ void SoundPlayPattern(std::int16_t priority, std::string_view pattern) {
   q.PatternPlaying = true;
 }
 
+void ResetSoundQueue() {
+  std::lock_guard lock(QueueMutex());
+  StopPlayingLocked();
+  SoundQueue.SoundOn = true;
+  SoundQueue.SoundLocked = false;
+  SoundQueue.SoundEchoText.clear();
+  SoundQueue.SoundEchoTimer = 0;
+}
+
 void SoundSilence() {
   {
     std::lock_guard lock(QueueMutex());

@@ -22,12 +22,12 @@ bool IsLink(const TextWindow& window, int i) {
 }
 
 bool Accepting() {
-  return Controls.ShiftFire || Controls.KeyCode == kKeyEnter || Controls.KeyCode == ' ';
+  return Controls.Input.ShiftFire || Controls.Input.KeyCode == kKeyEnter || Controls.Input.KeyCode == ' ';
 }
 
 void ClearThisPoll() {
-  Controls.KeyCode = 0;
-  Controls.ShiftFire = false;
+  Controls.Input.KeyCode = 0;
+  Controls.Input.ShiftFire = false;
 }
 
 int FindLabel(const TextWindow& window, std::string_view target) {
@@ -87,17 +87,17 @@ void TextWindowSelect(TextWindow& window, int flags) {
   for (;;) {
     PollControls();
     pass.new_pos = window.LinePos;
-    if (Controls.MoveDY != 0) {
-      pass.new_pos = window.LinePos + Controls.MoveDY;
+    if (Controls.Input.MoveDY != 0) {
+      pass.new_pos = window.LinePos + Controls.Input.MoveDY;
     } else if (Accepting()) {
       Controls.FireLatch = true;
       if ((flags & kTextWindowNoLinks) == 0 && IsLink(window, window.LinePos)) {
         FollowLink(window, flags, pass);
         if (pass.window_emptied) break;
       }
-    } else if (Controls.KeyCode == kKeyPageUp) {
+    } else if (Controls.Input.KeyCode == kKeyPageUp) {
       pass.new_pos = window.LinePos - kPageLines;
-    } else if (Controls.KeyCode == kKeyPageDown) {
+    } else if (Controls.Input.KeyCode == kKeyPageDown) {
       pass.new_pos = window.LinePos + kPageLines;
     }
     // The bound was lineCount, which made an empty window's line 0; it stays 1.
@@ -109,15 +109,15 @@ void TextWindowSelect(TextWindow& window, int flags) {
     }
     if (Controls.JoystickStepped) DelayMs(kJoystickStepMs);
     // A close request (window closed, end of a key script) ends the loop as Esc.
-    if (platform.CloseRequested()) Controls.KeyCode = kKeyEscape;
-    if (Controls.KeyCode == kKeyEscape || Accepting()) break;
+    if (platform.CloseRequested()) Controls.Input.KeyCode = kKeyEscape;
+    if (Controls.Input.KeyCode == kKeyEscape || Accepting()) break;
     // The loop used to poll without pause; an idle pass now sleeps.
-    if (Controls.KeyCode == 0 && Controls.MoveDY == 0 && !Controls.JoystickStepped) {
+    if (Controls.Input.KeyCode == 0 && Controls.Input.MoveDY == 0 && !Controls.JoystickStepped) {
       WaitBetweenPolls();
     }
   }
-  if (Controls.KeyCode == kKeyEscape) {
-    Controls.KeyCode = 0;
+  if (Controls.Input.KeyCode == kKeyEscape) {
+    Controls.Input.KeyCode = 0;
     TextWindowRejected = true;
   }
 }

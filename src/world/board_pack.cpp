@@ -126,13 +126,13 @@ int DecodeStats(Cursor& in, Board& board, int last, bool& sound) {
       stat.ScriptLen = 0;
       return i;
     }
-    stat.Script = new (std::nothrow) char[static_cast<std::size_t>(stat.ScriptLen)];
+    stat.Script =
+        ScriptText::Copy(reinterpret_cast<const char*>(text), static_cast<std::size_t>(stat.ScriptLen));
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);
       stat.ScriptLen = 0;
       return i;
     }
-    std::memcpy(stat.Script, text, static_cast<std::size_t>(stat.ScriptLen));
   }
   return last;
 }
@@ -171,15 +171,9 @@ bool ClampStatPositions(Board& board) {
   return sound;
 }
 
-// Releases each distinct block once and clears every script pointer.
+// Lets go of every script text of stats 0..last; a text shared by bound
+// objects goes with its last holder.
 void ReleaseDistinctScripts(Board& board, int last) {
-  for (int i = 0; i <= last; ++i) {
-    char* script = board.Stats[i].Script;
-    if (script == nullptr) continue;
-    bool seen = false;
-    for (int j = 0; j < i && !seen; ++j) seen = board.Stats[j].Script == script;
-    if (!seen) delete[] script;
-  }
   for (int i = 0; i <= last; ++i) board.Stats[i].Script = nullptr;
 }
 
@@ -241,11 +235,10 @@ void PackBoard() {
     pos += kStoredStatSize;
     if (stat.ScriptLen <= 0) continue;
     const auto len = static_cast<std::size_t>(stat.ScriptLen);
-    if (stat.Script != nullptr) {
-      std::memcpy(IoBuffer + pos, stat.Script, len);
-    } else {
-      std::memset(IoBuffer + pos, 0, len);
-    }
+    // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
+    const std::size_t held = std::min(len, stat.Script.size());
+    if (held > 0) std::memcpy(IoBuffer + pos, stat.Script.get(), held);
+    std::memset(IoBuffer + pos + held, 0, len - held);
     pos += len;
   }
   // Released only after all are written: a block also held by stat 0 (never a

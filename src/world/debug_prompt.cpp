@@ -9,7 +9,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/object.h"
-#include "frame/frame_state.h"
 #include "script/flags.h"
 #include "script/inspector.h"
 #include "script/world_params.h"
@@ -22,6 +21,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {
@@ -64,23 +64,24 @@ void Keys() {
   }
 }
 void NoDamage() { WorldSettings[kOuchDamage] = 0; }
-void Inspect() { ObjectInspectArmed = true; }
+void Inspect() { Elements.ObjectInspectArmed = true; }
 void Stats() { BoardInspector(); }
 void Free() { TheWorld.Board.Stats[0].P2 = 0; }
 void NoZap() { TheWorld.Board.Info.ReenterWhenZapped = 0; }
 void ToggleNoClip() {
-  NoClip = !NoClip;
-  GamePaused = true;
+  Play.NoClip = !Play.NoClip;
+  Play.GamePaused = true;
 }
 
 // The route map on the board cells, in the player's table colour, until the
 // cells are next drawn.
 void Path() {
-  if (PlayerPathMap.size() < kPlayerPathMapSize) return;
+  if (WorkBuffers.PlayerPathMap.size() < kPlayerPathMapSize) return;
   const std::uint8_t colour = ElementDefs[PLAYER].colour;
   for (int y = 1; y <= kBoardHeight; ++y) {
     for (int x = 1; x <= kBoardWidth; ++x) {
-      const std::uint8_t v = PlayerPathMap[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
+      const std::uint8_t v =
+          WorkBuffers.PlayerPathMap[static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1))];
       if (v == 0) continue;
       ScreenWrite(static_cast<std::uint8_t>(x - 1), static_cast<std::uint8_t>(y - 1), colour,
                   std::string(1, static_cast<char>(v)));
@@ -89,8 +90,8 @@ void Path() {
 }
 
 void Speed() {
-  SidebarSlider(true, 64, 4, "Game speed:;FS", TickSpeed);
-  TickDuration = static_cast<std::uint8_t>(TickSpeed * 2);
+  SidebarSlider(true, 64, 4, "Game speed:;FS", Play.TickSpeed);
+  Play.TickDuration = static_cast<std::uint8_t>(Play.TickSpeed * 2);
   SidebarBlankRow(6);
 }
 
@@ -165,7 +166,7 @@ void AppendFlagsListing(std::vector<std::string>& lines) {
   for (int k = 1; k <= 7; ++k) {
     const int count = TheWorld.Info.Keys[static_cast<std::size_t>(k)];
     if (count <= 0) continue;
-    std::string line = BuiltinNames[static_cast<std::size_t>(kNameBlueKey + k - 1)].Str();
+    std::string line = IniNames.BuiltinNames[static_cast<std::size_t>(kNameBlueKey + k - 1)].Str();
     if (count >= 2) line += ": " + std::to_string(count);
     lines.push_back(std::move(line));
   }
@@ -173,7 +174,7 @@ void AppendFlagsListing(std::vector<std::string>& lines) {
   for (int i = 1; i <= kWorldParamCount; ++i) {
     const int value = TheWorld.Info.WorldParams[static_cast<std::size_t>(i)];
     if (value == 0) continue;
-    std::string line = WorldParamNames[static_cast<std::size_t>(i)].Str();
+    std::string line = IniNames.WorldParamNames[static_cast<std::size_t>(i)].Str();
     if (value != 1) line += ": " + std::to_string(value);
     lines.push_back(std::move(line));
   }
@@ -194,7 +195,7 @@ void RunDebugCommand(std::string_view typed) {
   } else if (!command.empty()) {
     SetFlag(command);
   }
-  DebugFlagCache = FindFlag("DEBUG") >= 0;
+  Session.DebugFlagCache = FindFlag("DEBUG") >= 0;
 
   for (const DebugCommand& c : kCommands) {
     if (c.name == command) {

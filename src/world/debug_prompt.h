@@ -8,7 +8,7 @@
 
 namespace yrk {
 
-// Asks for a command on sidebar row 5 and runs it; updates DebugFlagCache.
+// Asks for a command on sidebar row 5 and runs it; updates Session.DebugFlagCache.
 void DebugPrompt();
 
 // Everything DebugPrompt does with a command once it is typed (tests call

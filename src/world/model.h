@@ -8,6 +8,7 @@
 
 #include "store/store.h"
 #include "world/pstring.h"
+#include "world/script_text.h"
 
 namespace yrk {
 
@@ -19,6 +20,27 @@ constexpr int kMaxBoardLen = 65500;
 constexpr int kBoardTickWrap = 420;  // a board tick in play runs 1..420
 
 using ElementId = std::uint8_t;
+
+// The 54 elements, by the names the element table gives them.
+enum ElementIdName : ElementId {
+  EMPTY = 0, EDGE = 1, DARKNESS = 2, MONITOR = 3, PLAYER = 4, AMMO = 5, TORCH = 6,
+  GEM = 7, KEY = 8, DOOR = 9, SCROLL = 10, PASSAGE = 11, DUPLICATOR = 12, BOMB = 13,
+  ENERGIZER = 14, STAR = 15, CLOCKWISE = 16, COUNTER = 17, BULLET = 18, WATER = 19,
+  FOREST = 20, SOLID = 21, NORMAL = 22, BREAKABLE = 23, BOULDER = 24, SLIDERNS = 25,
+  SLIDEREW = 26, FAKE = 27, INVISIBLE = 28, BLINKWALL = 29, TRANSPORTER = 30, LINE = 31,
+  RICOCHET = 32, BLINKEW = 33, BEAR = 34, RUFFIAN = 35, OBJECT = 36, SLIME = 37,
+  SHARK = 38, SPINNINGGUN = 39, PUSHER = 40, LION = 41, TIGER = 42, BLINKNS = 43,
+  HEAD = 44, SEGMENT = 45, CUSTOMTEXT = 46, BLUETEXT = 47, GREENTEXT = 48,
+  CYANTEXT = 49, REDTEXT = 50, PURPLETEXT = 51, YELLOWTEXT = 52, WHITETEXT = 53,
+};
+
+constexpr int kElementCount = 54;
+constexpr ElementId kFirstTextElement = CUSTOMTEXT;  // 46..53: colour byte is the character
+constexpr ElementId kLastTextElement = WHITETEXT;
+
+constexpr bool IsTextElement(int element) {
+  return element >= kFirstTextElement && element <= kLastTextElement;
+}
 
 struct Tile {
   std::uint8_t Element = 0;
@@ -49,7 +71,7 @@ struct Stat {
   std::int16_t ObjCounter3 = 0;
   std::int16_t ObjCounter4 = 0;
   // Not stored: the script text, ScriptLen bytes, shared by bound objects.
-  char* Script = nullptr;
+  ScriptText Script;
 };
 
 struct BoardInfo {

@@ -1,16 +1,17 @@
 // Loading and appending object script files.
 #include "world/object_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "frame/frame_state.h"
 #include "store/runtime_error.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndOfText = '\x1A';
 
-// The file whose text ScriptLoadBuffer holds (its full path, so that a file of
+// The file whose text WorkBuffers.ScriptLoadBuffer holds (its full path, so that a file of
 // the same name in another world's directory is read afresh), and the length
 // of that text.
 std::string remembered_path;
@@ -67,8 +68,9 @@ std::size_t WithoutTrailingEmptyLines(const char* out, std::size_t len) {
 }
 
 char* LoadBuffer() {
-  if (ScriptLoadBuffer.size() < kScriptLoadBufferSize) ScriptLoadBuffer.resize(kScriptLoadBufferSize);
-  return reinterpret_cast<char*>(ScriptLoadBuffer.data());
+  if (WorkBuffers.ScriptLoadBuffer.size() < kScriptLoadBufferSize)
+    WorkBuffers.ScriptLoadBuffer.resize(kScriptLoadBufferSize);
+  return reinterpret_cast<char*>(WorkBuffers.ScriptLoadBuffer.data());
 }
 
 // Gives stat n its own block holding len bytes of text.
@@ -76,13 +78,11 @@ void GiveScript(Stat& stat, const char* text, std::size_t len) {
   stat.Script = nullptr;
   stat.ScriptLen = 0;
   if (len == 0) return;
-  char* block = new (std::nothrow) char[len];
-  if (block == nullptr) {
+  stat.Script = ScriptText::Copy(text, len);
+  if (stat.Script == nullptr) {
     RunTimeError(kHeapOverflow);
     return;
   }
-  std::memcpy(block, text, len);
-  stat.Script = block;
   stat.ScriptLen = static_cast<std::int16_t>(len);
 }
 
@@ -150,7 +150,8 @@ bool AppendObjectScriptIn(const std::string& dir, std::string_view name, int sta
   std::size_t len = 0;
   if (stat.Script != nullptr && stat.ScriptLen > 0) {
     len = static_cast<std::size_t>(stat.ScriptLen);
-    std::memcpy(buffer, stat.Script, len);
+    len = std::min(len, stat.Script.size());
+    std::memcpy(buffer, stat.Script.get(), len);
   }
   ReleaseScript(stat_index);
   len = AppendObjectLines(bytes, buffer, len, kAppendEmptyLineStop);

@@ -31,8 +31,8 @@ std::string FindObjectFile(const std::string& dir, std::string_view name);
 bool LoadObjectScriptIn(const std::string& dir, std::string_view name, int stat_index);
 bool AppendObjectScriptIn(const std::string& dir, std::string_view name, int stat_index);
 
-// Forgets which file ScriptLoadBuffer holds, so the next LoadObjectScript
-// reads its file again. For anyone else who writes into ScriptLoadBuffer,
+// Forgets which file WorkBuffers.ScriptLoadBuffer holds, so the next LoadObjectScript
+// reads its file again. For anyone else who writes into WorkBuffers.ScriptLoadBuffer,
 // and for the shutdown.
 void ForgetObjectScriptName();
 

@@ -9,8 +9,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/player.h"
-#include "frame/frame_state.h"
-#include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/script_hooks.h"
@@ -19,13 +17,16 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
+#include "world/debug_prompt.h"
 #include "world/draw.h"
-#include "world/loop_calls.h"
+#include "world/high_scores.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 #include "world/title_edit.h"
+#include "world/world_file.h"
 
 namespace yrk {
 namespace {
@@ -47,8 +48,8 @@ const ElementDef* DefAt(int x, int y) {
 // leave both loops as a confirmed quit would, so the shutdown runs.
 bool CloseAsked() {
   if (!CurrentPlatform().CloseRequested()) return false;
-  PlayExitRequested = true;
-  QuitRequested = true;
+  Play.PlayExitRequested = true;
+  Session.QuitRequested = true;
   return true;
 }
 
@@ -59,13 +60,13 @@ std::uint8_t SidebarText1() { return SidebarColour(ThemeText1(), ThemeSidebarBg(
 // First title entry: the start-up world, the licence window, then board 0.
 // The editor opened by --edit skips the licence, as a named world does.
 void FirstTitleEntryWork() {
-  if (!StartupWorldName.Empty()) {
-    const std::string name = StartupWorldName.Str();
+  if (!Session.StartupWorldName.Empty()) {
+    const std::string name = Session.StartupWorldName.Str();
     // LoadWorld leaves the world as it was when the file is missing, and the
     // empty world after a failure past its point of no return, so the second
     // attempt can follow the first directly.
-    bool loaded = LoadWorldFromLoop(name, ".YRK");
-    if (!loaded) loaded = LoadWorldFromLoop(name, "");
+    bool loaded = LoadWorld(name, ".YRK");
+    if (!loaded) loaded = LoadWorld(name, "");
     if (loaded) {
       SidebarDrawAll();
       SidebarRefresh();
@@ -74,10 +75,10 @@ void FirstTitleEntryWork() {
       NewWorld();
     }
   }
-  if (!StartupWorldGiven && !StartupOptions.SkipToTitle && !EditAtStart) ShowLicence();
-  ReturnBoard = TheWorld.Info.CurrentBoard;
+  if (!Session.StartupWorldGiven && !Session.StartupOptions.SkipToTitle && !EditAtStart) ShowLicence();
+  Play.ReturnBoard = TheWorld.Info.CurrentBoard;
   SwitchBoard(0);
-  FirstTitleEntry = false;
+  Play.FirstTitleEntry = false;
 }
 
 namespace {
@@ -87,17 +88,19 @@ void PutPlayerElement() {
   const Stat& player = board.Stats[0];
   if (!OnGrid(player.X, player.Y)) return;
   board.Tiles[player.X][player.Y] =
-      Tile{static_cast<std::uint8_t>(PlayerElement), ElementDefs[PlayerElement].colour};
+      Tile{static_cast<std::uint8_t>(Play.PlayerElement), ElementDefs[Play.PlayerElement].colour};
 }
 
 void StartTick() {
   Board& board = LiveBoard();
-  CurrentTick = board.Info.BoardTick;
-  if (CurrentTick > kBoardTickWrap) {
-    CurrentTick = 1;
+  Play.CurrentTick = board.Info.BoardTick;
+  if (Play.CurrentTick > kBoardTickWrap) {
+    Play.CurrentTick = 1;
     board.Info.BoardTick = 1;
   }
-  CurrentStatTicked = 0;
+  Play.CurrentStatTicked = 0;
+  // The one input value of this tick: the player's tick works on it
+  // (Controls.Input); recording these values records the play.
   PollControls();
 }
 
@@ -107,7 +110,7 @@ void DrawPauseBlink() {
   if (!OnPlayfield(player.X, player.Y)) return;
   const auto column = static_cast<std::uint8_t>(player.X - 1);
   const auto row = static_cast<std::uint8_t>(player.Y - 1);
-  if (PauseBlinkShown) {
+  if (Play.PauseBlinkShown) {
     const bool table_look = info.PlayerGlyph == 0 && info.PlayerColour == 0;
     const char glyph = static_cast<char>(table_look ? ElementDefs[PLAYER].glyph : info.PlayerGlyph);
     const std::uint8_t colour = table_look ? ElementDefs[PLAYER].colour : info.PlayerColour;
@@ -136,11 +139,11 @@ void NoClipMove(std::int16_t dx, std::int16_t dy) {
 
 void Unpause() {
   Board& board = LiveBoard();
-  GamePaused = false;
+  Play.GamePaused = false;
   SidebarBlankRow(kPromptRow);
   SidebarDrawBindings();
-  CurrentTick = board.Info.BoardTick;
-  CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
+  Play.CurrentTick = board.Info.BoardTick;
+  Play.CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1);
   TheWorld.Info.IsSave = 1;
 }
 
@@ -173,20 +176,20 @@ void PausedMove(std::int16_t dx, std::int16_t dy) {
 }
 
 void PausedPass() {
-  if (TimeElapsed(TickTimer, kBlinkHsec)) PauseBlinkShown = !PauseBlinkShown;
+  if (TimeElapsed(Play.TickTimer, kBlinkHsec)) Play.PauseBlinkShown = !Play.PauseBlinkShown;
   DrawPauseBlink();
   ScreenWrite(64, kPromptRow, SidebarText1(), GameText(GameTextId::SidebarPauseMsg));
 
   PollControls();
-  if (Controls.KeyCode == kKeyEscape) PromptEndGame();
-  if (GameTextBindMatches(GameTextId::KeysCheatBind, Controls.KeyCode)) {
-    DebugPromptFromLoop();
-    Controls.KeyCode = 0;
+  if (Controls.Input.KeyCode == kKeyEscape) PromptEndGame();
+  if (GameTextBindMatches(GameTextId::KeysCheatBind, Controls.Input.KeyCode)) {
+    DebugPrompt();
+    Controls.Input.KeyCode = 0;
   }
-  const std::int16_t dx = Controls.MoveDX;
-  const std::int16_t dy = Controls.MoveDY;
+  const std::int16_t dx = Controls.Input.MoveDX;
+  const std::int16_t dy = Controls.Input.MoveDY;
   if (dx == 0 && dy == 0) return;
-  if (NoClip) {
+  if (Play.NoClip) {
     NoClipMove(dx, dy);
   } else {
     PausedMove(dx, dy);
@@ -195,20 +198,20 @@ void PausedPass() {
 
 void TickOneStat() {
   Board& board = LiveBoard();
-  const int index = CurrentStatTicked;
+  const int index = Play.CurrentStatTicked;
   // Indices outside the stat table (a count gone wrong) are stepped over.
   if (index < 0 || index >= kMaxStats) {
-    CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : board.StatCount + 1);
+    Play.CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : board.StatCount + 1);
     return;
   }
   const Stat& stat = board.Stats[index];
-  if (stat.Cycle != 0 && index % stat.Cycle == CurrentTick % stat.Cycle) {
+  if (stat.Cycle != 0 && index % stat.Cycle == Play.CurrentTick % stat.Cycle) {
     if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
   }
-  ++CurrentStatTicked;
+  ++Play.CurrentStatTicked;
 }
 
-bool TickFinished() { return CurrentStatTicked > LiveBoard().StatCount; }
+bool TickFinished() { return Play.CurrentStatTicked > LiveBoard().StatCount; }
 
 void AfterLoop(bool closing) {
   SoundSilence();
@@ -222,10 +225,10 @@ void AfterLoop(bool closing) {
   // then stored them. Only the screen goes back to the default colours; the
   // world keeps its palette, and a game shows it (PlayLoop's start).
   ShowDefaultPalette();
-  if (PlayerElement == PLAYER && TheWorld.Info.Health <= 0 && !EditorTestPlay) {
-    OfferHighScoreFromLoop(TheWorld.Info.Score);
+  if (Play.PlayerElement == PLAYER && TheWorld.Info.Health <= 0 && !EditorTestPlay) {
+    HighScoreAdd(TheWorld.Info.Score);
   }
-  if (PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
+  if (Play.PlayerElement == MONITOR) SidebarBlankRow(kPromptRow);
 }
 
 void WaitAtMost(int hsec) {
@@ -240,63 +243,61 @@ void WaitAtMost(int hsec) {
 // While paused nothing is due before the next blink, but a joystick or mouse
 // is read only by polling, so with one of them the wait stays short.
 void WaitWhilePaused() {
-  if (!GamePaused || PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
-  int hsec = TimeUntilElapsed(TickTimer, kBlinkHsec);
+  if (!Play.GamePaused || Play.PlayExitRequested || !Controls.TypeAhead.empty() || TickFinished()) return;
+  int hsec = TimeUntilElapsed(Play.TickTimer, kBlinkHsec);
   if (Controls.UseJoystick || Controls.UseMouse) hsec = std::min(hsec, 1);
   WaitAtMost(hsec);
 }
 
 void DrawAllTilesHook() { DrawAllTiles(); }
-bool DebugFlagCached() { return DebugFlagCache; }
 
 }  // namespace
 
 void InstallLoopScriptHooks() {
   ScriptHooks.draw_all_tiles = DrawAllTilesHook;
   ScriptHooks.apply_key_speed = ApplyKeySpeed;
-  ScriptHooks.debug_flag_cached = DebugFlagCached;
 }
 
 void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
 
 void PlayLoop(bool board_changed) {
   // A game is played in the world's palette (the defaults when it has none).
-  if (PlayerElement == PLAYER) ApplyPalette(false);
+  if (Play.PlayerElement == PLAYER) ApplyPalette(false);
   SidebarDrawAll();
   SidebarRefresh();
-  if (FirstTitleEntry) FirstTitleEntryWork();
+  if (Play.FirstTitleEntry) FirstTitleEntryWork();
 
   PutPlayerElement();
-  if (PlayerElement == MONITOR) {
+  if (Play.PlayerElement == MONITOR) {
     FlashMessage(0, "");
     ScreenWrite(62, kPromptRow, SidebarColour(ThemeSpecial(), ThemeSidebarBg()),
                 GameText(GameTextId::SidebarTitlePrompt));
   }
   if (board_changed) EnterBoardTransition();
 
-  TickDuration = static_cast<std::uint8_t>(TickSpeed * 2);
-  PlayExitRequested = false;
-  CurrentTick = LiveBoard().Info.BoardTick;
-  CurrentStatTicked = static_cast<std::int16_t>(LiveBoard().StatCount + 1);
+  Play.TickDuration = static_cast<std::uint8_t>(Play.TickSpeed * 2);
+  Play.PlayExitRequested = false;
+  Play.CurrentTick = LiveBoard().Info.BoardTick;
+  Play.CurrentStatTicked = static_cast<std::int16_t>(LiveBoard().StatCount + 1);
 
   bool closing = false;
-  while (!PlayExitRequested) {
+  while (!Play.PlayExitRequested) {
     if (CloseAsked()) {
       closing = true;
       break;
     }
-    if (GamePaused) {
+    if (Play.GamePaused) {
       PausedPass();
       WaitWhilePaused();
     } else if (!TickFinished()) {
       TickOneStat();
     }
-    if (!TickFinished() || PlayExitRequested) continue;
-    const auto duration = static_cast<std::int8_t>(TickDuration);
-    if (TimeElapsed(TickTimer, duration)) {
+    if (!TickFinished() || Play.PlayExitRequested) continue;
+    const auto duration = static_cast<std::int8_t>(Play.TickDuration);
+    if (TimeElapsed(Play.TickTimer, duration)) {
       StartTick();
     } else {
-      WaitForElapsed(TickTimer, duration);
+      WaitForElapsed(Play.TickTimer, duration);
     }
   }
   AfterLoop(closing);

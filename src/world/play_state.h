@@ -1,21 +1,31 @@
 #pragma once
-// State of the one loop that runs both the title screen and play.
+// State of the one loop that runs both the title screen and play (owned by
+// the loops; the player, creatures and scripts read it).
 #include <cstdint>
+
+#include "world/model.h"
 
 namespace yrk {
 
-extern std::int16_t PlayerElement;   // MONITOR on the title screen, PLAYER in play
-extern bool GamePaused;
-extern std::uint8_t TickSpeed;       // 0 (fastest) .. 8; default 4
-extern std::uint8_t TickDuration;    // hundredths per tick: TickSpeed x 2
-extern std::int16_t TickTimer;       // time mark shared by tick pacing and the pause blink
-extern std::int16_t CurrentTick;
-extern bool PlayExitRequested;
-extern std::int16_t ReturnBoard;
-extern bool FirstTitleEntry;
-extern bool NoClip;
-extern bool PauseBlinkShown;
-// CurrentStatTicked lives with the board primitives (world/primitives.h).
+struct PlayState {
+  std::int16_t PlayerElement = MONITOR;  // MONITOR on the title screen, PLAYER in play
+  bool GamePaused = false;
+  std::uint8_t TickSpeed = 4;     // 0 (fastest) .. 8; default 4
+  std::uint8_t TickDuration = 8;  // hundredths per tick: TickSpeed x 2
+  std::int16_t TickTimer = 0;     // time mark shared by tick pacing and the pause blink
+  std::int16_t CurrentTick = 0;
+  bool PlayExitRequested = false;
+  std::int16_t ReturnBoard = 0;
+  bool FirstTitleEntry = true;
+  bool NoClip = false;
+  bool PauseBlinkShown = false;
+  // Index of the stat the loop is ticking; RemoveStat keeps it pointing at
+  // the same stat when a lower one goes.
+  std::int16_t CurrentStatTicked = 0;
+
+  void Reset() { *this = PlayState{}; }
+};
+extern PlayState Play;
 
 void PlayLoop(bool board_changed);
 // The first title entry's work (start-up world, licence, board 0); PlayLoop

@@ -6,15 +6,14 @@
 #include <new>
 
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
 #include "store/runtime_error.h"
 #include "world/board_vocabulary.h"
 #include "world/draw.h"
 #include "world/model.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
-
-std::int16_t CurrentStatTicked = 0;
 
 namespace {
 
@@ -23,14 +22,14 @@ constexpr int kHighestStatIndex = kMaxStats - 1;
 
 // A fresh block holding a copy of len bytes of text; null (after the
 // run-time error) when memory is exhausted.
-char* CopyScript(const char* text, std::int16_t len) {
-  char* block = new (std::nothrow) char[static_cast<std::size_t>(len)];
-  if (block == nullptr) {
-    RunTimeError(kHeapOverflow);
-    return nullptr;
-  }
-  std::memcpy(block, text, static_cast<std::size_t>(len));
-  return block;
+// A copy of the template's text for a new stat; none when the template
+// claims more text than it holds.
+ScriptText CopyScript(const ScriptText& text, std::int16_t len) {
+  const auto size = static_cast<std::size_t>(len);
+  if (size > text.size()) return nullptr;
+  ScriptText copy = ScriptText::Copy(text.get(), size);
+  if (copy == nullptr) RunTimeError(kHeapOverflow);
+  return copy;
 }
 
 bool IsChainElement(ElementId element) { return element == HEAD || element == SEGMENT; }
@@ -79,8 +78,8 @@ std::uint8_t MovedColour(Tile moving, std::uint8_t background) {
 
 void RecordPlayerPath(int x, int y) {
   const std::size_t index = static_cast<std::size_t>((y - 1) * kBoardWidth + (x - 1));
-  if (index < PlayerPathMap.size()) {
-    PlayerPathMap[index] = static_cast<std::uint8_t>(TheWorld.Board.Info.BoardTick % 255);
+  if (index < WorkBuffers.PlayerPathMap.size()) {
+    WorkBuffers.PlayerPathMap[index] = static_cast<std::uint8_t>(TheWorld.Board.Info.BoardTick % 255);
   }
 }
 
@@ -128,7 +127,6 @@ void ReleaseScript(int stat_index) {
   for (int i = 1; i <= board.StatCount; ++i) {
     if (i != stat_index && board.Stats[i].Script == stat.Script) return;
   }
-  delete[] stat.Script;
   stat.Script = nullptr;
 }
 
@@ -140,7 +138,7 @@ void RemoveStat(int stat_index) {
   const int n = stat_index;
 
   ReleaseScript(n);
-  if (n <= CurrentStatTicked) --CurrentStatTicked;
+  if (n <= Play.CurrentStatTicked) --Play.CurrentStatTicked;
 
   const Stat& stat = board.Stats[n];
   if (OnGrid(stat.X, stat.Y)) {

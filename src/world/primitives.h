@@ -10,10 +10,6 @@
 
 namespace yrk {
 
-// Index of the stat the play loop is ticking; RemoveStat keeps it pointing at
-// the same stat when a lower one goes.
-extern std::int16_t CurrentStatTicked;
-
 void AddStat(int x, int y, ElementId element, std::uint8_t colour, std::int16_t cycle,
              const Stat& templ);
 void RemoveStat(int stat_index);

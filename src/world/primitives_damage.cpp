@@ -35,7 +35,7 @@ void ReenterBoard() {
   player.X = board.Info.StartX;
   player.Y = board.Info.StartY;
   DrawAllTiles();
-  GamePaused = true;
+  Play.GamePaused = true;
 }
 
 void HurtPlayer() {
@@ -105,7 +105,7 @@ void AttackAt(int attacker_index, int x, int y) {
     HurtStat(attacker_index);
   }
 
-  if (attacker_index > 0 && attacker_index <= CurrentStatTicked) --CurrentStatTicked;
+  if (attacker_index > 0 && attacker_index <= Play.CurrentStatTicked) --Play.CurrentStatTicked;
 
   if (board.Tiles[x][y].Element == PLAYER && info.EnergizerTicks > 0) {
     // Usually the attacker is gone: this is the stat that moved into its

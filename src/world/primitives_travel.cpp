@@ -4,7 +4,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/hints.h"
-#include "frame/frame_state.h"
 #include "sound/sound.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
@@ -12,6 +11,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {
@@ -42,7 +42,7 @@ bool FindPassage(std::uint8_t colour, int& found_x, int& found_y) {
 
 void BoardEnter() {
   Board& board = TheWorld.Board;
-  std::fill(PlayerPathMap.begin(), PlayerPathMap.end(), std::uint8_t{0});
+  std::fill(WorkBuffers.PlayerPathMap.begin(), WorkBuffers.PlayerPathMap.end(), std::uint8_t{0});
   board.Info.StartX = board.Stats[0].X;
   board.Info.StartY = board.Stats[0].Y;
   if (board.Info.IsDark != 0) {
@@ -74,7 +74,7 @@ void PassageTravel(int x, int y) {
     player.Y = static_cast<std::uint8_t>(to_y);
   }
 
-  GamePaused = true;
+  Play.GamePaused = true;
   SoundPlayPattern(4, NotationToPattern(GameText(GameTextId::PassageSnd)));
   EnterBoardTransition();
   BoardEnter();

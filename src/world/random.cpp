@@ -4,12 +4,14 @@
 
 namespace yrk {
 namespace {
-std::mt19937 generator{5489u};
-}
+constexpr std::uint32_t kDefaultSeed = 5489u;
+std::mt19937 generator{kDefaultSeed};
+RandomSource source = nullptr;  // nullptr: EngineRandom
+}  // namespace
 
 void RandomSeed(std::uint32_t seed) { generator.seed(seed); }
 
-int Random(int n) {
+int EngineRandom(int n) {
   if (n <= 0) return 0;
   // std::uniform_int_distribution differs between standard libraries; this
   // draw is fixed: reject the top partial range, then reduce.
@@ -20,6 +22,18 @@ int Random(int n) {
     value = generator();
   } while (value >= limit);
   return static_cast<int>(value % range);
+}
+
+int Random(int n) {
+  if (n <= 0) return 0;
+  return source != nullptr ? source(n) : EngineRandom(n);
+}
+
+void SetRandomSource(RandomSource new_source) { source = new_source; }
+
+void ResetRandom() {
+  source = nullptr;
+  generator.seed(kDefaultSeed);
 }
 
 }  // namespace yrk

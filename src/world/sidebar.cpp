@@ -7,11 +7,11 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/startup_options.h"
 #include "script/world_params.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/sidebar_internal.h"
 #include "world/title_edit.h"
 
@@ -19,7 +19,7 @@ namespace yrk {
 
 namespace {
 
-using sidebar_links::Write;
+using sidebar_detail::Write;
 
 std::string Cap(std::string_view key) { return " " + std::string(key) + " "; }
 
@@ -98,7 +98,7 @@ void DrawPlaySidebar() {
     Write(72, 19, Text1(), shoot);
   }
   BoundKeyRow(21, GameTextId::KeysSaveBind, GameTextId::KeysSaveLabel);
-  if (StartupOptions.NeuromotorAssist) {
+  if (Session.StartupOptions.NeuromotorAssist) {
     KeyRow(22, " P ", " Proceed", Text1());
   } else {
     BoundKeyRow(22, GameTextId::KeysPauseBind, GameTextId::KeysPauseLabel);
@@ -118,7 +118,7 @@ void DrawTitleSidebar() {
   if (EditWorldFromTitle != nullptr) KeyRow(14, " E ", " Edit world", Text1());
   KeyRow(16, " A ", " License Info", Text1());
   KeyRow(17, " H ", " High Scores", Text2());
-  SidebarSlider(false, 66, 21, "Game speed:;FS", TickSpeed);
+  SidebarSlider(false, 66, 21, "Game speed:;FS", Play.TickSpeed);
   Write(62, 21, KeyCapColour(21), " S ");
 }
 
@@ -159,17 +159,17 @@ void SidebarBlankAll() {
 
 void SidebarDrawAll() {
   DrawBanner();
-  if (PlayerElement == PLAYER) {
+  if (Play.PlayerElement == PLAYER) {
     DrawPlaySidebar();
-  } else if (PlayerElement == MONITOR) {
+  } else if (Play.PlayerElement == MONITOR) {
     DrawTitleSidebar();
   }
 }
 
 void SidebarDrawBindings() {
-  const int count = std::min(InputBindingCount, kMaxInputBindings);
+  const int count = std::min(IniNames.InputBindingCount, kMaxInputBindings);
   for (int i = 1; i <= count; ++i) {
-    const InputBinding& binding = InputBindings[static_cast<std::size_t>(i)];
+    const InputBinding& binding = IniNames.InputBindings[static_cast<std::size_t>(i)];
     const int y = RowNumber(binding.SidebarRow.View());
     if (y < 3 || y > 24) continue;
     const std::string_view key = binding.KeyBind.View();

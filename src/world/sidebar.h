@@ -31,10 +31,10 @@ std::uint8_t KeyCapColour(int y);
 
 void SidebarBlankRow(int y);
 void SidebarBlankAll();  // rows 3..24
-// The banner, then the title sidebar while PlayerElement is MONITOR, the play
+// The banner, then the title sidebar while Play.PlayerElement is MONITOR, the play
 // sidebar while it is PLAYER; any other value draws only the banner.
 void SidebarDrawAll();
-// The changing figures of the play sidebar; nothing unless PlayerElement is
+// The changing figures of the play sidebar; nothing unless Play.PlayerElement is
 // PLAYER. Clamps a negative Health to 0.
 void SidebarRefresh();
 // On (the default), SidebarRefresh takes the figures at once and draws them

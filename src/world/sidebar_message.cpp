@@ -3,6 +3,7 @@
 #include <string>
 
 #include "video/video.h"
+#include "world/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
@@ -31,30 +32,30 @@ void FlashMessage(int duration, std::string_view text) {
     // (drawing leaves them alone while a message is set).
     FlashTicks() = 0;
     message = "";
-    sidebar_links::RedrawBoardRow(kMessageBoardRow);
+    DrawBoardRow(kMessageBoardRow);
     return;
   }
   if (message.Size() > text.size()) {
     message = text;
-    sidebar_links::RedrawBoardRow(kMessageBoardRow);
+    DrawBoardRow(kMessageBoardRow);
   } else {
     message = text;
   }
-  FlashTicks() = static_cast<std::uint8_t>(duration / (TickDuration + 1));
+  FlashTicks() = static_cast<std::uint8_t>(duration / (Play.TickDuration + 1));
   WriteMessage(FlashTicks() % 7 + 9);
 }
 
 void MessageLineTick(bool turn_taken) {
   std::uint8_t& ticks = FlashTicks();
   if (ticks > 0) {
-    const int step = TickSpeed < 3 ? (ticks - 1) / 2 : ticks - 1;
+    const int step = Play.TickSpeed < 3 ? (ticks - 1) / 2 : ticks - 1;
     WriteMessage(step % 7 + 9);
     if (turn_taken) --ticks;
   }
   PString<58>& message = TheWorld.Board.Info.Message;
   if (ticks == 0 && !message.Empty()) {
     message = "";
-    sidebar_links::RedrawBoardRow(kMessageBoardRow);
+    DrawBoardRow(kMessageBoardRow);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "video/video.h"
 #include "world/sidebar.h"
 #include "world/sidebar_internal.h"
@@ -15,7 +16,7 @@ namespace yrk {
 
 namespace {
 
-using sidebar_links::Write;
+using sidebar_detail::Write;
 
 std::uint8_t Text1() { return SidebarColour(ThemeText1(), ThemeSidebarBg()); }
 std::uint8_t Text2() { return SidebarColour(ThemeText2(), ThemeSidebarBg()); }
@@ -29,11 +30,10 @@ void DrawSliderMarker(int x, int y, std::uint8_t value, bool blinking) {
 
 // One pass of the slider's loop; false once Enter, Esc or fire ends it.
 bool SliderStep(int x, int y, std::uint8_t& value, bool& joystick_stepped) {
-  if (joystick_stepped) sidebar_links::DelayMs(45);
+  if (joystick_stepped) DelayMs(45);
   DrawSliderMarker(x, y, value, true);
-  PollControls();
-  const ControlState& controls = Controls;
-  joystick_stepped = controls.JoystickStepped;
+  const TurnInput controls = PollControls();
+  joystick_stepped = Controls.JoystickStepped;
   const std::uint8_t key = controls.KeyCode;
   if (key >= '1' && key <= '9') {
     value = static_cast<std::uint8_t>(key - '1');
@@ -46,8 +46,11 @@ bool SliderStep(int x, int y, std::uint8_t& value, bool& joystick_stepped) {
     }
   }
   if (key == kKeyEnter || key == kKeyEscape || controls.ShiftFire) return false;
-  if (sidebar_links::CloseRequested()) return false;
-  if (key == 0 && controls.MoveDX == 0) sidebar_links::IdleWait();
+  if (CurrentPlatform().CloseRequested()) return false;
+  if (key == 0 && controls.MoveDX == 0) {
+    ScreenPresent();
+    WaitBetweenPolls();
+  }
   return true;
 }
 
@@ -107,7 +110,7 @@ void LineEdit(int x, int y, std::uint8_t arrow_colour, std::uint8_t colour, int 
   do {
     DrawLineEdit(x, y, arrow_colour, colour, width, edited);
     WaitForKeyCode();
-    key = Controls.KeyCode;
+    key = Controls.Input.KeyCode;
     if (key >= 32 && key <= 127) {
       // The first key replaces the offered text even when that text fills the
       // field (tested after emptying it, so a full offer can still be retyped).
@@ -132,7 +135,7 @@ bool SidebarAskYesNo(std::string_view question) {
   int key = 0;
   do {
     WaitForKeyCode();
-    key = std::toupper(Controls.KeyCode);
+    key = std::toupper(Controls.Input.KeyCode);
   } while (key != 'Y' && key != 'N' && key != kKeyEscape);
   SidebarBlankRow(5);
   SidebarDrawBindings();

@@ -7,12 +7,12 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
-#include "frame/startup_options.h"
+#include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 #include "world/sidebar_internal.h"
 
@@ -123,7 +123,7 @@ std::array<char, 4> TorchBar() {
 }
 
 std::uint8_t KeyGlyph(int colour) {
-  if (StartupOptions.KeyShapes) return static_cast<std::uint8_t>(139 + colour);
+  if (Session.StartupOptions.KeyShapes) return static_cast<std::uint8_t>(139 + colour);
   const ElementDef& key = ElementDefs[KEY];
   return static_cast<std::uint8_t>(key.glyph + colour * key.param2);
 }
@@ -150,7 +150,7 @@ void TakeKeys(Figures& f, int bg) {
 }
 
 void TakeDebugFigures(Figures& f) {
-  f.debug = DebugFlagCache;
+  f.debug = Session.DebugFlagCache;
   for (HeldText& row : f.debug_rows) row.clear();
   if (!f.debug) return;
   f.debug_rows[0].assign("m" + std::to_string(SidebarFreeMemoryBytes()) + " ");
@@ -186,7 +186,7 @@ void Take(Figures& f) {
   f.sound_shown = Shown(GameTextId::KeysSoundBind);
   f.sound_text.assign(" ");
   if (f.sound_shown) {
-    const GameTextId label = sidebar_links::SoundEnabled() ? GameTextId::KeysSoundLabelOn
+    const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
     f.sound_text.append(Text(label));
   }
@@ -253,7 +253,7 @@ std::uint32_t (*SidebarFreeMemoryBytes)() = ModelledConventionalFree;
 // next looked at; a refresh that would write other cells than the waiting one
 // draws the waiting one first, so the cells come out as if each had drawn.
 void SidebarRefresh() {
-  if (PlayerElement != PLAYER) return;
+  if (Play.PlayerElement != PLAYER) return;
   WorldInfo& info = TheWorld.Info;
   if (info.Health < 0) info.Health = 0;
   const int next = 1 - pending_slot;

@@ -8,7 +8,10 @@
 
 namespace yrk {
 
+namespace {
+// The route finder's work grid, reached through PathGridAt.
 std::array<std::int8_t, 2 * kPathGridCentre + 1> PathGrid;
+}  // namespace
 
 std::int16_t Sign(std::int16_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 

@@ -26,7 +26,6 @@ constexpr int kPathGridReach = 8;
 constexpr int kPathGridCentre = kPathGridReach * kPathGridStride + kPathGridReach;  // 128
 constexpr std::int8_t kPathUnvisited = 99;
 constexpr std::int8_t kPathBlocked = 98;
-extern std::array<std::int8_t, 2 * kPathGridCentre + 1> PathGrid;
 std::int8_t& PathGridAt(int ox, int oy);
 
 // Explores offset (ox, oy) for a mover at (x, y) and a target (tx, ty).

@@ -1,17 +1,20 @@
 // TitleLoop: the title screen's passes of PlayLoop and the actions of its
 // menu keys; a game is one more PlayLoop with the player in stat 0.
 #include "elements/element_table.h"
-#include "frame/frame_state.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
-#include "world/loop_calls.h"
+#include "world/debug_prompt.h"
+#include "world/high_scores.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 #include "world/title_edit.h"
+#include "world/world_chooser.h"
+#include "world/world_file.h"
 
 namespace yrk {
 namespace {
@@ -25,12 +28,12 @@ std::uint8_t UpperKey(std::uint8_t code) {
 bool StartPlay() {
   WorldInfo& info = TheWorld.Info;
   bool play = true;
-  if (info.IsSave != 0 && !DebugFlagCache) {
-    play = LoadWorldFromLoop(info.Name.View(), ".YRK");
-    ReturnBoard = info.CurrentBoard;
+  if (info.IsSave != 0 && !Session.DebugFlagCache) {
+    play = LoadWorld(info.Name.View(), ".YRK");
+    Play.ReturnBoard = info.CurrentBoard;
   }
   if (play) {
-    SwitchBoard(ReturnBoard);
+    SwitchBoard(Play.ReturnBoard);
     BoardEnter();
   }
   ApplyKeySpeed();
@@ -43,16 +46,16 @@ bool StartPlay() {
 // game started; the empty world's title board is brought in as at start.
 void AfterFailedLoad(bool load_failed, bool& board_changed) {
   if (!load_failed) return;
-  ReturnBoard = TheWorld.Info.CurrentBoard;
+  Play.ReturnBoard = TheWorld.Info.CurrentBoard;
   board_changed = true;
 }
 
 bool RestoreGame(bool& board_changed) {
   bool play = false;
   bool load_failed = false;
-  if (ChooseWorldFromTitle(".SAV", &load_failed)) {
-    ReturnBoard = TheWorld.Info.CurrentBoard;
-    SwitchBoard(ReturnBoard);
+  if (WorldChooser(".SAV", &load_failed)) {
+    Play.ReturnBoard = TheWorld.Info.CurrentBoard;
+    SwitchBoard(Play.ReturnBoard);
     play = true;
   }
   AfterFailedLoad(load_failed, board_changed);
@@ -62,11 +65,11 @@ bool RestoreGame(bool& board_changed) {
 
 // Acts on the key that ended the title pass; true when a game starts.
 bool ActOnTitleKey(bool& board_changed) {
-  switch (UpperKey(Controls.KeyCode)) {
+  switch (UpperKey(Controls.Input.KeyCode)) {
     case 'W': {
       bool load_failed = false;
-      if (ChooseWorldFromTitle(".YRK", &load_failed)) {
-        ReturnBoard = TheWorld.Info.CurrentBoard;
+      if (WorldChooser(".YRK", &load_failed)) {
+        Play.ReturnBoard = TheWorld.Info.CurrentBoard;
         board_changed = true;
       }
       AfterFailedLoad(load_failed, board_changed);
@@ -78,16 +81,17 @@ bool ActOnTitleKey(bool& board_changed) {
       ShowLicence();
       return false;
     case 'S':
-      SidebarSlider(true, 66, 21, "Game speed:;FS", TickSpeed);
-      Controls.KeyCode = 0;
+      SidebarSlider(true, 66, 21, "Game speed:;FS", Play.TickSpeed);
+      Controls.Input.KeyCode = 0;
       return false;
     case 'R':
       return RestoreGame(board_changed);
     case 'H':
-      ShowHighScoresFromTitle();
+      LoadHighScores();
+      ShowHighScores();
       return false;
     case '|':
-      DebugPromptFromLoop();
+      DebugPrompt();
       return false;
     case 'E':
       if (EditWorldFromTitle != nullptr) {
@@ -97,7 +101,7 @@ bool ActOnTitleKey(bool& board_changed) {
       return false;
     case kKeyEscape:
     case 'Q':
-      QuitRequested = SidebarAskYesNo("Quit YRK? ");
+      Session.QuitRequested = SidebarAskYesNo("Quit YRK? ");
       return false;
     default:  // "N" and the rest: the title pass simply starts again
       return false;
@@ -107,31 +111,31 @@ bool ActOnTitleKey(bool& board_changed) {
 }  // namespace
 
 void TitleLoop() {
-  QuitRequested = false;
-  FirstTitleEntry = true;
-  ReturnBoard = 0;
+  Session.QuitRequested = false;
+  Play.FirstTitleEntry = true;
+  Play.ReturnBoard = 0;
   bool board_changed = true;
   if (EditAtStart && EditWorldFromTitle != nullptr) {
     FirstTitleEntryWork();
     EditWorldFromTitle();
     EditAtStart = false;
   }
-  while (!QuitRequested) {
+  while (!Session.QuitRequested) {
     SwitchBoard(0);
     do {
-      PlayerElement = MONITOR;
-      GamePaused = false;
+      Play.PlayerElement = MONITOR;
+      Play.GamePaused = false;
       PlayLoop(board_changed);
       board_changed = false;
       // A close request ends the pass like a confirmed quit: no key acts.
-      if (QuitRequested) break;
+      if (Session.QuitRequested) break;
       if (ActOnTitleKey(board_changed)) {
-        PlayerElement = PLAYER;
-        GamePaused = true;
+        Play.PlayerElement = PLAYER;
+        Play.GamePaused = true;
         PlayLoop(true);
         board_changed = true;
       }
-    } while (!board_changed && !QuitRequested);
+    } while (!board_changed && !Session.QuitRequested);
   }
 }
 

@@ -9,12 +9,10 @@
 #include "world/draw.h"
 #include "world/high_scores.h"
 #include "world/model.h"
+#include "world/session.h"
 #include "world/world_file.h"
 
 namespace yrk {
-
-std::int16_t WorldsChooserPosition = 0;
-std::int16_t SavesChooserPosition = 0;
 
 namespace {
 
@@ -50,9 +48,9 @@ bool WorldChooser(std::string_view extension, bool* load_failed) {
   ReleaseIoBuffer();
   std::string name;
   if (extension == ".YRK") {
-    ChooseFile(name, "YRK Worlds", extension, WorldsChooserPosition, ResetChooserPositions);
+    ChooseFile(name, "YRK Worlds", extension, Session.WorldsChooserPosition, ResetChooserPositions);
   } else {
-    ChooseFile(name, "Saved Games", extension, SavesChooserPosition, ResetChooserPositions);
+    ChooseFile(name, "Saved Games", extension, Session.SavesChooserPosition, ResetChooserPositions);
   }
   AllocateIoBuffer();
   if (name.empty()) return false;
@@ -68,8 +66,8 @@ bool WorldChooser(std::string_view extension, bool* load_failed) {
 }
 
 void ResetChooserPositions() {
-  WorldsChooserPosition = 1;
-  SavesChooserPosition = 1;
+  Session.WorldsChooserPosition = 1;
+  Session.SavesChooserPosition = 1;
 }
 
 void ErrorSound() {

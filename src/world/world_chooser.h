@@ -6,11 +6,6 @@
 
 namespace yrk {
 
-// The chooser's remembered lines, one for worlds and one for saved games;
-// both 0 at program start.
-extern std::int16_t WorldsChooserPosition;
-extern std::int16_t SavesChooserPosition;
-
 // Lists the files of extension (".YRK": worlds, anything else: saved
 // games) and loads the chosen one. False when the user left the chooser
 // (nothing changes) or the file did not load (the empty world is left and

@@ -34,7 +34,7 @@ bool SaveWorld(std::string_view name, std::string_view extension);
 // Asks for a file name of up to kSaveNameLen characters (letters, digits,
 // '-') under the prompt, default_name offered. Esc or an empty answer does
 // nothing; otherwise default_name takes the answer, and the world Name (for
-// ".YRK") or QuickSaveName (any other extension) too, and the world is saved
+// ".YRK") or Session.QuickSaveName (any other extension) too, and the world is saved
 // under the answer.
 void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::string_view extension);
 

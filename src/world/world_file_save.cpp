@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <string>
 
-#include "frame/frame_state.h"
 #include "input/input.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -13,6 +12,7 @@
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/save_messages.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 #include "world/world_file.h"
 
@@ -106,12 +106,12 @@ bool SaveWorld(std::string_view name, std::string_view extension) {
 void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::string_view extension) {
   PString<kLineEditCapacity> answer = default_name.View().substr(0, kSaveNameLen);
   SidebarAskText(prompt, extension, answer, kLineEditFileName);
-  if (Controls.KeyCode == kEscKey || answer.Empty()) return;
+  if (Controls.Input.KeyCode == kEscKey || answer.Empty()) return;
   default_name = answer.View();
   if (extension == ".YRK") {
     TheWorld.Info.Name = answer.View();
   } else {
-    QuickSaveName = answer.View();
+    Session.QuickSaveName = answer.View();
   }
   SaveWorld(answer.View(), extension);
 }

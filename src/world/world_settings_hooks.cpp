@@ -7,8 +7,8 @@
 #include "input/input.h"
 #include "video/video.h"
 #include "world/companion_files.h"
-#include "world/model.h"
 #include "world/file_places.h"
+#include "world/model.h"
 #include "world/play_state.h"
 
 namespace yrk {

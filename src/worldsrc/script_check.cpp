@@ -9,8 +9,10 @@
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
+#include "sound/sound.h"
 #include "textwin/text_window.h"
 #include "world/model.h"
+#include "world/session.h"
 
 namespace yrk::worldsrc {
 namespace {
@@ -78,30 +80,34 @@ int WorldCounterIndex(std::string_view name) {
 
 namespace {
 
-// The script placed in a stat of the live board for the reader, with the
-// hooks that could run a function or make a sound made harmless; all of it
-// is put back when the check ends.
+// The script placed in a stat of the live board for the reader, with
+// functions off (RUN gives 0), sounds refused, the debug flag clear and the
+// message line and inspector hooks made harmless; all of it is put back when
+// the check ends.
 class ScratchScript {
  public:
   explicit ScratchScript(const Bytes& script)
-      : saved_(TheWorld.Board.Stats[kScratchStat]), hooks_(ScriptHooks) {
-    text_.assign(script.begin(), script.end());
+      : saved_(TheWorld.Board.Stats[kScratchStat]),
+        hooks_(ScriptHooks),
+        functions_off_(ScriptRun.FunctionsOff),
+        debug_flag_(Session.DebugFlagCache),
+        sound_locked_(SoundQueue.SoundLocked.load()) {
     Stat& s = TheWorld.Board.Stats[kScratchStat];
-    s.Script = text_.data();
-    s.ScriptLen = static_cast<std::int16_t>(text_.size());
+    s.Script = ScriptText::Copy(reinterpret_cast<const char*>(script.data()), script.size());
+    s.ScriptLen = static_cast<std::int16_t>(script.size());
     s.ScriptFlags = 0;
-    ScriptHooks.run_function = [](int stat, std::int16_t& cursor) -> std::int16_t {
-      ScriptReadWord(stat, cursor);
-      return 0;
-    };
-    ScriptHooks.play_notation = [](int, std::string_view) {};
+    ScriptRun.FunctionsOff = true;
+    SoundQueue.SoundLocked = true;  // a fault's sound is refused
+    Session.DebugFlagCache = false;
     ScriptHooks.flash_message = [](int, std::string_view) {};
     ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view) {};
-    ScriptHooks.debug_flag_cached = [] { return false; };
   }
   ~ScratchScript() {
     TheWorld.Board.Stats[kScratchStat] = saved_;
     ScriptHooks = hooks_;
+    ScriptRun.FunctionsOff = functions_off_;
+    Session.DebugFlagCache = debug_flag_;
+    SoundQueue.SoundLocked = sound_locked_;
   }
   ScratchScript(const ScratchScript&) = delete;
   ScratchScript& operator=(const ScratchScript&) = delete;
@@ -113,7 +119,9 @@ class ScratchScript {
  private:
   Stat saved_;
   ScriptHookTable hooks_;
-  std::vector<char> text_;
+  bool functions_off_;
+  bool debug_flag_;
+  bool sound_locked_;
 };
 
 class Checker {
@@ -223,9 +231,9 @@ class Checker {
     std::int16_t cursor = Cursor(start);
     for (;;) {
       ScriptReadChar(kScratchStat, cursor);
-      if (CurrentChar != '/' && CurrentChar != '?') return;
+      if (ScriptRun.CurrentChar != '/' && ScriptRun.CurrentChar != '?') return;
       ScriptReadWord(kScratchStat, cursor);
-      const std::string word = CurrentWord.Str();
+      const std::string word = ScriptRun.CurrentWord.Str();
       std::int16_t dx = 0, dy = 0;
       if (!ParseDirection(kScratchStat, cursor, dx, dy)) {
         out_.Error(file_, line, "bad direction " + word);
@@ -238,7 +246,7 @@ class Checker {
     scratch_.ClearFault();
     std::int16_t dx = 0, dy = 0;
     const bool ok = ReadDirection(kScratchStat, cursor, dx, dy);
-    if (!ok) out_.Error(file_, line, "bad direction " + CurrentWord.Str());
+    if (!ok) out_.Error(file_, line, "bad direction " + ScriptRun.CurrentWord.Str());
     return ok;
   }
 
@@ -248,7 +256,7 @@ class Checker {
     if (!ok)
       out_.Error(
           file_, line,
-          "#" + command + " needs a tile kind (an element, maybe with colours), not " + CurrentWord.Str());
+          "#" + command + " needs a tile kind (an element, maybe with colours), not " + ScriptRun.CurrentWord.Str());
     return ok;
   }
 
@@ -258,8 +266,8 @@ class Checker {
     bool first = true;
     for (int guard = 0; guard < 64; ++guard) {
       ScriptReadWord(kScratchStat, cursor);
-      if (CurrentWord == "THEN") ScriptReadWord(kScratchStat, cursor);
-      const std::string word = CurrentWord.Str();
+      if (ScriptRun.CurrentWord == "THEN") ScriptReadWord(kScratchStat, cursor);
+      const std::string word = ScriptRun.CurrentWord.Str();
       if (word.empty()) return;
       if (!IsCommand(word)) {
         AddSend(word, line);
@@ -297,12 +305,12 @@ class Checker {
     }
     if (word == "CHAR" || word == "CYCLE") {
       ScriptReadValue(kScratchStat, cursor);
-      if (CurrentValue == NoValue) out_.Error(file_, line, "#" + word + " needs a value");
+      if (ScriptRun.CurrentValue == NoValue) out_.Error(file_, line, "#" + word + " needs a value");
       return false;
     }
     if (word == "SET" || word == "CLEAR") {
       ScriptReadWord(kScratchStat, cursor);
-      const std::string name = CurrentWord.Str();
+      const std::string name = ScriptRun.CurrentWord.Str();
       if (name.empty()) out_.Error(file_, line, "#" + word + " needs a flag or counter name");
       if (word == "SET" && !name.empty() && !IsCounterName(name)) facts_.FlagsSet.insert(name);
       if (WorldCounterIndex(name) != 0) facts_.CountersSet.insert(name);
@@ -310,7 +318,7 @@ class Checker {
     }
     if (word == "GIVE" || word == "TAKE") {
       ScriptReadWord(kScratchStat, cursor);
-      const std::string name = CurrentWord.Str();
+      const std::string name = ScriptRun.CurrentWord.Str();
       if (!IsCounterName(name))
         out_.Error(file_, line, "#" + word + " needs a counter, not " + (name.empty() ? "nothing" : name));
       if (WorldCounterIndex(name) != 0) facts_.CountersSet.insert(name);
@@ -321,23 +329,23 @@ class Checker {
     if (word == "ELSE" || word == "AND") return true;
     if (word == "SEND") {
       ScriptReadWord(kScratchStat, cursor);
-      if (CurrentWord.Empty())
+      if (ScriptRun.CurrentWord.Empty())
         out_.Error(file_, line, "#SEND needs a label");
       else
-        AddSend(CurrentWord.Str(), line);
+        AddSend(ScriptRun.CurrentWord.Str(), line);
       return false;
     }
     if (word == "BIND") {
       ScriptReadWord(kScratchStat, cursor);
-      if (CurrentWord.Empty())
+      if (ScriptRun.CurrentWord.Empty())
         out_.Error(file_, line, "#BIND needs an object name");
       else
-        facts_.Binds.push_back({CurrentWord.Str(), "", line});
+        facts_.Binds.push_back({ScriptRun.CurrentWord.Str(), "", line});
       return false;
     }
     if (word == "ZAP" || word == "RESTORE") {
       ScriptReadWord(kScratchStat, cursor);
-      const std::string label = CurrentWord.Str();
+      const std::string label = ScriptRun.CurrentWord.Str();
       if (label.empty())
         out_.Error(file_, line, "#" + word + " needs a label");
       else if (label.find(':') == std::string::npos && facts_.Labels.count(label) == 0) {
@@ -350,7 +358,7 @@ class Checker {
 
   bool Condition(std::int16_t& cursor, int line) {
     ScriptReadWord(kScratchStat, cursor);
-    const std::string word = CurrentWord.Str();
+    const std::string word = ScriptRun.CurrentWord.Str();
     if (word.empty()) {
       out_.Error(file_, line, "#IF needs a condition");
       return false;

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/object.h"
 #include "elements/game_texts.h"
+#include "elements/object.h"
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
@@ -93,6 +94,7 @@ std::string AnswerWindow(std::string_view, const std::vector<std::string>& lines
 class DemoWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     platform_ = MakeHeadlessPlatform(FrontendOptions{});
     SetCurrentPlatform(platform_.get());
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);

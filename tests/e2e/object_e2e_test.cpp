@@ -17,6 +17,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/flags.h"
@@ -83,6 +84,7 @@ bool AnyFrameShows(const std::vector<ScreenFrame>& frames, int row, const std::s
 class ObjectE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     SetCurrentPlatform(&platform_);
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ResetWorldSettings();
@@ -93,7 +95,6 @@ class ObjectE2eTest : public ::testing::Test {
     ResetScriptHooks();
     ResetScriptWindow();
     InstallSidebarScriptHooks();
-    InstallInterpreterScriptHooks();
     ControlsStartup();
     Controls.UseJoystick = Controls.UseMouse = false;
     TextWindowStartup();
@@ -109,9 +110,7 @@ class ObjectE2eTest : public ::testing::Test {
 
   void GiveScript(std::string_view text) {
     Stat& stat = TheWorld.Board.Stats[1];
-    char* block = new char[text.size()];
-    std::copy(text.begin(), text.end(), block);
-    stat.Script = block;
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
   }

@@ -26,6 +26,7 @@
 #include "world/board_pack.h"
 #include "world/high_scores.h"
 #include "world/model.h"
+#include "world/session.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
 
@@ -277,8 +278,8 @@ class ChooserWindowTest : public testing::TextWindowTest {
     fs::current_path(dir_.Path() / "chooser_golden_directory");
     IoBufferSize = kIoBufferStartSize;
     AllocateIoBuffer();
-    WorldsChooserPosition = 0;
-    SavesChooserPosition = 0;
+    Session.WorldsChooserPosition = 0;
+    Session.SavesChooserPosition = 0;
   }
   void TearDown() override {
     ReleaseIoBuffer();
@@ -293,7 +294,7 @@ TEST_F(ChooserWindowTest, TheWorldListMatchesTheGoldenDump) {
   ASSERT_EQ(keys_.seen.size(), 1u);
   const ScreenFrame& shown = keys_.seen[0];
   EXPECT_EQ(Inner(shown, 4), "YRK Worlds: ...chooser_golden_directory");
-  EXPECT_EQ(WorldsChooserPosition, 0) << "leaving keeps the position";
+  EXPECT_EQ(Session.WorldsChooserPosition, 0) << "leaving keeps the position";
   EXPECT_NE(IoBuffer, nullptr) << "the staging buffer is back";
   EXPECT_EQ(CheckGoldenScreen(shown, kGoldenPath), "");
 }
@@ -307,7 +308,7 @@ TEST_F(ChooserWindowTest, AFileThatDoesNotLoadLeavesTheEmptyWorldAndItsOwnList) 
   TheWorld.Info.Name = "Old";
   HighScores[1].Name = "Stale";
   HighScores[1].Score = 900;
-  SavesChooserPosition = 2;
+  Session.SavesChooserPosition = 2;
   SoundQueue.SoundOn = true;
   // [..], [GAMES], cave (an empty file), TOWN, Exit.
   Type({kKeyDown, kKeyDown, kKeyEnter});
@@ -315,8 +316,8 @@ TEST_F(ChooserWindowTest, AFileThatDoesNotLoadLeavesTheEmptyWorldAndItsOwnList) 
   EXPECT_EQ(TheWorld.Info.Name.View(), "Template");
   EXPECT_EQ(TheWorld.BoardCount, 0);
   EXPECT_EQ(HighScores[1].Score, -1) << "the old world's list is gone";
-  EXPECT_EQ(WorldsChooserPosition, 3);
-  EXPECT_EQ(SavesChooserPosition, 2) << "the positions are kept apart";
+  EXPECT_EQ(Session.WorldsChooserPosition, 3);
+  EXPECT_EQ(Session.SavesChooserPosition, 2) << "the positions are kept apart";
   EXPECT_EQ(SoundQueue.PatternBuffer, NotationToPattern("s004x114x9"));
   // The red fill over the board.
   EXPECT_EQ(ScreenCells().Cells[0], (Cell{219, 0x44}));
@@ -326,18 +327,18 @@ TEST_F(ChooserWindowTest, AFileThatDoesNotLoadLeavesTheEmptyWorldAndItsOwnList) 
 }
 
 TEST_F(ChooserWindowTest, SavedGamesHaveTheirOwnTitleAndPosition) {
-  WorldsChooserPosition = 3;
-  SavesChooserPosition = 9;  // beyond the list: brought to its last line
+  Session.WorldsChooserPosition = 3;
+  Session.SavesChooserPosition = 9;  // beyond the list: brought to its last line
   Type({kKeyEscape});
   EXPECT_FALSE(WorldChooser(".SAV"));
   ASSERT_EQ(keys_.seen.size(), 1u);
   EXPECT_EQ(Inner(keys_.seen[0], 4), "Saved Games: ...chooser_golden_directory");
   EXPECT_EQ(Inner(keys_.seen[0], 13).substr(0, 1), "\xAF");
   EXPECT_NE(Inner(keys_.seen[0], 13).find("Exit"), std::string::npos);
-  EXPECT_EQ(WorldsChooserPosition, 3);
+  EXPECT_EQ(Session.WorldsChooserPosition, 3);
   ResetChooserPositions();
-  EXPECT_EQ(WorldsChooserPosition, 1);
-  EXPECT_EQ(SavesChooserPosition, 1);
+  EXPECT_EQ(Session.WorldsChooserPosition, 1);
+  EXPECT_EQ(Session.SavesChooserPosition, 1);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST(EditorE2eTest, WorldMadeInTheEditorReadsBackFieldByField) {
   EXPECT_EQ(object.Y, 14);
   EXPECT_EQ(object.Cycle, ElementDefs[OBJECT].cycle);
   ASSERT_GT(object.ScriptLen, 0);
-  EXPECT_EQ(std::string(object.Script, static_cast<std::size_t>(object.ScriptLen)), "@bob\r#end\r");
+  EXPECT_EQ(std::string(object.Script.get(), static_cast<std::size_t>(object.ScriptLen)), "@bob\r#end\r");
 
   ASSERT_TRUE(SwitchBoard(1));
   EXPECT_EQ(TheWorld.Board.Name.View(), "New board");
@@ -345,7 +345,7 @@ TEST(EditorE2eTest, EightBoardWorldMadeInTheEditorLoadsAndPlays) {
       ASSERT_EQ(board.Tiles[31][12].Element, PASSAGE);
       ASSERT_EQ(board.StatCount, 4);
       const Stat& object = board.Stats[3];
-      EXPECT_EQ(std::string(object.Script, static_cast<std::size_t>(object.ScriptLen)),
+      EXPECT_EQ(std::string(object.Script.get(), static_cast<std::size_t>(object.ScriptLen)),
                 "@o" + std::to_string(b) + "\r#end\r");
       EXPECT_EQ(board.Stats[4].P3, b == 7 ? 1 : b + 1);
     }

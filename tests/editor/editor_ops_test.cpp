@@ -50,13 +50,12 @@ class EditorOpsTest : public ::testing::Test {
   }
   static void GiveScript(int stat, const std::string& text) {
     Stat& s = TheWorld.Board.Stats[stat];
-    s.Script = new char[text.size()];
-    std::memcpy(s.Script, text.data(), text.size());
+    s.Script = ScriptText::Copy(text);
     s.ScriptLen = static_cast<std::int16_t>(text.size());
   }
   static std::string ScriptOf(int stat) {
     const Stat& s = TheWorld.Board.Stats[stat];
-    return s.Script == nullptr ? "" : std::string(s.Script, static_cast<std::size_t>(s.ScriptLen));
+    return s.Script == nullptr ? "" : std::string(s.Script.get(), static_cast<std::size_t>(s.ScriptLen));
   }
   std::unique_ptr<HeadlessPlatform> platform_;
 };

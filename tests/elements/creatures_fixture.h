@@ -9,7 +9,6 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -20,6 +19,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/random.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 
@@ -27,8 +27,8 @@ class CreaturesTest : public ::testing::Test, public BoardTestHelpers {
  protected:
   void SetUp() override {
     platform_ = StartHeadlessEngine();
-    CurrentTick = 1;
-    PlayerElement = PLAYER;
+    Play.CurrentTick = 1;
+    Play.PlayerElement = PLAYER;
     RandomSeed(12345);
   }
   void TearDown() override {

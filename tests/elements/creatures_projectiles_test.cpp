@@ -5,6 +5,7 @@
 
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -30,8 +31,7 @@ class ProjectileTest : public testing::CreaturesTest {
   }
   static void GiveScript(int stat, const char* text) {
     const std::size_t len = std::strlen(text);
-    StatNo(stat).Script = new char[len];
-    std::memcpy(StatNo(stat).Script, text, len);
+    StatNo(stat).Script = ScriptText::Copy(text, len);
     StatNo(stat).ScriptLen = static_cast<std::int16_t>(len);
     StatNo(stat).ScriptPos = 0;
   }
@@ -174,7 +174,7 @@ TEST_F(ProjectileTest, StarHitsThePlayerAndCyclesThroughBrightColours) {
   constexpr std::uint8_t kStarGlyphs[4] = {179, 47, 196, 92};
   for (int n = 0; n < 4; ++n) {
     std::uint8_t glyph = 0;
-    CurrentTick = static_cast<std::int16_t>(n);
+    Play.CurrentTick = static_cast<std::int16_t>(n);
     DrawStar(1, 1, glyph);
     EXPECT_EQ(glyph, kStarGlyphs[n]);
     colours.push_back(At(1, 1).Colour);

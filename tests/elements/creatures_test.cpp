@@ -4,6 +4,7 @@
 
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(CreatureTest, SpinningGunShootsByItsRateAndTurnsItsGlyph) {
 
   const std::uint8_t arrows[8] = {24, 24, 26, 26, 25, 25, 27, 27};
   for (int tick = 0; tick < 16; ++tick) {
-    CurrentTick = static_cast<std::int16_t>(tick);
+    Play.CurrentTick = static_cast<std::int16_t>(tick);
     std::uint8_t glyph = 0;
     DrawSpinningGun(1, 1, glyph);
     EXPECT_EQ(glyph, arrows[tick % 8]);
@@ -252,7 +253,7 @@ TEST_F(CreatureTest, DamagedBoardsKeepEveryBehaviourInsideTheGrid) {
         StatNo(id).Follower = 250;
         StatNo(id).Leader = -1;
         for (int turn = 0; turn < 12 && Count() >= id; ++turn) {
-          CurrentStatTicked = static_cast<std::int16_t>(id);
+          Play.CurrentStatTicked = static_cast<std::int16_t>(id);
           ElementDefs[kind].tickProc(id);
           std::uint8_t glyph = 0;
           if (ElementDefs[kind].hasDrawProc) ElementDefs[kind].drawProc(x, y, glyph);

@@ -1,4 +1,8 @@
 #include "elements/element_table.h"
+#include "frame/engine_reset.h"
+
+#include "elements/creatures.h"
+#include "elements/items.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,10 @@ struct RowCase {
 
 class ElementTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitElementDefs(); }
+  void SetUp() override {
+    ResetEngine();
+    InitElementDefs();
+  }
 };
 
 TEST_F(ElementTableTest, DefaultRowsSpotCheck) {
@@ -66,28 +73,31 @@ TEST_F(ElementTableTest, DefaultRowsSpotCheck) {
   }
 }
 
-TEST_F(ElementTableTest, EveryRowIsCompleteAndConsistentWithItsOperations) {
+TEST_F(ElementTableTest, EveryRowIsCompleteAndConsistentWithItsProcedures) {
   for (int id = 0; id < kElementCount; ++id) {
     const ElementDef& def = ElementDefs[id];
-    const ElementOperationNames& ops = DefaultOperationNames(static_cast<ElementId>(id));
+    const ElementProcs& procs = DefaultElementProcs(static_cast<ElementId>(id));
     SCOPED_TRACE(def.name.Str());
     EXPECT_FALSE(def.name.Empty());
     EXPECT_NE(def.drawProc, nullptr);
     EXPECT_NE(def.tickProc, nullptr);
     EXPECT_NE(def.touchProc, nullptr);
-    EXPECT_EQ(def.hasDrawProc, !ops.draw.empty());
+    EXPECT_EQ(def.drawProc, procs.draw);
+    EXPECT_EQ(def.tickProc, procs.tick);
+    EXPECT_EQ(def.touchProc, procs.touch);
+    EXPECT_EQ(def.hasDrawProc, procs.draw != DrawNone);
     // A row without a tick never carries a stat, except the passage, whose
     // stat only holds its destination and is never ticked.
-    if (ops.tick.empty()) {
+    if (procs.tick == TickNone) {
       EXPECT_EQ(def.cycle, id == PASSAGE ? 0 : -1);
     } else {
       EXPECT_GE(def.cycle, 1);
     }
   }
-  EXPECT_EQ(DefaultOperationNames(LION).tick, "TickLion");
-  EXPECT_EQ(DefaultOperationNames(EDGE).touch, "TouchEdge");
-  EXPECT_EQ(DefaultOperationNames(EMPTY).touch, "");
-  EXPECT_EQ(DefaultOperationNames(200).draw, "");  // past the table: no operations
+  EXPECT_EQ(ElementDefs[LION].tickProc, TickLion);
+  EXPECT_EQ(ElementDefs[EDGE].touchProc, TouchEdge);
+  EXPECT_EQ(ElementDefs[EMPTY].touchProc, TouchNone);
+  EXPECT_EQ(DefaultElementProcs(200).draw, DrawNone);  // past the table: the no-op defaults
 }
 
 TEST_F(ElementTableTest, TextElementGroupIsTheLastEight) {
@@ -114,11 +124,10 @@ TEST_F(ElementTableTest, InitRestoresCustomisedRows) {
   ElementDefs[BOULDER].touchProc = TouchNone;
   ElementDefs[KEY].hasDrawProc = false;
   ElementDefs[KEY].drawProc = DrawNone;
-  const ElementTouchProc boulder_touch = FindTouchOperation("TouchPushable");
   InitElementDefs();
   EXPECT_EQ(ElementDefs[GEM].glyph, 4);
   EXPECT_FALSE(ElementDefs[GEM].walkable);
-  EXPECT_EQ(ElementDefs[BOULDER].touchProc, boulder_touch);
+  EXPECT_EQ(ElementDefs[BOULDER].touchProc, TouchPushable);
   EXPECT_TRUE(ElementDefs[KEY].hasDrawProc);
 }
 
@@ -132,57 +141,32 @@ int ticked_stat = -1;
 void TickRecorder(int stat_id) { ticked_stat = stat_id; }
 void DrawLetter(int, int, std::uint8_t& glyph) { glyph = 'L'; }
 
-// Registration is process-wide: each test puts back what was registered.
-class RegistrationTest : public ElementTableTest {
- protected:
-  void TearDown() override {
-    RegisterTouchOperation("TouchDamaging", saved_touch_);
-    RegisterTickOperation("TickSlime", saved_tick_);
-    RegisterDrawOperation("DrawLine", saved_draw_);
-    InitElementDefs();
-  }
-  ElementTouchProc saved_touch_ = FindTouchOperation("TouchDamaging");
-  ElementTickProc saved_tick_ = FindTickOperation("TickSlime");
-  ElementDrawProc saved_draw_ = FindDrawOperation("DrawLine");
-};
-
-TEST_F(RegistrationTest, OperationReachesEveryRowNamingItAfterInit) {
-  ASSERT_TRUE(RegisterTouchOperation("TouchDamaging", TouchRecorder));
-  EXPECT_NE(ElementDefs[LION].touchProc, TouchRecorder);  // only the next rebuild installs it
-  InitElementDefs();
+// Behaviour reaches an element through its row only: a row given another
+// procedure dispatches to it, and the next rebuild binds the built-in one
+// again (a test that replaced a row leaves nothing behind for the next one).
+TEST_F(ElementTableTest, DispatchGoesThroughTheRowAndRebuildRestoresIt) {
   for (ElementId id : {STAR, BULLET, BEAR, RUFFIAN, LION, TIGER, HEAD, SEGMENT}) {
-    EXPECT_EQ(ElementDefs[id].touchProc, TouchRecorder) << ElementDefs[id].name.Str();
+    EXPECT_EQ(ElementDefs[id].touchProc, TouchDamaging) << ElementDefs[id].name.Str();
   }
-  EXPECT_NE(ElementDefs[SLIME].touchProc, TouchRecorder);
-  EXPECT_EQ(FindTouchOperation("TouchDamaging"), TouchRecorder);
-
-  // Dispatch goes through the row of the element being entered.
+  ElementDefs[TIGER].touchProc = TouchRecorder;
+  ElementDefs[SLIME].tickProc = TickRecorder;
+  ElementDefs[LINE].drawProc = DrawLetter;
   std::int16_t dx = 1, dy = 0;
   ElementDefs[TIGER].touchProc(17, 3, 0, dx, dy);
   EXPECT_EQ(touched_x, 17);
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, 0);
-}
-
-TEST_F(RegistrationTest, TickAndDrawRegistration) {
-  ASSERT_TRUE(RegisterTickOperation("TickSlime", TickRecorder));
-  ASSERT_TRUE(RegisterDrawOperation("DrawLine", DrawLetter));
-  InitElementDefs();
   ElementDefs[SLIME].tickProc(7);
   EXPECT_EQ(ticked_stat, 7);
   std::uint8_t glyph = 0;
   ElementDefs[LINE].drawProc(1, 1, glyph);
   EXPECT_EQ(glyph, 'L');
-}
+  EXPECT_EQ(ElementDefs[LION].touchProc, TouchDamaging);  // only the row changed
 
-TEST_F(RegistrationTest, UnknownOrEmptyNamesAreRefused) {
-  EXPECT_FALSE(RegisterTouchOperation("TouchNothing", TouchRecorder));
-  EXPECT_FALSE(RegisterTickOperation("", TickRecorder));
-  EXPECT_FALSE(RegisterDrawOperation("TickSlime", DrawLetter));  // a tick name, not a draw
-  EXPECT_FALSE(RegisterTouchOperation("TouchDamaging", nullptr));
-  EXPECT_EQ(FindTouchOperation("TouchNothing"), TouchNone);
-  EXPECT_EQ(FindDrawOperation(""), DrawNone);
-  EXPECT_EQ(FindTickOperation("TickNowhere"), TickNone);
+  InitElementDefs();
+  EXPECT_EQ(ElementDefs[TIGER].touchProc, TouchDamaging);
+  EXPECT_EQ(ElementDefs[SLIME].tickProc, TickSlime);
+  EXPECT_EQ(ElementDefs[LINE].drawProc, DrawLine);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(BombTest, TouchLightsTheBombAndItCountsDownToTheBlast) {
   const int bomb = BombStat();
   ASSERT_GT(bomb, 0);
 
-  Controls.MoveDX = 1;
+  Controls.Input.MoveDX = 1;
   std::int16_t step_x = 1, step_y = 0;
   TouchBomb(10, 4, 0, step_x, step_y);
   EXPECT_EQ(StatNo(bomb).P1, kBombLitCountdown);

@@ -16,7 +16,6 @@
 #include "elements/game_texts.h"
 #include "elements/hints.h"
 #include "elements/player.h"
-#include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -32,6 +31,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/random.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk::testing {
@@ -62,9 +62,9 @@ class ItemsTest : public ::testing::Test, public BoardTestHelpers {
     ResetWorldParameters();
     ControlsStartup();
     SoundQueue.SoundOn = false;  // no step click
-    StartupOptions = StartupOptionSet{};
-    PlayerElement = PLAYER;
-    CurrentTick = 1;
+    Session.StartupOptions = StartupOptionSet{};
+    Play.PlayerElement = PLAYER;
+    Play.CurrentTick = 1;
     ResetHintFlags();
     InstallSidebarScriptHooks();
     RandomSeed(2024);
@@ -102,20 +102,18 @@ class ItemsTest : public ::testing::Test, public BoardTestHelpers {
 
   // This turn's input, then the player's tick.
   static void Turn(std::int16_t dx, std::int16_t dy, std::uint8_t key = 0) {
-    Controls.MoveDX = dx;
-    Controls.MoveDY = dy;
-    Controls.KeyCode = key;
-    Controls.ShiftFire = false;
+    Controls.Input.MoveDX = dx;
+    Controls.Input.MoveDY = dy;
+    Controls.Input.KeyCode = key;
+    Controls.Input.ShiftFire = false;
     TickPlayer(0);
   }
 
 
   // Gives stat i a script block of the board's own (released by the board).
   static void GiveScript(int i, std::string_view text) {
-    char* script = new char[text.size()];
-    std::memcpy(script, text.data(), text.size());
     Stat& stat = StatNo(i);
-    stat.Script = script;
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
   }

@@ -7,6 +7,7 @@
 
 #include "elements/items.h"
 #include "items_fixture.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -200,7 +201,7 @@ TEST_F(ItemsTest, KeysAndDoorsDrawByColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.glyph);
     Load({"@"});
-    StartupOptions.KeyShapes = c.key_shapes;
+    Session.StartupOptions.KeyShapes = c.key_shapes;
     ElementDefs[c.tile.Element].param2 = c.param2;
     At(3, 3) = c.tile;
     std::uint8_t glyph = 0;

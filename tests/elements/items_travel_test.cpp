@@ -6,6 +6,7 @@
 
 #include "elements/items.h"
 #include "items_fixture.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(ItemsTest, APassageLeadsToItsTwinOnTheOtherBoard) {
   EXPECT_EQ(StatNo(0).X, 3);
   EXPECT_EQ(StatNo(0).Y, 2);
   EXPECT_EQ(At(7, 4).Element, EMPTY) << "the player left his old place on that board";
-  EXPECT_TRUE(GamePaused);
+  EXPECT_TRUE(Play.GamePaused);
   EXPECT_EQ(ListenerPos(), kAtEnter) << "the board's objects hear the enter label";
-  EXPECT_EQ(Controls.MoveDX, 0) << "the step ends on the passage";
+  EXPECT_EQ(Controls.Input.MoveDX, 0) << "the step ends on the passage";
 }
 
 TEST_F(ItemsTest, TheEnterLabelFollowsTheWorldsName) {
@@ -90,7 +91,7 @@ TEST_F(ItemsTest, WalkingOffTheEastEdgeEntersTheExitBoardUnlessTheArrivalStaysBl
       EXPECT_EQ(At(9, 10).Element, EMPTY);
       EXPECT_EQ(TheWorld.Board.Info.StartX, 1) << "the board was entered";
       EXPECT_EQ(ListenerPos(), kAtEnter);
-      EXPECT_EQ(Controls.MoveDX, 0);
+      EXPECT_EQ(Controls.Input.MoveDX, 0);
     } else {
       EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
       EXPECT_EQ(StatNo(0).X, 60);
@@ -150,7 +151,7 @@ TEST_F(ItemsTest, AnEdgeWithoutAUsableExitHoldsThePlayer) {
     Turn(1, 0);
     EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
     EXPECT_EQ(StatNo(0).X, 60);
-    EXPECT_EQ(Controls.MoveDX, 1);
+    EXPECT_EQ(Controls.Input.MoveDX, 1);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
 #include "elements/pushing.h"
+#include "world/play_state.h"
 
 namespace yrk {
 namespace {
@@ -69,8 +70,7 @@ TEST_F(MechanismsTest, DuplicatorCopiesAWholeObjectWithItsOwnScript) {
   const int dup = StatAt(2, 1);
   static const char kText[] = "@guard\r#end\r";
   Stat& o = StatNo(obj);
-  o.Script = new char[sizeof kText - 1];
-  std::memcpy(o.Script, kText, sizeof kText - 1);
+  o.Script = ScriptText::Copy(kText, sizeof kText - 1);
   o.ScriptLen = sizeof kText - 1;
   o.ScriptPos = 6;
   o.Cycle = 3;
@@ -94,7 +94,7 @@ TEST_F(MechanismsTest, DuplicatorCopiesAWholeObjectWithItsOwnScript) {
   EXPECT_EQ(c.ObjCounter1, 42);
   ASSERT_EQ(c.ScriptLen, o.ScriptLen);
   EXPECT_NE(c.Script, o.Script);
-  EXPECT_EQ(std::string(c.Script, c.ScriptLen), std::string(kText));
+  EXPECT_EQ(std::string(c.Script.get(), c.ScriptLen), std::string(kText));
   EXPECT_EQ(QueuedPattern(), PatternOf(GameTextId::DuplicatorSnd));
   EXPECT_EQ(StatNo(dup).P1, 0);
   EXPECT_EQ(StatNo(dup).Cycle, 27 - 3 * 2);
@@ -159,7 +159,7 @@ TEST_F(MechanismsTest, AnimationGlyphsFollowTheTick) {
     StatNo(t).StepX = static_cast<std::int16_t>(c.step_x);
     StatNo(t).StepY = static_cast<std::int16_t>(c.step_y);
     StatNo(t).Cycle = static_cast<std::int16_t>(c.cycle);
-    CurrentTick = static_cast<std::int16_t>(c.tick);
+    Play.CurrentTick = static_cast<std::int16_t>(c.tick);
     std::uint8_t glyph = 0;
     DrawTransporter(2, 1, glyph);
     EXPECT_EQ(glyph, c.glyph) << c.step_x << "," << c.step_y << " cycle " << c.cycle << " tick "
@@ -168,13 +168,13 @@ TEST_F(MechanismsTest, AnimationGlyphsFollowTheTick) {
 
   const std::uint8_t cw[4] = {179, 47, 196, 92};
   for (int tick = 0; tick < 12; ++tick) {
-    CurrentTick = static_cast<std::int16_t>(tick);
+    Play.CurrentTick = static_cast<std::int16_t>(tick);
     std::uint8_t glyph = 0;
     DrawConveyorCw(1, 1, glyph);
     EXPECT_EQ(glyph, cw[(tick / 3) % 4]);
   }
   ElementDefs[COUNTER].cycle = 0;  // a customised cycle of 0 draws as 1
-  CurrentTick = 1;
+  Play.CurrentTick = 1;
   std::uint8_t glyph = 0;
   DrawConveyorCcw(1, 1, glyph);
   EXPECT_EQ(glyph, 196);

@@ -12,12 +12,12 @@
 #include "elements/game_texts.h"
 #include "elements/hints.h"
 #include "elements/object.h"
-#include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "script/counters.h"
+#include "script/reader.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -27,6 +27,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {
@@ -48,7 +49,6 @@ class PlayerTest : public ::testing::Test {
   void TearDown() override {
     Board& board = TheWorld.Board;
     for (int i = 0; i <= board.StatCount; ++i) board.Stats[static_cast<std::size_t>(i)].Script = nullptr;
-    owned_scripts_.clear();
     testing::StopHeadlessEngine();
   }
 
@@ -63,13 +63,13 @@ class PlayerTest : public ::testing::Test {
     SoundQueue.SoundOn = false;  // no step click in the tests
     SoundQueue.SoundEchoText.clear();
     SoundQueue.SoundEchoTimer = 0;
-    StartupOptions = StartupOptionSet{};
-    PlayExitRequested = false;
-    PlayerElement = PLAYER;
-    TickSpeed = 4;
-    TickDuration = 8;
-    CurrentTick = 1;
-    PlayerDirX = PlayerDirY = 0;
+    Session.StartupOptions = StartupOptionSet{};
+    Play.PlayExitRequested = false;
+    Play.PlayerElement = PLAYER;
+    Play.TickSpeed = 4;
+    Play.TickDuration = 8;
+    Play.CurrentTick = 1;
+    Elements.PlayerDirX = Elements.PlayerDirY = 0;
     ResetHintFlags();
   }
 
@@ -80,20 +80,17 @@ class PlayerTest : public ::testing::Test {
 
   // Input of this turn, then stat 0's tick.
   void Turn(std::int16_t dx, std::int16_t dy, std::uint8_t key = 0, bool shift = false) {
-    Controls.MoveDX = dx;
-    Controls.MoveDY = dy;
-    Controls.KeyCode = key;
-    Controls.ShiftFire = shift;
+    Controls.Input.MoveDX = dx;
+    Controls.Input.MoveDY = dy;
+    Controls.Input.KeyCode = key;
+    Controls.Input.ShiftFire = shift;
     TickPlayer(0);
   }
 
   // Gives stat i a script of its own.
   void GiveScript(int i, std::string_view text) {
-    owned_scripts_.push_back(std::make_unique<char[]>(text.size()));
-    char* script = owned_scripts_.back().get();
-    std::memcpy(script, text.data(), text.size());
     Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
-    stat.Script = script;
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = -1;
   }
@@ -118,7 +115,6 @@ class PlayerTest : public ::testing::Test {
   }
 
   std::unique_ptr<HeadlessPlatform> platform_;
-  std::vector<std::unique_ptr<char[]>> owned_scripts_;
 };
 
 TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {
@@ -128,12 +124,12 @@ TEST(HintFlagsTest, EachHintIsTakenOnceUntilTheFlagsAreReset) {
     EXPECT_TRUE(TakeHint(hint)) << i;
     EXPECT_FALSE(TakeHint(hint)) << i;
   }
-  NoClip = true;
-  ObjectInspectArmed = true;
+  Play.NoClip = true;
+  Elements.ObjectInspectArmed = true;
   ResetHintFlags();
-  for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(HintFlags[static_cast<std::size_t>(i)]) << i;
-  EXPECT_FALSE(NoClip);
-  EXPECT_FALSE(ObjectInspectArmed);
+  for (int i = 0; i < kHintCount; ++i) EXPECT_TRUE(Elements.HintFlags[static_cast<std::size_t>(i)]) << i;
+  EXPECT_FALSE(Play.NoClip);
+  EXPECT_FALSE(Elements.ObjectInspectArmed);
 }
 
 TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
@@ -141,27 +137,52 @@ TEST_F(PlayerTest, StepsOntoWalkableCellsAndIsStoppedByWalls) {
          " . "});
   Turn(-1, 0);
   EXPECT_EQ(StatNo(0).X, 2) << "the wall holds";
-  EXPECT_TRUE(TurnTaken);
+  EXPECT_TRUE(Elements.TurnTaken);
   Turn(1, 0);
   EXPECT_EQ(StatNo(0).X, 3);
   EXPECT_EQ(At(2, 1), EMPTY) << "the under-tile comes back";
-  EXPECT_EQ(PlayerDirX, 1);
+  EXPECT_EQ(Elements.PlayerDirX, 1);
   Turn(-1, 0);
   Turn(0, 1);
   EXPECT_EQ(StatNo(0).Y, 2) << "a fake wall is walked through";
   EXPECT_EQ(At(2, 2), PLAYER);
 }
 
+// The turn works on the input value it is handed, whatever the last poll
+// left in the control state, so a recorded value replays the same turn; a
+// bullet it fires clears the value's step.
+TEST_F(PlayerTest, TheTurnActsOnTheInputValueItIsHanded) {
+  Load({" @  ",
+        "    "});
+  Controls.Input = TurnInput{};
+  Controls.Input.MoveDX = -1;
+  TurnInput input;
+  input.MoveDX = 1;
+  PlayerTurn(input);
+  EXPECT_EQ(StatNo(0).X, 3);
+  EXPECT_EQ(Elements.PlayerDirX, 1);
+  EXPECT_EQ(Controls.Input.MoveDX, -1) << "the control state is not the turn's input";
+
+  TheWorld.Info.Ammo = 1;
+  TurnInput shot;
+  shot.MoveDY = 1;
+  shot.ShiftFire = true;
+  PlayerTurn(shot);
+  EXPECT_EQ(BulletCount(), 1);
+  EXPECT_EQ(shot.MoveDY, 0) << "the fired step is consumed";
+  EXPECT_EQ(StatNo(0).Y, 1);
+}
+
 TEST_F(PlayerTest, FiringWithoutAmmoShowsTheHintOnce) {
   Load({"@   "});
-  PlayerDirX = 1;
+  Elements.PlayerDirX = 1;
   Turn(0, 0, ' ');
   EXPECT_EQ(Message(), "You don't have any ammo!");
   EXPECT_EQ(BulletCount(), 0);
   ClearMessage();
   Turn(0, 0, ' ');
   EXPECT_EQ(Message(), "") << "the hint is shown only once";
-  EXPECT_TRUE(TurnTaken) << "a failed shot still counts as a turn";
+  EXPECT_TRUE(Elements.TurnTaken) << "a failed shot still counts as a turn";
 }
 
 TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
@@ -185,8 +206,8 @@ TEST_F(PlayerTest, ShootingFollowsTheBoardRules) {
     Load({"@      "});
     TheWorld.Board.Info.MaxShots = static_cast<std::uint8_t>(c.max_shots);
     TheWorld.Info.Ammo = static_cast<std::int16_t>(c.ammo);
-    PlayerDirX = static_cast<std::int16_t>(c.dir_x);
-    PlayerDirY = 0;
+    Elements.PlayerDirX = static_cast<std::int16_t>(c.dir_x);
+    Elements.PlayerDirY = 0;
     ResetHintFlags();
     for (int turn = 0; turn < c.turns; ++turn) {
       // The bullet already flying is kept off the player's path: moved away.
@@ -208,7 +229,7 @@ TEST_F(PlayerTest, TorchKeyLightsDarkBoardsAndHintsOtherwise) {
   ClearMessage();
   Turn(0, 0, 'T');
   EXPECT_EQ(Message(), "") << "the not-dark hint is shown once";
-  EXPECT_TRUE(TurnTaken) << "but the key still takes a turn";
+  EXPECT_TRUE(Elements.TurnTaken) << "but the key still takes a turn";
   EXPECT_EQ(TheWorld.Info.Torches, 2);
 
   TheWorld.Board.Info.IsDark = 1;
@@ -249,7 +270,7 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   Turn(1, 0);
   EXPECT_EQ(StatNo(1).ScriptPos, -1) << "no terminal set: no label";
 
-  InputTerminal = "TERM";
+  IniNames.InputTerminal = "TERM";
   Turn(1, 0);
   EXPECT_EQ(StatNo(1).ScriptPos, label_pos("right"));
   TheWorld.Board.Stats[1].ScriptPos = -1;
@@ -257,25 +278,25 @@ TEST_F(PlayerTest, InputTerminalReceivesDirectionAndShiftLabels) {
   EXPECT_EQ(StatNo(1).ScriptPos, label_pos("shiftright"));
 
   // A custom binding: its key in either case sends its label, letters only.
-  InputBindings[1].KeyBind = "j";
-  InputBindings[1].Label = "Ju-mp!";
-  InputBindingCount = 1;
+  IniNames.InputBindings[1].KeyBind = "j";
+  IniNames.InputBindings[1].Label = "Ju-mp!";
+  IniNames.InputBindingCount = 1;
   for (const std::uint8_t key : {std::uint8_t{'j'}, std::uint8_t{'J'}}) {
     TheWorld.Board.Stats[1].ScriptPos = -1;
-    StartupOptions.NeuromotorAssist = true;
+    Session.StartupOptions.NeuromotorAssist = true;
     Turn(0, 0, key);
     EXPECT_EQ(StatNo(1).ScriptPos, label_pos("jump")) << key;
-    EXPECT_TRUE(TurnTaken) << "a custom binding takes a turn";
+    EXPECT_TRUE(Elements.TurnTaken) << "a custom binding takes a turn";
   }
 
   // A binding whose key was never set matches no key, not even the filler byte.
-  InputBindings[2].Label = "jump";
-  InputBindingCount = 2;
+  IniNames.InputBindings[2].Label = "jump";
+  IniNames.InputBindingCount = 2;
   TheWorld.Board.Stats[1].ScriptPos = -1;
   Turn(0, 0, static_cast<std::uint8_t>(kUnsetBinding));
   EXPECT_EQ(StatNo(1).ScriptPos, -1);
-  EXPECT_FALSE(TurnTaken);
-  StartupOptions.NeuromotorAssist = false;
+  EXPECT_FALSE(Elements.TurnTaken);
+  Session.StartupOptions.NeuromotorAssist = false;
 
   // A locked object does not take the label.
   TheWorld.Board.Stats[1].P2 = 1;
@@ -292,17 +313,17 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
   TheWorld.Board.Info.IsDark = 1;
   Turn(1, 0);
   EXPECT_EQ(StatNo(0).X, 1) << "a locked player does not move";
-  EXPECT_EQ(PlayerDirX, 0);
+  EXPECT_EQ(Elements.PlayerDirX, 0);
   Turn(0, 0, 'T');
   EXPECT_EQ(TheWorld.Info.Torches, 1) << "the torch key does nothing";
   Turn(0, 0, 'P');
-  EXPECT_FALSE(GamePaused) << "nor the pause key";
+  EXPECT_FALSE(Play.GamePaused) << "nor the pause key";
   const bool sound_before = SoundQueue.SoundOn;
   Turn(0, 0, 'b');
   EXPECT_NE(SoundQueue.SoundOn, sound_before) << "the sound key still works";
-  EXPECT_EQ(Controls.KeyCode, ' ');
+  EXPECT_EQ(Controls.Input.KeyCode, ' ');
   SoundQueue.SoundOn = false;
-  PlayerDirX = 1;
+  Elements.PlayerDirX = 1;
   Turn(1, 0, 0, true);
   EXPECT_EQ(BulletCount(), 0) << "shift is cleared by the lock";
   Turn(0, 0, ' ');
@@ -312,41 +333,41 @@ TEST_F(PlayerTest, LockedPlayerKeepsOnlySomeKeys) {
 TEST_F(PlayerTest, PauseKeyRaisesThePauseOnlyWhileAlive) {
   Load({"@ "});
   Turn(0, 0, 'p');
-  EXPECT_TRUE(GamePaused);
-  GamePaused = false;
+  EXPECT_TRUE(Play.GamePaused);
+  Play.GamePaused = false;
   TheWorld.Info.Health = 0;
   TheWorld.Info.GraceTicks = 5;
   Turn(0, 0, 'P');
-  EXPECT_FALSE(GamePaused);
+  EXPECT_FALSE(Play.GamePaused);
 }
 
 TEST_F(PlayerTest, NeuromotorAssistStopsTheWorldUntilATurnIsTaken) {
   Load({"@ ", "  ", "O "});
-  StartupOptions.NeuromotorAssist = true;
+  Session.StartupOptions.NeuromotorAssist = true;
   TheWorld.Info.TorchTicks = 5;
   TheWorld.Info.EnergizerTicks = 5;
   FlashMessage(200, "hello");
   const std::uint8_t flash = FlashTicks();
-  CurrentStatTicked = 1;
+  Play.CurrentStatTicked = 1;
   Turn(0, 0);
-  EXPECT_FALSE(TurnTaken);
-  EXPECT_EQ(CurrentStatTicked, TheWorld.Board.StatCount + 1) << "no other stat acts";
+  EXPECT_FALSE(Elements.TurnTaken);
+  EXPECT_EQ(Play.CurrentStatTicked, TheWorld.Board.StatCount + 1) << "no other stat acts";
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
   EXPECT_EQ(TheWorld.Info.TorchTicks, 5);
   EXPECT_EQ(TheWorld.Info.EnergizerTicks, 5);
   EXPECT_EQ(FlashTicks(), flash);
 
   Turn(0, 0, 'p');
-  EXPECT_TRUE(TurnTaken) << "P passes one turn";
-  EXPECT_FALSE(GamePaused) << "and does not pause";
+  EXPECT_TRUE(Elements.TurnTaken) << "P passes one turn";
+  EXPECT_FALSE(Play.GamePaused) << "and does not pause";
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 2);
   EXPECT_EQ(TheWorld.Info.TorchTicks, 4);
   EXPECT_EQ(TheWorld.Info.EnergizerTicks, 4);
   EXPECT_EQ(FlashTicks(), flash - 1);
 
-  StartupOptions.NeuromotorAssist = false;
+  Session.StartupOptions.NeuromotorAssist = false;
   Turn(0, 0);
-  EXPECT_TRUE(TurnTaken) << "without the option every turn counts";
+  EXPECT_TRUE(Elements.TurnTaken) << "without the option every turn counts";
 }
 
 TEST_F(PlayerTest, BoardTickWrapsAfter420AndStandsStillWhilePaused) {
@@ -354,7 +375,7 @@ TEST_F(PlayerTest, BoardTickWrapsAfter420AndStandsStillWhilePaused) {
   TheWorld.Board.Info.BoardTick = 420;
   Turn(0, 0);
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
-  GamePaused = true;
+  Play.GamePaused = true;
   Turn(0, 0);
   EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
 }
@@ -375,7 +396,7 @@ TEST_F(PlayerTest, GracePeriodLetsTurnsPassAndEndsTheGameOnce) {
   // Input works in the grace turns, except in the one reaching the grace - 1.
   EXPECT_EQ(StatNo(0).X, 3);
   EXPECT_EQ(Message(), std::string(GameText(GameTextId::GameOverMsg)));
-  EXPECT_EQ(TickDuration, 0) << "the dead world runs at full speed";
+  EXPECT_EQ(Play.TickDuration, 0) << "the dead world runs at full speed";
 
   TheWorld.Info.Health = 5;
   Turn(0, 0);
@@ -411,10 +432,10 @@ TEST_F(PlayerTest, CloneStepMovesTheRealPlayer) {
   ASSERT_EQ(At(StatNo(clone).X, StatNo(clone).Y), PLAYER);
   TheWorld.Info.TorchTicks = 2;
   TheWorld.Info.EnergizerTicks = 12;
-  Controls.MoveDX = 1;
-  Controls.MoveDY = 0;
-  Controls.KeyCode = 0;
-  Controls.ShiftFire = false;
+  Controls.Input.MoveDX = 1;
+  Controls.Input.MoveDY = 0;
+  Controls.Input.KeyCode = 0;
+  Controls.Input.ShiftFire = false;
   TickPlayer(clone);
   EXPECT_EQ(StatNo(0).X, 5);
   EXPECT_EQ(StatNo(0).Y, 3) << "the real player lands beside the clone";
@@ -448,17 +469,17 @@ TEST_F(PlayerTest, CloneShootsSilentlyFromItsOwnCell) {
     TheWorld.Board.Info.MaxShots = static_cast<std::uint8_t>(c.max_shots);
     ResetHintFlags();
     ClearMessage();
-    TurnTaken = false;
-    Controls.MoveDX = 1;
-    Controls.MoveDY = 0;
-    Controls.KeyCode = 0;
-    Controls.ShiftFire = true;
+    Elements.TurnTaken = false;
+    Controls.Input.MoveDX = 1;
+    Controls.Input.MoveDY = 0;
+    Controls.Input.KeyCode = 0;
+    Controls.Input.ShiftFire = true;
     TickPlayer(1);
     EXPECT_EQ(BulletCount(), c.bullets) << c.name;
     EXPECT_EQ(At(4, 3) == BULLET, c.bullets > 0) << c.name << ": beside the clone";
     EXPECT_EQ(TheWorld.Info.Ammo, c.ammo_after) << c.name;
     EXPECT_EQ(Message(), "") << c.name;
-    EXPECT_FALSE(TurnTaken) << c.name << ": a clone takes no turn of its own";
+    EXPECT_FALSE(Elements.TurnTaken) << c.name << ": a clone takes no turn of its own";
     EXPECT_EQ(StatNo(0).X, 1) << c.name;
   }
 }
@@ -474,10 +495,10 @@ TEST_F(PlayerTest, ElementPastTheTableBlocksThePlayerAndTheClone) {
     const int x = clone ? 4 : 2;
     const int y = clone ? 3 : 1;
     TheWorld.Board.Tiles[x][y].Element = 200;
-    Controls.MoveDX = 1;
-    Controls.MoveDY = 0;
-    Controls.KeyCode = 0;
-    Controls.ShiftFire = false;
+    Controls.Input.MoveDX = 1;
+    Controls.Input.MoveDY = 0;
+    Controls.Input.KeyCode = 0;
+    Controls.Input.ShiftFire = false;
     TickPlayer(clone ? 1 : 0);
     EXPECT_EQ(StatNo(0).X, 1) << clone;
     EXPECT_EQ(StatNo(0).Y, 1) << clone;
@@ -490,7 +511,7 @@ TEST_F(PlayerTest, EnergizedPlayerFlashes) {
   TheWorld.Info.EnergizerTicks = 50;
   WorldSettings[kAltChar] = 0x0101;
   for (int tick = 1; tick <= 14; ++tick) {
-    CurrentTick = static_cast<std::int16_t>(tick);
+    Play.CurrentTick = static_cast<std::int16_t>(tick);
     std::uint8_t glyph = 0;
     DrawPlayer(1, 1, glyph);
     EXPECT_EQ(glyph, tick % 2 ? 0x01 : 0x02) << tick;
@@ -508,7 +529,7 @@ TEST_F(PlayerTest, EnergizedPlayerFlashes) {
 
 TEST_F(PlayerTest, SoundCaptionLineEchoesTheNotation) {
   Load({"@ "});
-  StartupOptions.VisualSound = true;
+  Session.StartupOptions.VisualSound = true;
   NotationToPattern("cdefg");
   Turn(0, 0);
   EXPECT_EQ(ScreenText(27, 0, 6), "cdefg ");
@@ -523,23 +544,23 @@ TEST_F(PlayerTest, SoundCaptionLineEchoesTheNotation) {
 
 TEST_F(PlayerTest, PointerCellIsCopiedForScripts) {
   Load({"@ "});
-  Controls.PointerColumn = 17;
-  Controls.PointerRow = 9;
+  Controls.Input.PointerColumn = 17;
+  Controls.Input.PointerRow = 9;
   Turn(0, 0);
-  EXPECT_EQ(ScriptMouseX, 17);
-  EXPECT_EQ(ScriptMouseY, 9);
+  EXPECT_EQ(ScriptRun.ScriptMouseX, 17);
+  EXPECT_EQ(ScriptRun.ScriptMouseY, 9);
 }
 
 TEST_F(PlayerTest, MonitorEndsTheTitlePassOnMenuKeys) {
   Load({"@ "});
   for (int key = 1; key < 256; ++key) {
-    PlayExitRequested = false;
-    Controls.KeyCode = static_cast<std::uint8_t>(key);
+    Play.PlayExitRequested = false;
+    Controls.Input.KeyCode = static_cast<std::uint8_t>(key);
     TheWorld.Board.Info.BoardTick = 420;
     TickMonitor(0);
     const bool menu = std::string_view("\x1b" "AEHNPQRSWaehnpqrsw|").find(static_cast<char>(key)) !=
                       std::string_view::npos;
-    EXPECT_EQ(PlayExitRequested, menu) << key;
+    EXPECT_EQ(Play.PlayExitRequested, menu) << key;
     EXPECT_EQ(TheWorld.Board.Info.BoardTick, 1);
   }
 }
@@ -563,14 +584,14 @@ TEST_F(EndGameTest, AsksWhileAliveAndEndsAtOnceWhenTheGraceIsOver) {
     Load({"@ "});
     TheWorld.Info.Health = c.health;
     TheWorld.Info.GraceTicks = 1;  // the grace of 0 turns is over
-    Controls.KeyCode = 'Q';
+    Controls.Input.KeyCode = 'Q';
     PromptEndGame();
     const ScreenFrame& seen = platform_->LastFrame();
     std::string row5;
     for (int x = 63; x < 78; ++x) row5 += static_cast<char>(seen.Cells[5 * 80 + x].Char);
     EXPECT_EQ(row5 == "End this game? ", c.asked) << c.keys << ": " << row5;
-    EXPECT_EQ(PlayExitRequested, c.ends) << c.keys;
-    EXPECT_EQ(Controls.KeyCode, 0) << c.keys;
+    EXPECT_EQ(Play.PlayExitRequested, c.ends) << c.keys;
+    EXPECT_EQ(Controls.Input.KeyCode, 0) << c.keys;
   }
 }
 
@@ -579,7 +600,7 @@ TEST_F(EndGameTest, EscAndQRunTheQuestion) {
     StartPlatform("WAIT:10 Y");
     Load({"@ "});
     Turn(0, 0, key);
-    EXPECT_TRUE(PlayExitRequested) << key;
+    EXPECT_TRUE(Play.PlayExitRequested) << key;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "elements/world_config.h"
+#include "frame/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "elements/creatures.h"
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 
@@ -16,7 +18,10 @@ namespace {
 
 class WorldConfig : public ::testing::Test {
  protected:
-  void SetUp() override { ResetWorldSettings(); }
+  void SetUp() override {
+    ResetEngine();
+    ResetWorldSettings();
+  }
   void Apply(const std::string& text) {
     ResetWorldSettings();
     ApplyWorldConfigFromText(text);
@@ -153,7 +158,7 @@ TEST_F(WorldConfig, ElementLines) {
 
 TEST_F(WorldConfig, PushableSwapsTouchProcedure) {
   Apply("");
-  const ElementTouchProc push = FindTouchOperation("TouchPushable");
+  const ElementTouchProc push = TouchPushable;
   const ElementDef ammo_default = Row(AMMO);
   ASSERT_EQ(Row(BOULDER).touchProc, push);
   Apply("AMMO.PUSHABLE=TRUE\nBOULDER.PUSHABLE=FALSE\nGEM.PUSHABLE=no\n");

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "frame/frame_state.h"
 #include "platform/headless/headless_platform.h"
 #include "video/console.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -38,14 +38,14 @@ class ProgramTest : public ::testing::Test {
       during_ = DuringRun{};
       during_.Called = true;
       during_.Corner = cells[0];
-      during_.ScriptLoadSize = ScriptLoadBuffer.size();
-      during_.PathMapSize = PlayerPathMap.size();
-      during_.ExportSize = ExportBuffer.size();
-      during_.ExportPos = ExportWritePos;
+      during_.ScriptLoadSize = WorkBuffers.ScriptLoadBuffer.size();
+      during_.PathMapSize = WorkBuffers.PlayerPathMap.size();
+      during_.ExportSize = WorkBuffers.ExportBuffer.size();
+      during_.ExportPos = WorkBuffers.ExportWritePos;
       during_.IoBufferAllocated = IoBuffer != nullptr;
       during_.IoSize = IoBufferSize;
-      during_.SaveName = SaveFileName.Str();
-      during_.QuickSave = QuickSaveName.Str();
+      during_.SaveName = Session.SaveFileName.Str();
+      during_.QuickSave = Session.QuickSaveName.Str();
       during_.CursorVisible = ScreenCells().CursorVisible;
       during_.Border = ScreenCells().Border;
     };
@@ -63,9 +63,9 @@ constexpr const char* kAnswers = "K C ";
 constexpr const char* kQuit = "ESC Y";
 
 TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
-  SaveFileName = "OTHER";
-  QuickSaveName = "OLD";
-  ExportWritePos = 5;
+  Session.SaveFileName = "OTHER";
+  Session.QuickSaveName = "OLD";
+  WorkBuffers.ExportWritePos = 5;
   EXPECT_EQ(Run(std::string(kAnswers) + kQuit, {}), 0);
   ASSERT_TRUE(during_.Called);
   EXPECT_EQ(during_.Corner, (Cell{0xB2, 0x0E})) << "the empty world is on screen";
@@ -79,13 +79,13 @@ TEST_F(ProgramTest, StartsWithTheWorkBuffersAndTheEmptyWorld) {
   EXPECT_EQ(during_.IoSize, 20000);
   EXPECT_EQ(during_.SaveName, "SAVED");
   EXPECT_EQ(during_.QuickSave, "");
-  EXPECT_EQ(ExportCount, 0);
+  EXPECT_EQ(WorkBuffers.ExportCount, 0);
 }
 
 TEST_F(ProgramTest, ShutdownPutsTheScreenBack) {
   struct Case {
     std::string Keys;
-    bool Quit;      // QuitRequested at the end (the title loop leaves only with it set)
+    bool Quit;      // Session.QuitRequested at the end (the title loop leaves only with it set)
     bool Started;   // the mode was set and the buffers allocated
   };
   const Case cases[] = {
@@ -94,6 +94,7 @@ TEST_F(ProgramTest, ShutdownPutsTheScreenBack) {
       {"ESC", true, false},                         // Esc at the first start-up question
   };
   for (const Case& c : cases) {
+    const std::uint8_t attr_at_start = Console.TextAttr;
     EXPECT_EQ(Run(c.Keys, {}), 0);
     EXPECT_TRUE(during_.Called) << c.Keys;
     EXPECT_EQ(during_.IoBufferAllocated, c.Started) << c.Keys;
@@ -101,10 +102,10 @@ TEST_F(ProgramTest, ShutdownPutsTheScreenBack) {
     for (const Cell& cell : ScreenCells().Cells) ASSERT_EQ(cell, (Cell{' ', 0x07})) << c.Keys;
     EXPECT_EQ(ScreenCells().Border, 0);
     EXPECT_TRUE(ScreenCells().CursorVisible);
-    EXPECT_EQ(Console.TextAttr, SavedTextAttr);
+    EXPECT_EQ(Console.TextAttr, attr_at_start);
     EXPECT_EQ(IoBuffer, nullptr);
-    EXPECT_TRUE(ScriptLoadBuffer.empty());
-    EXPECT_EQ(QuitRequested, c.Quit) << c.Keys;
+    EXPECT_TRUE(WorkBuffers.ScriptLoadBuffer.empty());
+    EXPECT_EQ(Session.QuitRequested, c.Quit) << c.Keys;
   }
 }
 
@@ -123,8 +124,8 @@ TEST_F(ProgramTest, TheWorldArgumentIsCutTo50Characters) {
     ProgramOptions options;
     options.WorldArgument = c.Argument;
     Run("ESC", options);  // the name is set before the start-up questions
-    EXPECT_EQ(StartupWorldName.Str(), c.Name);
-    EXPECT_EQ(StartupWorldGiven, c.Given);
+    EXPECT_EQ(Session.StartupWorldName.Str(), c.Name);
+    EXPECT_EQ(Session.StartupWorldGiven, c.Given);
   }
 }
 

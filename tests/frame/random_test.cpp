@@ -78,5 +78,19 @@ TEST(RandomTest, DrawsAreUniform) {
   EXPECT_LT(chi_square, 20.5) << "5 degrees of freedom, p = 0.001";
 }
 
+// Every draw goes through the current source; putting the engine's own back
+// resumes its sequence where it was, and ResetRandom starts it over.
+TEST(RandomTest, AnInstalledSourceTakesEveryDrawUntilRemoved) {
+  RandomSeed(5489);
+  SetRandomSource([](int n) { return n - 1; });
+  EXPECT_EQ(Random(6), 5);
+  EXPECT_EQ(Random(0), 0) << "no draw below 1";
+  EXPECT_EQ(EngineRandom(1000), 612) << "the engine's own draw stays reachable";
+  SetRandomSource(nullptr);
+  EXPECT_EQ(Random(1000), 302);
+  ResetRandom();
+  EXPECT_EQ(Random(1000), 612);
+}
+
 }  // namespace
 }  // namespace yrk

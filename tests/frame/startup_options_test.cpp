@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "frame/frame_state.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "video/console.h"
 #include "video/video.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -61,10 +61,10 @@ class StartupOptionsTest : public ::testing::Test {
     ScreenInit();
     ControlsStartup();
     Console = ConsoleState{};
-    QuitRequested = false;
-    StartupOptions = StartupOptionSet{};
-    TickSpeed = 4;
-    StartupWorldName = "FROMARGS";
+    Session.QuitRequested = false;
+    Session.StartupOptions = StartupOptionSet{};
+    Play.TickSpeed = 4;
+    Session.StartupWorldName = "FROMARGS";
     RunStartupOptions();
     ScreenPresent();
     seen_.clear();
@@ -85,15 +85,15 @@ class StartupOptionsTest : public ::testing::Test {
 
 TEST_F(StartupOptionsTest, WithoutAFileOnlyTheMachineQuestionsAreAsked) {
   Run("K C");
-  EXPECT_FALSE(QuitRequested);
+  EXPECT_FALSE(Session.QuitRequested);
   EXPECT_FALSE(Shown("Neuromotor"));
   EXPECT_TRUE(Shown(kControllerQuestion));
   EXPECT_TRUE(Shown(kVideoQuestion));
   EXPECT_LT(Where(kControllerQuestion), Where(kVideoQuestion));
-  EXPECT_EQ(TickSpeed, 4);
-  EXPECT_FALSE(StartupOptions.NeuromotorAssist || StartupOptions.VisualSound ||
-               StartupOptions.KeyShapes || StartupOptions.SkipToTitle);
-  EXPECT_EQ(StartupWorldName.Str(), "FROMARGS");
+  EXPECT_EQ(Play.TickSpeed, 4);
+  EXPECT_FALSE(Session.StartupOptions.NeuromotorAssist || Session.StartupOptions.VisualSound ||
+               Session.StartupOptions.KeyShapes || Session.StartupOptions.SkipToTitle);
+  EXPECT_EQ(Session.StartupWorldName.Str(), "FROMARGS");
   EXPECT_EQ(Console.WindowTop, 0) << "the console window is the whole screen again";
   EXPECT_EQ(Console.WindowBottom, kScreenRows - 1);
 }
@@ -112,12 +112,12 @@ TEST_F(StartupOptionsTest, AccessibleWithAnEmptyThirdLineAsksThreeQuestions) {
   for (const Case& c : cases) {
     WriteFile("kelpoyrk.cfg", "\r\nACCESSIBLE\r\n\r\nSKIPTOTITLE\r\n");
     Run(c.keys);
-    EXPECT_FALSE(QuitRequested) << c.keys;
-    EXPECT_EQ(StartupOptions.NeuromotorAssist, c.assist) << c.keys;
-    EXPECT_EQ(StartupOptions.VisualSound, c.visual) << c.keys;
-    EXPECT_EQ(StartupOptions.KeyShapes, c.shapes) << c.keys;
-    EXPECT_FALSE(StartupOptions.SkipToTitle) << c.keys << ": the later lines are not read";
-    EXPECT_EQ(TickSpeed, 4) << c.keys;
+    EXPECT_FALSE(Session.QuitRequested) << c.keys;
+    EXPECT_EQ(Session.StartupOptions.NeuromotorAssist, c.assist) << c.keys;
+    EXPECT_EQ(Session.StartupOptions.VisualSound, c.visual) << c.keys;
+    EXPECT_EQ(Session.StartupOptions.KeyShapes, c.shapes) << c.keys;
+    EXPECT_FALSE(Session.StartupOptions.SkipToTitle) << c.keys << ": the later lines are not read";
+    EXPECT_EQ(Play.TickSpeed, 4) << c.keys;
     ASSERT_TRUE(Shown(kNeuromotorQuestion)) << seen_;
     EXPECT_LT(Where(kNeuromotorQuestion), Where(kSoundQuestion));
     EXPECT_LT(Where(kSoundQuestion), Where(kKeysQuestion));
@@ -146,12 +146,12 @@ TEST_F(StartupOptionsTest, OptionWordsOfLinesThreeToSix) {
     WriteFile("kelpoyrk.cfg", c.file);
     const bool skip = c.skip;
     Run(skip ? "" : "K C");
-    EXPECT_FALSE(QuitRequested) << c.file;
-    EXPECT_EQ(TickSpeed, c.speed) << c.file;
-    EXPECT_EQ(StartupOptions.NeuromotorAssist, c.assist) << c.file;
-    EXPECT_EQ(StartupOptions.VisualSound, c.visual) << c.file;
-    EXPECT_EQ(StartupOptions.KeyShapes, c.shapes) << c.file;
-    EXPECT_EQ(StartupOptions.SkipToTitle, c.skip) << c.file;
+    EXPECT_FALSE(Session.QuitRequested) << c.file;
+    EXPECT_EQ(Play.TickSpeed, c.speed) << c.file;
+    EXPECT_EQ(Session.StartupOptions.NeuromotorAssist, c.assist) << c.file;
+    EXPECT_EQ(Session.StartupOptions.VisualSound, c.visual) << c.file;
+    EXPECT_EQ(Session.StartupOptions.KeyShapes, c.shapes) << c.file;
+    EXPECT_EQ(Session.StartupOptions.SkipToTitle, c.skip) << c.file;
     EXPECT_FALSE(Shown("Neuromotor")) << c.file;
     EXPECT_EQ(Shown(kControllerQuestion) || Shown(kVideoQuestion), !c.skip)
         << c.file << ": SKIPTOTITLE reaches the title without a key";
@@ -171,18 +171,18 @@ TEST_F(StartupOptionsTest, FirstLineReplacesTheWorldOfTheCommandLine) {
   for (const Case& c : cases) {
     WriteFile("kelpoyrk.cfg", c.file);
     Run("K C");
-    EXPECT_EQ(StartupWorldName.Str(), c.world) << c.file;
+    EXPECT_EQ(Session.StartupWorldName.Str(), c.world) << c.file;
   }
   WriteFile("kelpoyrk.cfg", std::string(80, 'w') + "\n");
   Run("K C");
-  EXPECT_EQ(StartupWorldName.Str(), std::string(50, 'w')) << "lines are read up to 50 characters";
+  EXPECT_EQ(Session.StartupWorldName.Str(), std::string(50, 'w')) << "lines are read up to 50 characters";
 }
 
 TEST_F(StartupOptionsTest, FileNameIsFoundWhateverItsCase) {
   WriteFile("KELPOYRK.CFG", "\nACCESSIBLE\nSKIPTOTITLE\nSPEED 3\n");
   Run("");
-  EXPECT_TRUE(StartupOptions.SkipToTitle);
-  EXPECT_EQ(TickSpeed, 2);
+  EXPECT_TRUE(Session.StartupOptions.SkipToTitle);
+  EXPECT_EQ(Play.TickSpeed, 2);
 }
 
 TEST_F(StartupOptionsTest, EscAtTheMachineQuestionsEndsTheProgram) {
@@ -193,7 +193,7 @@ TEST_F(StartupOptionsTest, EscAtTheMachineQuestionsEndsTheProgram) {
   const Case cases[] = {{"ESC", false}, {"K ESC", true}, {"", false}};
   for (const Case& c : cases) {
     Run(c.keys);
-    EXPECT_TRUE(QuitRequested) << c.keys;
+    EXPECT_TRUE(Session.QuitRequested) << c.keys;
     EXPECT_EQ(Shown(kVideoQuestion), c.video_asked) << c.keys;
     EXPECT_EQ(Console.WindowTop, 0) << c.keys << ": the shutdown clears the whole screen";
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "sound/fake_platform.h"
 #include "sound/sound.h"
@@ -15,11 +16,12 @@ namespace {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     ScreenInit();
     ControlsStartup();
     Controls.UseJoystick = Controls.UseMouse = false;
-    Controls.PointerColumn = 30;
-    Controls.PointerRow = 12;
+    Controls.Input.PointerColumn = 30;
+    Controls.Input.PointerRow = 12;
     ConsoleWindow(1, 1, 80, 25);
     ConsoleClearScreen();
   }
@@ -70,7 +72,7 @@ TEST_F(InputTest, KeysTypedBetweenPollsComeOutOneAPollInOrder) {
   std::vector<int> codes;
   for (int i = 0; i < 5; ++i) {
     PollControls();
-    codes.push_back(Controls.KeyCode);
+    codes.push_back(Controls.Input.KeyCode);
   }
   EXPECT_EQ(codes, (std::vector<int>{'a', 'B', 13, 0, 0}));
   EXPECT_GE(Fake().presents, 5);
@@ -83,17 +85,17 @@ TEST_F(InputTest, PrefixCodesAndBufferBounds) {
   Fake().Type(0x50, 0, 30000);  // second code arrives later: the poll waits for it
   Fake().Type(400);             // not a key code: dropped
   PollControls();
-  EXPECT_EQ(Controls.KeyCode, 0xC8);
-  EXPECT_EQ(Controls.MoveDY, -1);
+  EXPECT_EQ(Controls.Input.KeyCode, 0xC8);
+  EXPECT_EQ(Controls.Input.MoveDY, -1);
   PollControls();
-  EXPECT_EQ(Controls.KeyCode, 0xD0);
-  EXPECT_EQ(Controls.MoveDY, 1);
+  EXPECT_EQ(Controls.Input.KeyCode, 0xD0);
+  EXPECT_EQ(Controls.Input.MoveDY, 1);
   PollControls();
-  EXPECT_EQ(Controls.KeyCode, 0);
+  EXPECT_EQ(Controls.Input.KeyCode, 0);
 
   for (int i = 0; i < 300; ++i) Fake().Type(static_cast<std::uint16_t>('a' + i % 26));
   PollControls();
-  EXPECT_EQ(Controls.KeyCode, 'a');
+  EXPECT_EQ(Controls.Input.KeyCode, 'a');
   EXPECT_EQ(Controls.TypeAhead.size(), 254u);  // 255 kept, one handed out
 }
 
@@ -102,7 +104,7 @@ TEST_F(InputTest, PrefixCodesAndBufferBounds) {
 TEST_F(InputTest, DrainKeyboardFillsTheTypeAheadWithoutHandingOut) {
   Controls.TypeAhead.clear();
   Controls.TypeAheadShift.clear();
-  Controls.KeyCode = 0;
+  Controls.Input.KeyCode = 0;
   Fake().Type('x');
   Fake().Type(0);
   Fake().Type(0x4B, 0x02);  // shifted Left behind a prefix code
@@ -111,10 +113,10 @@ TEST_F(InputTest, DrainKeyboardFillsTheTypeAheadWithoutHandingOut) {
   DrainKeyboard();
   EXPECT_EQ(Controls.TypeAhead, (std::string{'x', '\xCB', 'y'}));
   EXPECT_EQ(Controls.TypeAheadShift, (std::string{'\0', '\x02', '\0'}));
-  EXPECT_EQ(Controls.KeyCode, 0);
+  EXPECT_EQ(Controls.Input.KeyCode, 0);
   EXPECT_FALSE(CurrentPlatform().PollKey().has_value());
   PollControls();
-  EXPECT_EQ(Controls.KeyCode, 'x');
+  EXPECT_EQ(Controls.Input.KeyCode, 'x');
 }
 
 TEST_F(InputTest, DirectionKeysAndDigits) {
@@ -129,10 +131,10 @@ TEST_F(InputTest, DirectionKeysAndDigits) {
   for (const Case& c : cases) {
     Fake().Type(c.code);
     PollControls();
-    EXPECT_EQ(Controls.KeyCode, c.code);
-    EXPECT_EQ(Controls.MoveDX, c.dx) << c.code;
-    EXPECT_EQ(Controls.MoveDY, c.dy) << c.code;
-    EXPECT_FALSE(Controls.ShiftFire);
+    EXPECT_EQ(Controls.Input.KeyCode, c.code);
+    EXPECT_EQ(Controls.Input.MoveDX, c.dx) << c.code;
+    EXPECT_EQ(Controls.Input.MoveDY, c.dy) << c.code;
+    EXPECT_FALSE(Controls.Input.ShiftFire);
   }
 }
 
@@ -140,19 +142,19 @@ TEST_F(InputTest, ShiftWithADirectionKeySetsShiftFire) {
   Fake().shift = kShiftLeft;
   Fake().Type(kKeyRight);
   PollControls();
-  EXPECT_TRUE(Controls.ShiftFire);
+  EXPECT_TRUE(Controls.Input.ShiftFire);
   Fake().shift = kShiftCtrl;  // control is not shift
   Fake().Type(kKeyRight);
   PollControls();
-  EXPECT_FALSE(Controls.ShiftFire);
+  EXPECT_FALSE(Controls.Input.ShiftFire);
   Fake().shift = 0;
   Fake().Type(kKeyUp, kShiftRight);  // shift held when the key was typed
   PollControls();
-  EXPECT_TRUE(Controls.ShiftFire);
+  EXPECT_TRUE(Controls.Input.ShiftFire);
   Fake().shift = kShiftLeft;
   Fake().Type('a');
   PollControls();
-  EXPECT_FALSE(Controls.ShiftFire);  // not a direction key
+  EXPECT_FALSE(Controls.Input.ShiftFire);  // not a direction key
 }
 
 TEST_F(InputTest, MouseThresholds) {
@@ -171,8 +173,8 @@ TEST_F(InputTest, MouseThresholds) {
     Controls.MouseAccX = Controls.MouseAccY = 0;
     Mouse(c.dx, c.dy);
     PollControls();
-    EXPECT_EQ(Controls.MoveDX, c.move_dx) << c.dx << "," << c.dy;
-    EXPECT_EQ(Controls.MoveDY, c.move_dy) << c.dx << "," << c.dy;
+    EXPECT_EQ(Controls.Input.MoveDX, c.move_dx) << c.dx << "," << c.dy;
+    EXPECT_EQ(Controls.Input.MoveDY, c.move_dy) << c.dx << "," << c.dy;
     EXPECT_EQ(Controls.MouseAccX, c.acc_x) << c.dx << "," << c.dy;
     EXPECT_EQ(Controls.MouseAccY, c.acc_y) << c.dx << "," << c.dy;
     EXPECT_FALSE(Controls.JoystickStepped);
@@ -184,30 +186,30 @@ TEST_F(InputTest, MouseAccumulatesAcrossPollsAndRepeatsWhileRightButtonHeld) {
   Controls.UseMouse = true;
   Mouse(40, 0);
   PollControls();
-  EXPECT_EQ(Controls.MoveDX, 0);
+  EXPECT_EQ(Controls.Input.MoveDX, 0);
   Mouse(40, 0, 0x02);
   PollControls();
-  EXPECT_EQ(Controls.MoveDX, 1);
+  EXPECT_EQ(Controls.Input.MoveDX, 1);
   Mouse(0, 0, 0x04);  // middle button still held: the step repeats
   PollControls();
-  EXPECT_EQ(Controls.MoveDX, 1);
+  EXPECT_EQ(Controls.Input.MoveDX, 1);
   Mouse(0, 0);
   PollControls();
-  EXPECT_EQ(Controls.MoveDX, 0);
+  EXPECT_EQ(Controls.Input.MoveDX, 0);
   Mouse(0, 0, 0x02);  // held direction was cleared on release
   PollControls();
-  EXPECT_EQ(Controls.MoveDX, 0);
+  EXPECT_EQ(Controls.Input.MoveDX, 0);
 }
 
 TEST_F(InputTest, FireLatchHoldsUntilTheButtonIsUp) {
   Controls.UseMouse = true;
   Mouse(0, 0, 0x01);
   PollControls();
-  EXPECT_TRUE(Controls.ShiftFire);
+  EXPECT_TRUE(Controls.Input.ShiftFire);
   Controls.FireLatch = true;  // a text window accepted the press
   Mouse(0, 0, 0x01);
   PollControls();
-  EXPECT_FALSE(Controls.ShiftFire);
+  EXPECT_FALSE(Controls.Input.ShiftFire);
   Mouse(0, 0, 0);
   PollControls();
   EXPECT_FALSE(Controls.FireLatch);
@@ -218,7 +220,7 @@ TEST_F(InputTest, FireLatchHoldsUntilTheButtonIsUp) {
   Stick(~0ull, 100, 100, true);
   Controls.FireLatch = true;
   PollControls();
-  EXPECT_FALSE(Controls.ShiftFire);
+  EXPECT_FALSE(Controls.Input.ShiftFire);
   Fake().stick.clear();
   Stick(~0ull, 100, 100, false);
   PollControls();
@@ -226,22 +228,22 @@ TEST_F(InputTest, FireLatchHoldsUntilTheButtonIsUp) {
   Fake().stick.clear();
   Stick(~0ull, 100, 100, true);
   PollControls();
-  EXPECT_TRUE(Controls.ShiftFire);
+  EXPECT_TRUE(Controls.Input.ShiftFire);
 }
 
 TEST_F(InputTest, PointerStaysOnThePlayfieldEvenWithoutTheMouseChosen) {
   Mouse(16 * 100, 16 * 100);
   PollControls();
-  EXPECT_EQ(Controls.PointerColumn, 60);
-  EXPECT_EQ(Controls.PointerRow, 25);
+  EXPECT_EQ(Controls.Input.PointerColumn, 60);
+  EXPECT_EQ(Controls.Input.PointerRow, 25);
   Mouse(-15, -31);  // divisions toward zero: 0 and -1
   PollControls();
-  EXPECT_EQ(Controls.PointerColumn, 60);
-  EXPECT_EQ(Controls.PointerRow, 24);
+  EXPECT_EQ(Controls.Input.PointerColumn, 60);
+  EXPECT_EQ(Controls.Input.PointerRow, 24);
   Mouse(-16 * 1000, -16 * 1000);
   PollControls();
-  EXPECT_EQ(Controls.PointerColumn, 1);
-  EXPECT_EQ(Controls.PointerRow, 1);
+  EXPECT_EQ(Controls.Input.PointerColumn, 1);
+  EXPECT_EQ(Controls.Input.PointerRow, 1);
   for (int i = 0; i < 20; ++i) Mouse(30000, 30000);
   for (int i = 0; i < 20; ++i) PollControls();
   EXPECT_EQ(Controls.MouseAccX, 32767);  // held at the 16-bit bound
@@ -264,15 +266,15 @@ TEST_F(InputTest, JoystickStepsAgainstTheCalibration) {
     Fake().stick.clear();
     Stick(~0ull, c.x, c.y);
     PollControls();
-    EXPECT_EQ(Controls.MoveDX, c.dx) << c.x << "," << c.y;
-    EXPECT_EQ(Controls.MoveDY, c.dy) << c.x << "," << c.y;
+    EXPECT_EQ(Controls.Input.MoveDX, c.dx) << c.x << "," << c.y;
+    EXPECT_EQ(Controls.Input.MoveDY, c.dy) << c.x << "," << c.y;
     EXPECT_EQ(Controls.JoystickStepped, c.dx != 0 || c.dy != 0);
-    EXPECT_FALSE(Controls.ShiftFire);
+    EXPECT_FALSE(Controls.Input.ShiftFire);
   }
   EXPECT_EQ(Fake().shift_reads, 0);
   Fake().stick.clear();  // no joystick answers: (-1, -1) reads far up and left
   PollControls();
-  EXPECT_EQ(Controls.MoveDY, -1);
+  EXPECT_EQ(Controls.Input.MoveDY, -1);
 }
 
 TEST_F(InputTest, CalibrationSucceedsWithCornersAroundTheCentre) {
@@ -376,14 +378,14 @@ TEST_F(InputTest, WaitForKeyCodeWaitsThroughThePlatformForAKey) {
   Mouse(200, 0);  // a mouse step alone does not end the wait
   Fake().Type('q', 0, 500000);
   WaitForKeyCode();
-  EXPECT_EQ(Controls.KeyCode, 'q');
+  EXPECT_EQ(Controls.Input.KeyCode, 'q');
   EXPECT_GE(Fake().now_us, 500000u);
   EXPECT_GT(Fake().waits, 0);
   EXPECT_LT(Fake().waits, 100);  // it slept rather than spun
 
   Fake().close_at_us = Fake().now_us + 50000;
   WaitForKeyCode();
-  EXPECT_EQ(Controls.KeyCode, kKeyEscape);
+  EXPECT_EQ(Controls.Input.KeyCode, kKeyEscape);
 }
 
 TEST_F(InputTest, TypematicLevels) {

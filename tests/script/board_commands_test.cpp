@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_state.h"
 #include "script/export.h"
 #include "script/interpreter_fixture.h"
 #include "support/engine_fixture.h"
 #include "world/file_places.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -53,9 +53,9 @@ class BoardCommandsTest : public testing::InterpreterFixture {
     InterpreterFixture::SetUp();
     dir_ = testing::EnterTestDirectory("yrk_boardcmds_");
     SetWorldDirectory(dir_.string());
-    ExportBuffer.assign(kExportBufferSize, 0);
-    ExportWritePos = 0;
-    ExportCount = 0;
+    WorkBuffers.ExportBuffer.assign(kExportBufferSize, 0);
+    WorkBuffers.ExportWritePos = 0;
+    WorkBuffers.ExportCount = 0;
   }
 
   void TearDown() override {
@@ -350,7 +350,7 @@ TEST_F(BoardCommandsTest, ShootAndThrowStarEndTheTurn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Log().sounds.clear();
+    ResetSoundQueue();
     TheWorld.Info.Gems = 0;
     EXPECT_EQ(RunOn({"O.."}, c.script), c.expected);
     EXPECT_EQ(TheWorld.Info.Gems, 0);
@@ -360,10 +360,9 @@ TEST_F(BoardCommandsTest, ShootAndThrowStarEndTheTurn) {
       EXPECT_EQ(StatNo(2).StepX, 1);
     }
     if (c.sound) {
-      ASSERT_EQ(Log().sounds.size(), 1u);
-      EXPECT_EQ(Log().sounds[0], GameText(GameTextId::ObjectShootSnd));
+      EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ObjectShootSnd));
     } else {
-      EXPECT_TRUE(Log().sounds.empty());
+      EXPECT_EQ(QueuedPattern(), "");
     }
   }
 }
@@ -492,7 +491,7 @@ TEST_F(BoardCommandsTest, StepsFarOffTheBoardTouchNothing) {
       ASSERT_EQ(TileAt(0, y).Element, EDGE) << y;
       ASSERT_EQ(TileAt(kBoardWidth + 1, y).Element, EDGE) << y;
     }
-    EXPECT_EQ(ExportWritePos, 0u);
+    EXPECT_EQ(WorkBuffers.ExportWritePos, 0u);
   }
 }
 
@@ -529,8 +528,8 @@ TEST_F(BoardCommandsTest, OutAndXoutAppendLinesToAnExistingFile) {
   Turn();
   EXPECT_EQ(ReadFile("OUTPUT.TXT"),
             "old line\r\n#PUT BY 1 0 14 0 GEM\r\n#PUT BY 2 0 78 SOLID\r\n");
-  EXPECT_EQ(ExportCount, 0);
-  EXPECT_EQ(ExportWritePos, 0u);
+  EXPECT_EQ(WorkBuffers.ExportCount, 0);
+  EXPECT_EQ(WorkBuffers.ExportWritePos, 0u);
 
   // An object is recorded with its glyph and colour; the lines rebuild it.
   Art({"O.O"});
@@ -548,8 +547,8 @@ TEST_F(BoardCommandsTest, XoutWithoutAFileDropsTheRecord) {
   Script(1, "#OUT 1 1 0 0\r#XOUT\r");
   Turn();
   EXPECT_FALSE(std::filesystem::exists(dir_ / "OUTPUT.TXT"));
-  EXPECT_EQ(ExportWritePos, 0u);
-  EXPECT_EQ(ExportCount, 1);  // counted until a write succeeds
+  EXPECT_EQ(WorkBuffers.ExportWritePos, 0u);
+  EXPECT_EQ(WorkBuffers.ExportCount, 1);  // counted until a write succeeds
   // The next write carries only what was recorded after the drop.
   WriteFile("output.txt", "");
   Script(1, "#OUT 1 1 1 0\r#XOUT\r");
@@ -564,12 +563,12 @@ TEST_F(BoardCommandsTest, OutRefusesCellsOffTheBoardAndAFullBuffer) {
   EXPECT_TRUE(ExportTile(60, 1, 1, 0));  // the ring
   int recorded = 1;
   while (ExportTile(1, 1, 0, 0)) ++recorded;
-  EXPECT_EQ(ExportCount, recorded);
-  EXPECT_LE(ExportWritePos + kExportEndMarks, ExportBuffer.size());
+  EXPECT_EQ(WorkBuffers.ExportCount, recorded);
+  EXPECT_LE(WorkBuffers.ExportWritePos + kExportEndMarks, WorkBuffers.ExportBuffer.size());
   // A refused record writes nothing.
-  const std::size_t pos = ExportWritePos;
+  const std::size_t pos = WorkBuffers.ExportWritePos;
   EXPECT_FALSE(ExportTile(1, 1, 0, 0));
-  EXPECT_EQ(ExportWritePos, pos);
+  EXPECT_EQ(WorkBuffers.ExportWritePos, pos);
 
   WriteFile("OUTPUT.TXT", "");
   EXPECT_TRUE(WriteExport(ExportFilePath()));

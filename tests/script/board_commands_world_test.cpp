@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "script/board_commands_internal.h"
@@ -19,6 +18,7 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_chooser.h"
 
 namespace yrk {
@@ -34,15 +34,15 @@ class BoardWorldTest : public testing::InterpreterFixture {
     dir_ = testing::EnterTestDirectory("yrk_boardworld_");
     SetWorldDirectory(dir_.string());
     testing::OpenBoardStore(true, true);
-    PlayerPathMap.assign(kPlayerPathMapSize, 0);
-    QuickSaveName = "";
+    WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
+    Session.QuickSaveName = "";
   }
 
   void TearDown() override {
     FreeBoardSlots();
     BlockStoreShutdown();
     ReleaseIoBuffer();
-    QuickSaveName = "";
+    Session.QuickSaveName = "";
     SetWorldDirectory("");
     InterpreterFixture::TearDown();
     std::filesystem::remove_all(dir_);
@@ -206,7 +206,7 @@ TEST_F(BoardWorldTest, QuickSaveThatFailsSaysWhy) {
   World({{"Title screen", {"O@"}, {"@saver\r"}}});
   for (const char* script : {"#QUICKSAVE SLOT1\r", "#QUICKSAVE\r"}) {
     SCOPED_TRACE(script);
-    QuickSaveName = "SLOT1";
+    Session.QuickSaveName = "SLOT1";
     TheWorld.Board.Info.Message = "";
     SetAtomicFault(AtomicFault::kFailWrite, 0, ENOSPC);
     Script(1, script);
@@ -234,7 +234,7 @@ TEST_F(BoardWorldTest, QuickSaveWritesShortNamesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    QuickSaveName = "";
+    Session.QuickSaveName = "";
     TheWorld.Info.Name = c.world_name;
     TheWorld.Info.Gems = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
@@ -254,11 +254,11 @@ TEST_F(BoardWorldTest, QuickSaveWritesShortNamesOnly) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "up.SAV"));
   }
-  EXPECT_EQ(QuickSaveName.Str(), "");
+  EXPECT_EQ(Session.QuickSaveName.Str(), "");
   TheWorld.Info.Name = "LONGWORLDNAME";
   Script(1, "#QUICKSAVE\r");
   Turn();
-  EXPECT_EQ(QuickSaveName.Str(), "LONGWORL");
+  EXPECT_EQ(Session.QuickSaveName.Str(), "LONGWORL");
 }
 
 TEST_F(BoardWorldTest, QuickLoadRestoresTheSavedGameOnItsBoard) {
@@ -271,12 +271,12 @@ TEST_F(BoardWorldTest, QuickLoadRestoresTheSavedGameOnItsBoard) {
 
   TheWorld.Info.Gems = 0;
   ASSERT_TRUE(SwitchBoard(0));
-  ReturnBoard = 0;
+  Play.ReturnBoard = 0;
   const int redraws = Log().full_redraws;
   Turn();
   EXPECT_EQ(TheWorld.Info.Gems, 7);
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
-  EXPECT_EQ(ReturnBoard, 1);
+  EXPECT_EQ(Play.ReturnBoard, 1);
   EXPECT_EQ(TileAt(1, 1).Element, PLAYER);
   EXPECT_EQ(TheWorld.Info.Ammo, 0);  // the call ended with the load
   EXPECT_GT(Log().full_redraws, redraws);
@@ -291,9 +291,9 @@ TEST_F(BoardWorldTest, QuickLoadWithoutANameChoosesASavedGame) {
   TheWorld.Info.Gems = 7;
   Turn();
   ASSERT_TRUE(Saved("SLOT1.SAV"));
-  QuickSaveName = "";
+  Session.QuickSaveName = "";
   ASSERT_TRUE(SwitchBoard(0));
-  ReturnBoard = 0;
+  Play.ReturnBoard = 0;
 
   // The listing: "..", then SLOT1 on line 2.
   const struct {
@@ -304,7 +304,7 @@ TEST_F(BoardWorldTest, QuickLoadWithoutANameChoosesASavedGame) {
     SCOPED_TRACE(c.keys);
     TheWorld.Info.Gems = 0;
     TheWorld.Info.Ammo = 0;
-    SavesChooserPosition = 1;
+    Session.SavesChooserPosition = 1;
     FrontendOptions options;
     std::string error;
     ASSERT_TRUE(ParseKeyScript(c.keys, &options.Keys, &error)) << error;
@@ -316,7 +316,7 @@ TEST_F(BoardWorldTest, QuickLoadWithoutANameChoosesASavedGame) {
     SetCurrentPlatform(&before);
     EXPECT_EQ(TheWorld.Info.Gems, c.loads ? 7 : 0);
     EXPECT_EQ(TheWorld.Info.CurrentBoard, c.loads ? 1 : 0);
-    EXPECT_EQ(ReturnBoard, c.loads ? 1 : 0);
+    EXPECT_EQ(Play.ReturnBoard, c.loads ? 1 : 0);
     EXPECT_EQ(TheWorld.Info.Ammo, 0);  // the call ended either way
     if (!c.loads) {
       ASSERT_TRUE(SwitchBoard(0));
@@ -330,7 +330,7 @@ TEST_F(BoardWorldTest, QuickLoadOfTheQuickSaveNameAndOfAMissingFile) {
   Turn();
   ASSERT_TRUE(Saved("SAVED1.SAV"));
 
-  QuickSaveName = "SAVED1";
+  Session.QuickSaveName = "SAVED1";
   TheWorld.Info.Score = 0;
   Script(1, "#QUICKLOAD\r");
   Turn();

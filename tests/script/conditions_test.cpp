@@ -183,7 +183,7 @@ TEST_F(ConditionTest, CursorStopsOnTheCommand) {
     StandardBoard(condition);
     Holds();
     ScriptReadWord(1, TheWorld.Board.Stats[1].ScriptPos);
-    EXPECT_EQ(CurrentWord.Str(), "GO");
+    EXPECT_EQ(ScriptRun.CurrentWord.Str(), "GO");
   }
 }
 
@@ -210,14 +210,6 @@ TEST_F(ConditionTest, FlagsChanceAndFunctions) {
   Object("RND\r");
   FixDraws({1});
   EXPECT_FALSE(Holds());
-
-  static std::int16_t result;
-  ScriptHooks.run_function = [](int, std::int16_t&) { return result; };
-  for (std::int16_t r : {std::int16_t{1}, std::int16_t{0}, std::int16_t{-1}}) {
-    result = r;
-    Object("RUN CHECK\r");
-    EXPECT_EQ(Holds(), r > 0);
-  }
 }
 
 struct KindCase {

@@ -185,7 +185,7 @@ TEST_F(CounterTest, GiveAndTakeFailBelowZero) {
   TheWorld.Info.Gems = 0;
   EXPECT_FALSE(Run(CounterOp::kTake, "GEMS TOOPOOR"));
   ScriptReadWord(1, Cursor());
-  EXPECT_EQ(CurrentWord.Str(), "TOOPOOR");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "TOOPOOR");
 }
 
 TEST_F(CounterTest, ByteCountersWrapThroughTheMarker) {
@@ -201,17 +201,17 @@ TEST_F(CounterTest, ByteCountersWrapThroughTheMarker) {
 
 TEST_F(CounterTest, TickSpeedReadsBackWhatWasSet) {
   Set("TICKSPEED 1");
-  EXPECT_EQ(TickSpeed, 0);
-  EXPECT_EQ(TickDuration, 0);
+  EXPECT_EQ(Play.TickSpeed, 0);
+  EXPECT_EQ(Play.TickDuration, 0);
   EXPECT_EQ(Value("TICKSPEED"), 1);
   Set("TICKSPEED 5");
-  EXPECT_EQ(TickSpeed, 4);
-  EXPECT_EQ(TickDuration, 8);
+  EXPECT_EQ(Play.TickSpeed, 4);
+  EXPECT_EQ(Play.TickDuration, 8);
   EXPECT_TRUE(Run(CounterOp::kGive, "TICKSPEED 2"));
-  EXPECT_EQ(TickSpeed, 6);
-  EXPECT_EQ(TickDuration, 12);
+  EXPECT_EQ(Play.TickSpeed, 6);
+  EXPECT_EQ(Play.TickDuration, 12);
   Run(CounterOp::kClear, "TICKSPEED");
-  EXPECT_EQ(TickDuration, 0);
+  EXPECT_EQ(Play.TickDuration, 0);
 }
 
 TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
@@ -227,19 +227,19 @@ TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
   EXPECT_TRUE(Run(CounterOp::kGive, "GREENKEY"));  // every successful give refreshes
   EXPECT_EQ(Log().sidebar_refreshes, refreshes + 1);
   Set("MOUSEX 5");  // nothing to write
-  EXPECT_EQ(ScriptMouseX, 0);
+  EXPECT_EQ(ScriptRun.ScriptMouseX, 0);
 }
 
 TEST_F(CounterTest, ReadOnlyCountersAndValueFunctions) {
   Object("");
   TheWorld.Info.CurrentBoard = 7;
-  ScriptMouseY = -1;
+  ScriptRun.ScriptMouseY = -1;
   EXPECT_EQ(Value("PLAYERX"), 30);
   EXPECT_EQ(Value("PLAYERY"), 12);
   EXPECT_EQ(Value("THISX"), 10);
   EXPECT_EQ(Value("BOARDID"), 7);
   EXPECT_EQ(Value("MOUSEY"), -1);
-  ScriptMouseY = 0;
+  ScriptRun.ScriptMouseY = 0;
   Set("THISX 3");  // read-only: a flag operation
   EXPECT_EQ(TheWorld.Board.Stats[1].X, 10);
 
@@ -251,15 +251,6 @@ TEST_F(CounterTest, ReadOnlyCountersAndValueFunctions) {
   }
   Object("6\r");
   EXPECT_EQ(ValueOfName(1, Cursor(), "RANDOM"), NoValue);
-
-  ScriptHooks.run_function = [](int, std::int16_t& cursor) -> std::int16_t {
-    cursor += 7;
-    return 12;
-  };
-  Object(" DOUBLE");
-  CurrentWord = "KEEP";
-  EXPECT_EQ(ValueOfName(1, Cursor(), "RUN"), 12);
-  EXPECT_EQ(CurrentWord.Str(), "KEEP");
 }
 
 TEST_F(CounterTest, WorldNamesFromTheParameterFile) {

@@ -19,6 +19,7 @@
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 namespace {
@@ -52,8 +53,7 @@ class InspectorTest : public TextWindowTest {
   Stat& GiveScript(std::string_view text) {
     ReleaseScript(1);
     Stat& stat = TheWorld.Board.Stats[1];
-    stat.Script = new char[text.size()];
-    std::memcpy(stat.Script, text.data(), text.size());
+    stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
     return stat;
@@ -74,7 +74,7 @@ TEST_F(InspectorTest, BoardListingShowsSettingsCountersAndExits) {
   TheWorld.Info.BoardTimeSec = 30;
   TheWorld.Info.PlayerColour = 0x1F;
   TheWorld.Info.PlayerGlyph = 'P';
-  LocalCounterNames[2] = "DOORS";
+  IniNames.LocalCounterNames[2] = "DOORS";
   TextWindow window;
   BuildBoardInspectorLines(window);
   EXPECT_EQ(Lines(window),
@@ -127,7 +127,7 @@ TEST_F(InspectorTest, ObjectListingShowsFieldsCountersAndTheScript) {
   stat.Follower = 5;
   stat.ObjCounter7 = 0xFF;  // read as a signed byte
   stat.ObjCounter9 = 100;
-  ObjectCounterNames[1] = "HP";
+  IniNames.ObjectCounterNames[1] = "HP";
   TextWindow window;
   BuildObjectInspectorLines(window, 1, 13, "");
   EXPECT_EQ(Lines(window),
@@ -175,8 +175,7 @@ TEST_F(InspectorTest, AMessageReplacesTheFieldsAndFollowsTheMarkedLine) {
 
 TEST_F(InspectorTest, AScriptFaultInDebugModeOpensTheInspector) {
   GiveScript("@Bob\r#WALK N\r#FOO\r:TOUCH\rHi!\r");
-  InstallInterpreterScriptHooks();
-  ScriptHooks.debug_flag_cached = [] { return true; };
+  Session.DebugFlagCache = true;
   Type({kKeyEscape});
   Stat& stat = TheWorld.Board.Stats[1];
   RunScript(1, stat.ScriptPos, "Interaction");
@@ -198,13 +197,12 @@ TEST_F(InspectorTest, AScriptFaultInDebugModeOpensTheInspector) {
 
 TEST_F(InspectorTest, TheInspectTouchModeInspectsOneObjectInsteadOfTouchingIt) {
   GiveScript("#END\r:TOUCH\r#SET LOCAL1 5\r").ScriptPos = -1;
-  InstallInterpreterScriptHooks();
-  ObjectInspectArmed = true;
+  Elements.ObjectInspectArmed = true;
   Type({kKeyEscape});
   std::int16_t dx = 1;
   std::int16_t dy = 0;
   ElementDefs[OBJECT].touchProc(3, 1, 0, dx, dy);
-  EXPECT_FALSE(ObjectInspectArmed) << "the mode switches itself off";
+  EXPECT_FALSE(Elements.ObjectInspectArmed) << "the mode switches itself off";
   ASSERT_EQ(keys_.seen.size(), 1u);
   EXPECT_EQ(Inner(keys_.seen[0], 4), "Inspecting Object");
   EXPECT_NE(Inner(keys_.seen[0], 13).find("** Object Stats: **"), std::string::npos);
@@ -216,7 +214,6 @@ TEST_F(InspectorTest, TheInspectTouchModeInspectsOneObjectInsteadOfTouchingIt) {
 
 TEST_F(InspectorTest, OutsideDebugModeAFaultOpensNoWindow) {
   GiveScript("#FOO\r");
-  InstallInterpreterScriptHooks();
   Type({kKeyEscape});
   Stat& stat = TheWorld.Board.Stats[1];
   RunScript(1, stat.ScriptPos, "Interaction");

@@ -15,13 +15,13 @@
 
 #include "elements/element_table.h"
 #include "platform/headless/headless_platform.h"
-#include "video/video.h"
 #include "script/flags.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_window.h"
 #include "script/script_fixture.h"
 #include "support/board_fixture.h"
+#include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/primitives.h"
@@ -59,8 +59,6 @@ class InterpreterFixture : public ScriptFixture {
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ResetWorldSettings();
     WorldSettings[kFlagLength] = 20;
-    // The base fixture's scripts are not engine blocks: none is kept.
-    for (Stat& stat : TheWorld.Board.Stats) stat.Script = nullptr;
     Windows() = WindowLog{};
     ResetScriptWindow();
     ScriptWindow.show = [](std::string_view title, const std::vector<std::string>& lines) {
@@ -70,7 +68,6 @@ class InterpreterFixture : public ScriptFixture {
       Windows().answers.erase(Windows().answers.begin());
       return answer;
     };
-    InstallInterpreterScriptHooks();
     old_dir_ = std::filesystem::current_path();
   }
 
@@ -95,9 +92,7 @@ class InterpreterFixture : public ScriptFixture {
   Stat& Script(int index, std::string_view text) {
     ReleaseScript(index);
     Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
-    char* block = new char[text.size() + 1];
-    std::memcpy(block, text.data(), text.size());
-    stat.Script = block;
+    stat.Script = yrk::ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
     stat.ScriptPos = 0;
     return stat;
@@ -105,7 +100,7 @@ class InterpreterFixture : public ScriptFixture {
 
   std::string ScriptText(int index) const {
     const Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(index)];
-    return stat.Script == nullptr ? std::string() : std::string(stat.Script, stat.ScriptLen);
+    return stat.Script == nullptr ? std::string() : std::string(stat.Script.get(), stat.ScriptLen);
   }
 
   // One turn of stat `index` as the OBJECT tick runs it (without walking).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "script/conditions.h"
+#include "script/counters.h"
 #include "script/interpreter.h"
 #include "script/interpreter_fixture.h"
 #include "script/reader.h"
@@ -63,6 +65,48 @@ TEST_F(FunctionTest, FunctionsAsValuesAndConditionsAndWithoutBudget) {
   EXPECT_EQ(TheWorld.Info.Gems, 20);
   EXPECT_EQ(TheWorld.Info.Score, 10);
   EXPECT_TRUE(Flag("AFTER"));
+}
+
+// RUN as a condition holds for a result above 0; RUN as a value gives the
+// result and leaves the word the caller read last.
+TEST_F(FunctionTest, RunAsConditionAndAsValue) {
+  FunctionFile("ONE", {"#END 1"});
+  FunctionFile("ZERO", {"#END 0"});
+  FunctionFile("MINUS", {"#END -1"});
+  FunctionFile("TWELVE", {"#END 12"});
+  struct Case {
+    const char* name;
+    bool holds;
+  } cases[] = {{"ONE", true}, {"ZERO", false}, {"MINUS", false}, {"TWELVE", true}};
+  Board({"O"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(1, std::string("RUN ") + c.name + "\r");
+    std::int16_t& cursor = StatNo(1).ScriptPos;
+    ScriptReadWord(1, cursor);
+    EXPECT_EQ(EvaluateCondition(1, cursor), c.holds);
+  }
+  Script(1, " TWELVE\r");
+  ScriptRun.CurrentWord = "KEEP";
+  EXPECT_EQ(ValueOfName(1, StatNo(1).ScriptPos, "RUN"), 12);
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "KEEP");
+}
+
+// With functions off (a tool that only reads scripts) RUN reads the name and
+// gives 0: the function's file is not run, and a missing one is no fault.
+TEST_F(FunctionTest, FunctionsOffReadTheNameOnly) {
+  FunctionFile("ONE", {"#GIVE GEMS 5", "#END 1"});
+  Board({"O"});
+  ScriptRun.FunctionsOff = true;
+  for (const char* name : {"ONE", "MISSING"}) {
+    SCOPED_TRACE(name);
+    Script(1, std::string(" ") + name + " AFTER\r");
+    EXPECT_EQ(RunFunction(1, StatNo(1).ScriptPos), 0);
+    EXPECT_EQ(StatNo(1).ScriptPos, 1 + static_cast<int>(std::string(name).size()));
+  }
+  ScriptRun.FunctionsOff = false;
+  EXPECT_EQ(TheWorld.Info.Gems, 0);
+  EXPECT_EQ(LastFlash(), "");
 }
 
 TEST_F(FunctionTest, MissingFileFaultsAndTheObjectKeepsItsScript) {

@@ -392,14 +392,32 @@ TEST_F(InterpreterTest, EndOfTextNeverLoops) {
   }
 }
 
+// #PLAY queues its notes as music (priority -1, appended to music playing),
+// #BGPLAY at priority 2 (refused over music), a bare #PLAY silences.
 TEST_F(InterpreterTest, PlayAndBackgroundPlay) {
-  Board({"O"});
-  Script(1, "#PLAY cde\r#BGPLAY fg\r#PLAY\r#SET DONE\r");
-  Turn();
-  ASSERT_EQ(Log().sounds.size(), 2u);
-  EXPECT_EQ(Log().sounds[0], " cde");
-  EXPECT_EQ(Log().sounds[1], " fg");
-  EXPECT_TRUE(Flag("DONE"));
+  struct Case {
+    const char* script;
+    std::string queued;
+    int priority;
+  };
+  const Case cases[] = {
+      {"#PLAY cde\r#PLAY fg\r#SET DONE\r", NotationToPattern(" cde") + NotationToPattern(" fg"), -1},
+      {"#BGPLAY fg\r#SET DONE\r", NotationToPattern(" fg"), 2},
+      {"#PLAY cde\r#BGPLAY fg\r#SET DONE\r", NotationToPattern(" cde"), -1},
+      {"#BGPLAY fg\r#PLAY\r#SET DONE\r", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ResetSoundQueue();
+    Board({"O"});
+    Script(1, c.script);
+    Turn();
+    EXPECT_EQ(QueuedPattern(), c.queued);
+    if (!c.queued.empty()) {
+      EXPECT_EQ(SoundQueue.PatternPriority, c.priority);
+    }
+    EXPECT_TRUE(Flag("DONE"));
+  }
 }
 
 TEST_F(InterpreterTest, LockUnlockAndBind) {

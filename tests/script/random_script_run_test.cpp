@@ -13,6 +13,7 @@
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/object_files.h"
+#include "world/play_state.h"
 #include "world/primitives.h"
 
 namespace yrk {
@@ -77,9 +78,9 @@ class RandomScriptRunTest : public testing::InterpreterFixture {
     for (int i = 1; i <= TheWorld.Board.StatCount; ++i) {
       const Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
       if (stat.X < 1 || stat.X > kBoardWidth || stat.Y < 1 || stat.Y > kBoardHeight) continue;
-      CurrentStatTicked = static_cast<std::int16_t>(i);
+      Play.CurrentStatTicked = static_cast<std::int16_t>(i);
       ElementDefs[TheWorld.Board.Tiles[stat.X][stat.Y].Element].tickProc(i);
-      i = CurrentStatTicked;
+      i = Play.CurrentStatTicked;
     }
   }
 };

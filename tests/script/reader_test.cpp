@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/script_fixture.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -49,9 +50,9 @@ TEST_F(ReaderTest, ReadsValuesAsTheLanguageDefinesThem) {
     Stat& stat = Object(c.script);
     stat.ScriptFlags = static_cast<std::uint8_t>(0x80 | c.array);
     ScriptReadValue(1, Cursor());
-    EXPECT_EQ(CurrentValue, c.value);
+    EXPECT_EQ(ScriptRun.CurrentValue, c.value);
     ScriptReadChar(1, Cursor());
-    EXPECT_EQ(CurrentChar, static_cast<std::uint8_t>(c.next));
+    EXPECT_EQ(ScriptRun.CurrentChar, static_cast<std::uint8_t>(c.next));
   }
 }
 
@@ -60,9 +61,9 @@ TEST_F(ReaderTest, ValueNamesReadCounters) {
   TheWorld.Info.Gems = 42;
   TheWorld.Info.Score = -7;
   ScriptReadValue(1, Cursor());
-  EXPECT_EQ(CurrentValue, 42);
+  EXPECT_EQ(ScriptRun.CurrentValue, 42);
   ScriptReadValue(1, Cursor());
-  EXPECT_EQ(CurrentValue, -7);
+  EXPECT_EQ(ScriptRun.CurrentValue, -7);
 }
 
 struct WordCase {
@@ -87,7 +88,7 @@ TEST_F(ReaderTest, ReadsWords) {
     Stat& stat = Object(c.script);
     stat.ScriptFlags = static_cast<std::uint8_t>(c.array);
     ScriptReadWord(1, Cursor());
-    EXPECT_EQ(CurrentWord.Str(), c.word);
+    EXPECT_EQ(ScriptRun.CurrentWord.Str(), c.word);
     EXPECT_EQ(Cursor(), c.cursor_after);
   }
 }
@@ -96,7 +97,7 @@ TEST_F(ReaderTest, PeekLeavesCursorAndWord) {
   Object("FIRST SECOND");
   ScriptReadWord(1, Cursor());
   EXPECT_EQ(ScriptPeekWord(1, Cursor()), "SECOND");
-  EXPECT_EQ(CurrentWord.Str(), "FIRST");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "FIRST");
   EXPECT_EQ(Cursor(), 5);
 }
 
@@ -119,16 +120,16 @@ TEST_F(ReaderTest, ReadingOutsideTheTextYieldsItsEnd) {
   for (std::int16_t start : {std::int16_t{-1}, std::int16_t{2}, std::int16_t{30000}}) {
     std::int16_t cursor = start;
     ScriptReadChar(1, cursor);
-    EXPECT_EQ(CurrentChar, 0);
+    EXPECT_EQ(ScriptRun.CurrentChar, 0);
     EXPECT_EQ(cursor, start);
   }
   stat.Script = nullptr;  // a length without text reads as empty
   std::int16_t cursor = 0;
   ScriptReadWord(1, cursor);
-  EXPECT_EQ(CurrentWord.Str(), "");
+  EXPECT_EQ(ScriptRun.CurrentWord.Str(), "");
   ScriptReadWord(-5, cursor);  // no such stat
   ScriptReadValue(300, cursor);
-  EXPECT_EQ(CurrentValue, NoValue);
+  EXPECT_EQ(ScriptRun.CurrentValue, NoValue);
 }
 
 struct DirectionCase {
@@ -272,7 +273,7 @@ TEST_F(ReaderTest, BadDirectionFaultsAndStops) {
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, 0);
   EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad direction ZIGZAG"});
-  EXPECT_EQ(Log().sounds.size(), 1u);
+  EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 }
 
@@ -281,27 +282,29 @@ TEST_F(ReaderTest, FaultHasThreeOutcomes) {
   Object("X");
   ScriptFault(1, 0, "Bad command X");
   EXPECT_EQ(Log().flashes, std::vector<std::string>{"ERR:Bad command X"});
-  EXPECT_EQ(Log().sounds, std::vector<std::string>{std::string(GameText(GameTextId::ErrorSnd))});
+  EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 
   // Empty ERROR.MSG: nothing at all, the script goes on.
   Log() = {};
+  ResetSoundQueue();
   GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "";
   Object("X").ScriptPos = 3;
   ScriptFault(1, 3, "Bad command X");
   EXPECT_TRUE(Log().flashes.empty());
-  EXPECT_TRUE(Log().sounds.empty());
+  EXPECT_EQ(QueuedPattern(), "");
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, 3);
 
   // Debug flag: sound and inspector instead of the message; stopped even
   // with an empty prefix.
   Log() = {};
-  Log().debug_flag = true;
+  ResetSoundQueue();
+  Session.DebugFlagCache = true;
   GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "OOPS:";
   Object("X").ScriptPos = 3;
   ScriptFault(1, 3, "Bad command X");
   EXPECT_TRUE(Log().flashes.empty());
-  EXPECT_EQ(Log().sounds.size(), 1u);
+  EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
   EXPECT_EQ(Log().inspections, std::vector<std::string>{"OOPS:Bad command X"});
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 }

@@ -12,23 +12,24 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "frame/engine_reset.h"
 #include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/random.h"
+#include "sound/sound.h"
 
 namespace yrk::testing {
 
 struct HookLog {
   std::vector<std::string> flashes;
-  std::vector<std::string> sounds;
   std::vector<std::string> inspections;
   int sidebar_refreshes = 0;
   int full_redraws = 0;
   int key_speed_applied = 0;
-  bool debug_flag = false;
   std::deque<int> draws;  // fixed random draws; the generator once empty
 };
 
@@ -41,40 +42,31 @@ class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Log() = HookLog{};
-    TheWorld.Info = WorldInfo{};
+    ResetEngine();
     TheWorld.Info.Flags.fill(' ');
-    TheWorld.Board = Board{};
-    InitElementDefs();
     WorldSettings[kFlagLength] = 20;
-    ResetGameTexts();
-    ResetWorldParameters();
-    ResetScriptHooks();
-    InstallColourCounters();
-    real_random_ = ScriptHooks.random;
-    ScriptHooks.flash_message = [](int, std::string_view text) {
-      Log().flashes.emplace_back(text);
-    };
-    ScriptHooks.play_notation = [](int, std::string_view text) { Log().sounds.emplace_back(text); };
+    ScriptHooks.flash_message = [](int, std::string_view text) { Log().flashes.emplace_back(text); };
     ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
       Log().inspections.emplace_back(text);
     };
-    ScriptHooks.debug_flag_cached = [] { return Log().debug_flag; };
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
     ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
     ScriptHooks.apply_key_speed = [] { ++Log().key_speed_applied; };
-    ScriptHooks.random = [](int n) {
-      if (Log().draws.empty()) return RealRandom()(n);
+    SetRandomSource([](int n) {
+      if (Log().draws.empty()) return EngineRandom(n);
       const int draw = Log().draws.front();
       Log().draws.pop_front();
       return draw;
-    };
-    RealRandom() = real_random_;
+    });
     // Player at (30, 12) unless a test moves it.
     PlaceStat(0, 30, 12, "");
     TheWorld.Board.StatCount = 0;
   }
 
-  void TearDown() override { ResetScriptHooks(); }
+  void TearDown() override {
+    ResetScriptHooks();
+    SetRandomSource(nullptr);
+  }
 
   // Puts stat `index` at (x, y) with a script; cursor 0.
   Stat& PlaceStat(int index, int x, int y, std::string_view script) {
@@ -94,11 +86,16 @@ class ScriptFixture : public ::testing::Test {
   // Gives stat `index` a script, cursor 0, leaving the rest of the stat.
   void AttachScript(int index, std::string_view script) {
     Stat& stat = TheWorld.Board.Stats[index];
-    texts_.push_back(std::make_unique<std::string>(script));
-    stat.Script = texts_.back()->data();
+    stat.Script = ScriptText::Copy(script);
     stat.ScriptLen = static_cast<std::int16_t>(script.size());
     stat.ScriptPos = 0;
   }
+
+  // The pattern the sound queue holds, empty when nothing plays.
+  static std::string QueuedPattern() {
+    return SoundQueue.PatternPlaying ? SoundQueue.PatternBuffer : std::string();
+  }
+  static std::string PatternOfText(GameTextId id) { return NotationToPattern(GameText(id)); }
 
   static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
 
@@ -108,13 +105,6 @@ class ScriptFixture : public ::testing::Test {
     stat.Cycle = 1;
     return stat;
   }
-  using RandomProc = int (*)(int);
-  static RandomProc& RealRandom() {
-    static RandomProc proc = nullptr;
-    return proc;
-  }
-  RandomProc real_random_ = nullptr;
-  std::vector<std::unique_ptr<std::string>> texts_;
 };
 
 }  // namespace yrk::testing

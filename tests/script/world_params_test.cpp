@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include "frame/engine_reset.h"
+#include "world/model.h"
+
 namespace yrk {
 namespace {
 
@@ -15,19 +18,19 @@ const std::string kUnset(1, kUnsetBinding);
 
 TEST(WorldParams, DefaultsAndKeyNames) {
   LoadWorldParametersFromText("");
-  EXPECT_EQ(BuiltinNames[kNameEnter], "ENTER");
-  EXPECT_EQ(BuiltinNames[kNameRandom], "RANDOM");
-  EXPECT_EQ(BuiltinNames[kNameThisY], "THISY");
-  EXPECT_EQ(WorldParamNames[1], "FLAG1");
-  EXPECT_EQ(WorldParamNames[64], "FLAG64");
-  EXPECT_EQ(LocalCounterNames[7], "LOCAL7");
-  EXPECT_EQ(ObjectCounterNames[9], "OBJ9");
-  EXPECT_EQ(InputTerminal, "_nil");
-  EXPECT_EQ(InputBindingCount, 0);
+  EXPECT_EQ(IniNames.BuiltinNames[kNameEnter], "ENTER");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameRandom], "RANDOM");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameThisY], "THISY");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "FLAG1");
+  EXPECT_EQ(IniNames.WorldParamNames[64], "FLAG64");
+  EXPECT_EQ(IniNames.LocalCounterNames[7], "LOCAL7");
+  EXPECT_EQ(IniNames.ObjectCounterNames[9], "OBJ9");
+  EXPECT_EQ(IniNames.InputTerminal, "_nil");
+  EXPECT_EQ(IniNames.InputBindingCount, 0);
   for (int n = 1; n <= kMaxInputBindings; ++n) {
-    EXPECT_EQ(InputBindings[n].KeyBind, kUnset);
-    EXPECT_EQ(InputBindings[n].Label, kUnset);
-    EXPECT_EQ(InputBindings[n].SidebarRow, kUnset);
+    EXPECT_EQ(IniNames.InputBindings[n].KeyBind, kUnset);
+    EXPECT_EQ(IniNames.InputBindings[n].Label, kUnset);
+    EXPECT_EQ(IniNames.InputBindings[n].SidebarRow, kUnset);
   }
   const std::pair<int, const char*> keys[] = {
       {1, "OOP.MSG.ENTER"},        {2, "COUNTER.RANDOM"},     {19, "COUNTER.THISY"},
@@ -57,50 +60,50 @@ TEST(WorldParams, RenamesCountersAndTerminal) {
       "COUNTER.WICK=\"\"\n"
       "COUNTER.WHITEKEY=\"A name longer than twenty\"\n");
   // Built-in names are kept as written; the script side normalises them.
-  EXPECT_EQ(BuiltinNames[kNameRandom], "Dice");
-  EXPECT_EQ(BuiltinNames[kNameEnter], "Arrive");
-  EXPECT_EQ(BuiltinNames[kNameWick], "");
-  EXPECT_EQ(BuiltinNames[kNameWhiteKey], "A name longer than t");
-  EXPECT_EQ(WorldParamNames[1], "COINS");
-  EXPECT_EQ(WorldParamNames[2], "LEVEL");
-  EXPECT_EQ(WorldParamNames[3], "GOLDBARS");
-  EXPECT_EQ(WorldParamNames[4], "FLAG4");
-  EXPECT_EQ(InputTerminal, "CONSOLE1");
-  EXPECT_EQ(LocalCounterNames[2], "BOARDCOUNT");
-  EXPECT_EQ(LocalCounterNames[1], "LOCAL1");
-  EXPECT_EQ(ObjectCounterNames[9], "HITS");
-  EXPECT_EQ(InputBindingCount, 0);
+  EXPECT_EQ(IniNames.BuiltinNames[kNameRandom], "Dice");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameEnter], "Arrive");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameWick], "");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameWhiteKey], "A name longer than t");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "COINS");
+  EXPECT_EQ(IniNames.WorldParamNames[2], "LEVEL");
+  EXPECT_EQ(IniNames.WorldParamNames[3], "GOLDBARS");
+  EXPECT_EQ(IniNames.WorldParamNames[4], "FLAG4");
+  EXPECT_EQ(IniNames.InputTerminal, "CONSOLE1");
+  EXPECT_EQ(IniNames.LocalCounterNames[2], "BOARDCOUNT");
+  EXPECT_EQ(IniNames.LocalCounterNames[1], "LOCAL1");
+  EXPECT_EQ(IniNames.ObjectCounterNames[9], "HITS");
+  EXPECT_EQ(IniNames.InputBindingCount, 0);
 
   // A reload resets, and the world counter sequence starts again at 1.
   LoadWorldParametersFromText("WORLD.FLAG=\"again\"\n");
-  EXPECT_EQ(WorldParamNames[1], "AGAIN");
-  EXPECT_EQ(WorldParamNames[2], "FLAG2");
-  EXPECT_EQ(BuiltinNames[kNameRandom], "RANDOM");
-  EXPECT_EQ(InputTerminal, "_nil");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "AGAIN");
+  EXPECT_EQ(IniNames.WorldParamNames[2], "FLAG2");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameRandom], "RANDOM");
+  EXPECT_EQ(IniNames.InputTerminal, "_nil");
 }
 
 TEST(WorldParams, MoreThanSixtyFourWorldNamesAreIgnored) {
   std::string text;
   for (int i = 1; i <= 70; ++i) text += "WORLD.COUNTER=\"C" + std::to_string(i) + "\"\n";
   LoadWorldParametersFromText(text);
-  EXPECT_EQ(WorldParamNames[1], "C1");
-  EXPECT_EQ(WorldParamNames[64], "C64");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "C1");
+  EXPECT_EQ(IniNames.WorldParamNames[64], "C64");
 }
 
 TEST(WorldParams, InputBindingsSetTheCount) {
   LoadWorldParametersFromText("INPUT.3.LABEL=\"Jump\"\n");
-  EXPECT_EQ(InputBindingCount, 3);
-  EXPECT_EQ(InputBindings[3].Label, "Jump");
-  EXPECT_EQ(InputBindings[3].KeyBind, kUnset);
-  EXPECT_EQ(InputBindings[1].Label, kUnset);
-  EXPECT_EQ(InputBindings[2].KeyBind, kUnset);
+  EXPECT_EQ(IniNames.InputBindingCount, 3);
+  EXPECT_EQ(IniNames.InputBindings[3].Label, "Jump");
+  EXPECT_EQ(IniNames.InputBindings[3].KeyBind, kUnset);
+  EXPECT_EQ(IniNames.InputBindings[1].Label, kUnset);
+  EXPECT_EQ(IniNames.InputBindings[2].KeyBind, kUnset);
 
   LoadWorldParametersFromText(
       "INPUT.2.KEYBIND=\"j\"\nINPUT.2.SIDEBAR.ROW=\"18\"\nINPUT.1.LABEL=\"\"\nINPUT.9.LABEL=\"none\"\n");
-  EXPECT_EQ(InputBindingCount, 2);
-  EXPECT_EQ(InputBindings[2].KeyBind, "j");
-  EXPECT_EQ(InputBindings[2].SidebarRow, "18");
-  EXPECT_EQ(InputBindings[1].Label, "");
+  EXPECT_EQ(IniNames.InputBindingCount, 2);
+  EXPECT_EQ(IniNames.InputBindings[2].KeyBind, "j");
+  EXPECT_EQ(IniNames.InputBindings[2].SidebarRow, "18");
+  EXPECT_EQ(IniNames.InputBindings[1].Label, "");
 }
 
 TEST(WorldParams, GarbageLinesChangeNothingHarmful) {
@@ -108,8 +111,8 @@ TEST(WorldParams, GarbageLinesChangeNothingHarmful) {
                      std::string("\0\xff\x01=\"x\"\n", 8) + "COUNTER.RANDOM\n";
   LoadWorldParametersFromText(text);
   // A key with no quote at all has the empty value.
-  EXPECT_EQ(BuiltinNames[kNameRandom], "");
-  EXPECT_EQ(WorldParamNames[1], "FLAG1");
+  EXPECT_EQ(IniNames.BuiltinNames[kNameRandom], "");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "FLAG1");
 }
 
 TEST(WorldParams, ReadsFileAndToleratesMissingOne) {
@@ -119,12 +122,12 @@ TEST(WorldParams, ReadsFileAndToleratesMissingOne) {
     out << "WORLD.COUNTER=\"coins\"\r\n\r\nINPUT.TERMINAL=\"pad\"";
   }
   LoadWorldParameters(path.string());
-  EXPECT_EQ(WorldParamNames[1], "COINS");
-  EXPECT_EQ(InputTerminal, "PAD");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "COINS");
+  EXPECT_EQ(IniNames.InputTerminal, "PAD");
   std::filesystem::remove(path);
   LoadWorldParameters(path.string());
-  EXPECT_EQ(WorldParamNames[1], "FLAG1");
-  EXPECT_EQ(InputTerminal, "_nil");
+  EXPECT_EQ(IniNames.WorldParamNames[1], "FLAG1");
+  EXPECT_EQ(IniNames.InputTerminal, "_nil");
 }
 
 TEST(ColourNames, PlainForm) {
@@ -140,38 +143,26 @@ TEST(ColourNames, PlainForm) {
   }
 }
 
-// Counters of a fake script context for the stat form.
-bool FakeReadOnly(std::string_view name, int /*stat*/, int& value) {
-  if (name != "PLAYERX") return false;
-  value = 30;
-  return true;
-}
-bool FakeByte(std::string_view name, int stat, int& value) {
-  if (name == "SMALL") value = 100;
-  else if (name == "NEG") value = -3;
-  else if (name == "GREEN") value = 5 + stat;  // a byte counter named like a colour
-  else return false;
-  return true;
-}
-bool FakeWord(std::string_view name, int /*stat*/, int& value) {
-  if (name == "MID") value = 200;
-  else if (name == "BIG") value = 300;
-  else return false;
-  return true;
-}
-
+// The stat form: a read-only counter gives any value, a byte counter 0..127,
+// a word counter 0..255; a counter named like a colour wins over the colour.
 TEST(ColourNames, StatFormConsultsCounters) {
-  ColourCounters = {FakeReadOnly, FakeByte, FakeWord};
+  ResetEngine();
+  LoadWorldParametersFromText("COUNTER.BLUEKEY=\"GREEN\"\r\n");
+  TheWorld.Board.StatCount = 2;
+  TheWorld.Info.CurrentBoard = 30;  // BOARDID
+  TheWorld.Info.Keys[1] = 7;        // the blue key, named GREEN
+  TheWorld.Info.Keys[3] = 100;      // CYANKEY
+  TheWorld.Info.Keys[4] = 0xFD;     // REDKEY: -3 as a byte
+  TheWorld.Info.Gems = 200;
+  TheWorld.Info.Score = 300;
   const std::pair<const char*, int> cases[] = {
-      {"PLAYERX", 30}, {"SMALL", 100}, {"NEG", kNoColour}, {"MID", 200},
-      {"BIG", kNoColour}, {"GREEN", 7}, {"RED", 12}, {"NOTHING", kNoColour},
+      {"BOARDID", 30}, {"CYANKEY", 100}, {"REDKEY", kNoColour}, {"GEMS", 200},
+      {"SCORE", kNoColour}, {"GREEN", 7}, {"RED", 12}, {"NOTHING", kNoColour},
   };
   for (const auto& [word, value] : cases) EXPECT_EQ(ColourFromName(word, 2), value) << word;
   // Without a stat no counter is consulted.
-  EXPECT_EQ(ColourFromName("SMALL"), kNoColour);
+  EXPECT_EQ(ColourFromName("CYANKEY"), kNoColour);
   EXPECT_EQ(ColourFromName("GREEN"), 10);
-  ColourCounters = {};
-  EXPECT_EQ(ColourFromName("SMALL", 2), kNoColour);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
+#include "frame/engine_reset.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -15,6 +15,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 
@@ -22,15 +23,9 @@ std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& opt
   auto platform = std::make_unique<HeadlessPlatform>(options);
   SetCurrentPlatform(platform.get());
   ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  ResetWorldSettings();
-  ResetGameTexts();
-  TheWorld.Info = WorldInfo{};
-  SoundQueue.SoundOn = true;
-  SoundQueue.SoundLocked = false;
+  ResetEngine();
   SoundSilence();
-  PlayerPathMap.assign(kPlayerPathMapSize, 0);
-  GamePaused = false;
-  CurrentStatTicked = 0;
+  WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
   return platform;
 }
 
@@ -95,7 +90,7 @@ std::string BoardTestHelpers::QueuedPattern() {
 std::string BoardTestHelpers::PatternOf(GameTextId id) { return NotationToPattern(GameText(id)); }
 
 void BoardTestHelpers::Tick(int i) {
-  CurrentStatTicked = static_cast<std::int16_t>(i);
+  Play.CurrentStatTicked = static_cast<std::int16_t>(i);
   const Stat& s = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
   ElementDefs[TheWorld.Board.Tiles[s.X][s.Y].Element].tickProc(i);
 }

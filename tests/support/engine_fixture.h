@@ -12,10 +12,9 @@
 
 namespace yrk::testing {
 
-// Makes a headless platform current and resets what every test relies on:
-// the direct colour writer, default settings and texts, empty world info, a
-// sound queue that is on, unlocked and silent, a clear path map, play not
-// paused and stat 0 ticked. The caller keeps the platform alive.
+// Makes a headless platform current, resets the whole engine (ResetEngine),
+// selects the direct colour writer, silences the speaker and allocates a
+// clear path map. The caller keeps the platform alive.
 std::unique_ptr<HeadlessPlatform> StartHeadlessEngine(const FrontendOptions& options = {});
 
 // Silences the queue and detaches the platform.

@@ -37,8 +37,7 @@ void BeginWorld(const std::string& name) {
 
 void GiveStatScript(int i, std::string_view script) {
   Stat& stat = TheWorld.Board.Stats[static_cast<std::size_t>(i)];
-  stat.Script = new char[script.size()];
-  std::copy(script.begin(), script.end(), stat.Script);
+  stat.Script = ScriptText::Copy(script);
   stat.ScriptLen = static_cast<std::int16_t>(script.size());
   stat.ScriptPos = 0;
 }

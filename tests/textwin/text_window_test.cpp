@@ -183,7 +183,7 @@ TEST_P(TextWindowSelectTest, KeysMoveAcceptAndFollow) {
   EXPECT_EQ(window.LinePos, c.line_pos);
   EXPECT_EQ(window.Hyperlink.Str(), c.hyperlink);
   EXPECT_EQ(TextWindowRejected, c.rejected);
-  EXPECT_EQ(Controls.KeyCode, c.rejected ? 0 : Controls.KeyCode);
+  EXPECT_EQ(Controls.Input.KeyCode, c.rejected ? 0 : Controls.Input.KeyCode);
   TextWindowFree(window);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "support/quiet_platform.h"
@@ -65,6 +66,7 @@ constexpr std::uint8_t Attr(int fg, int bg = kSidebarBg) {
 class TextWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     SetCurrentPlatform(&keys_);
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ScreenCells().Cells.fill(Cell{'.', 0x07});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/engine_reset.h"
 #include "store/runtime_error.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
@@ -41,11 +42,7 @@ void DrawBoard(const std::vector<std::string>& rows) {
   }
 }
 
-char* NewScript(const std::string& text) {
-  char* block = new char[text.size()];
-  std::memcpy(block, text.data(), text.size());
-  return block;
-}
+ScriptText NewScript(const std::string& text) { return ScriptText::Copy(text); }
 
 Stat StatAt(int x, int y) {
   Stat stat = DefaultStatTemplate();
@@ -76,6 +73,7 @@ bool DecodeExact(const std::vector<std::uint8_t>& bytes) {
 class BoardPackTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     last_error = 0;
     old_handler_ = SetRunTimeErrorHandler(RecordError);
     testing::OpenBoardStore(true, true);
@@ -133,7 +131,7 @@ TEST_F(BoardPackTest, PackUnpackRepackGivesTheSameBytes) {
   ASSERT_EQ(board.StatCount, 3);
   EXPECT_EQ(board.Stats[3].StepX, -1);
   EXPECT_EQ(board.Stats[3].Follower, 2);
-  EXPECT_EQ(std::string(board.Stats[1].Script, board.Stats[1].ScriptLen), "@guard\r#end\r");
+  EXPECT_EQ(std::string(board.Stats[1].Script.get(), board.Stats[1].ScriptLen), "@guard\r#end\r");
   EXPECT_EQ(board.Stats[2].Script, board.Stats[1].Script);
   PackBoard();
   EXPECT_EQ(PackedBytes(), first);
@@ -219,7 +217,7 @@ TEST_F(BoardPackTest, ScriptHeldByThePlayerIsReleasedOnce) {
   board.StatCount = 1;
   PackBoard();  // the sanitizer reports a second release
   ASSERT_TRUE(UnpackBoard(0));
-  EXPECT_EQ(std::string(board.Stats[1].Script, 5), "#end\r");
+  EXPECT_EQ(std::string(board.Stats[1].Script.get(), 5), "#end\r");
 }
 
 TEST_F(BoardPackTest, IoBufferGrowsInStepsOfFiveHundredUpToTheLimit) {
@@ -261,7 +259,7 @@ TEST_F(BoardPackTest, LargeBoardGrowsTheBufferAndIsWrittenFromTheStart) {
   EXPECT_EQ((IoBufferSize - 20000) % 500, 0);
   ASSERT_TRUE(UnpackBoard(0));
   EXPECT_EQ(board.Name, "Sample");
-  EXPECT_EQ(std::string(board.Stats[150].Script, board.Stats[150].ScriptLen), text + "150");
+  EXPECT_EQ(std::string(board.Stats[150].Script.get(), board.Stats[150].ScriptLen), text + "150");
   PackBoard();
   EXPECT_EQ(PackedBytes(), bytes);
 }
@@ -304,6 +302,7 @@ TEST_F(BoardPackTest, SwitchingKeepsEachBoardAndNumbersAboveTheCountReloadTheCur
 class DamagedBoardTest : public BoardPackTest {
  protected:
   void SetUp() override {
+    ResetEngine();
     BoardPackTest::SetUp();
     BuildSampleBoard();
     PackBoard();

@@ -11,7 +11,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "elements/object.h"
-#include "frame/frame_state.h"
 #include "script/flags.h"
 #include "script/world_params.h"
 #include "sound/sound.h"
@@ -21,6 +20,7 @@
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 namespace {
@@ -36,18 +36,18 @@ class DebugPromptTest : public TextWindowTest {
     ResetGameTexts();
     ResetWorldParameters();
     OpenWorldStore();
-    PlayerElement = PLAYER;
-    DebugFlagCache = false;
-    NoClip = false;
-    GamePaused = false;
-    ObjectInspectArmed = false;
+    Play.PlayerElement = PLAYER;
+    Session.DebugFlagCache = false;
+    Play.NoClip = false;
+    Play.GamePaused = false;
+    Elements.ObjectInspectArmed = false;
     SoundQueue.SoundOn = true;
   }
   void TearDown() override {
     CloseWorldStore();
-    PlayerElement = MONITOR;
-    NoClip = false;
-    ObjectInspectArmed = false;
+    Play.PlayerElement = MONITOR;
+    Play.NoClip = false;
+    Elements.ObjectInspectArmed = false;
     TextWindowTest::TearDown();
   }
   // A world of boards 0 .. last listed as Board 0 .. Board last, board 0 current.
@@ -89,16 +89,16 @@ TEST_F(DebugPromptTest, EveryCommandSetsOrClearsTheFlagOfItsName) {
 
 TEST_F(DebugPromptTest, TheDebugFlagCacheFollowsTheFlag) {
   RunDebugCommand("debug");
-  EXPECT_TRUE(DebugFlagCache);
+  EXPECT_TRUE(Session.DebugFlagCache);
   RunDebugCommand("AMMO");
-  EXPECT_TRUE(DebugFlagCache) << "another command leaves DEBUG set";
+  EXPECT_TRUE(Session.DebugFlagCache) << "another command leaves DEBUG set";
   RunDebugCommand("-DEBUG");
-  EXPECT_FALSE(DebugFlagCache);
+  EXPECT_FALSE(Session.DebugFlagCache);
   EXPECT_FALSE(FlagSet("DEBUG"));
   // A flag set behind the prompt's back is read at the next use.
   SetFlag("DEBUG");
   RunDebugCommand("");
-  EXPECT_TRUE(DebugFlagCache);
+  EXPECT_TRUE(Session.DebugFlagCache);
 }
 
 TEST_F(DebugPromptTest, CommandsChangeThePlayersState) {
@@ -122,14 +122,14 @@ TEST_F(DebugPromptTest, CommandsChangeThePlayersState) {
       {"NODMG", [&] { EXPECT_EQ(WorldSettings[kOuchDamage], 0); }},
       {"FREE", [&] { EXPECT_EQ(board.Stats[0].P2, 0); }},
       {"NOZAP", [&] { EXPECT_EQ(board.Info.ReenterWhenZapped, 0); }},
-      {"INSPECT", [&] { EXPECT_TRUE(ObjectInspectArmed); }},
+      {"INSPECT", [&] { EXPECT_TRUE(Elements.ObjectInspectArmed); }},
       {"DARK", [&] { EXPECT_EQ(board.Info.IsDark, 1); }},
       {"dark", [&] { EXPECT_EQ(board.Info.IsDark, 0); }},
-      {"NOCLIP", [&] { EXPECT_TRUE(NoClip && GamePaused); }},
-      {"CLIP", [&] { EXPECT_FALSE(NoClip); }},
+      {"NOCLIP", [&] { EXPECT_TRUE(Play.NoClip && Play.GamePaused); }},
+      {"CLIP", [&] { EXPECT_FALSE(Play.NoClip); }},
   };
   for (const Case& c : cases) {
-    GamePaused = false;
+    Play.GamePaused = false;
     RunDebugCommand(c.command);
     c.check();
   }
@@ -225,21 +225,21 @@ TEST_F(DebugPromptTest, WarpListSwitchesOnlyToAnotherBoard) {
 }
 
 TEST_F(DebugPromptTest, PathShowsTheRouteMapAndSpeedSetsTheTickDuration) {
-  PlayerPathMap.assign(kPlayerPathMapSize, 0);
-  PlayerPathMap[(2 - 1) * 60 + (3 - 1)] = 5;   // cell (3, 2)
-  PlayerPathMap[(25 - 1) * 60 + (60 - 1)] = 'z';  // cell (60, 25)
+  WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  WorkBuffers.PlayerPathMap[(2 - 1) * 60 + (3 - 1)] = 5;   // cell (3, 2)
+  WorkBuffers.PlayerPathMap[(25 - 1) * 60 + (60 - 1)] = 'z';  // cell (60, 25)
   ScreenCells().Cells.fill(Cell{'.', 0x07});
   RunDebugCommand("PATH");
   EXPECT_EQ(At(2, 1), (Cell{5, ElementDefs[PLAYER].colour}));
   EXPECT_EQ(At(59, 24), (Cell{'z', ElementDefs[PLAYER].colour}));
   EXPECT_EQ(At(3, 1), (Cell{'.', 0x07})) << "cells valued 0 are left alone";
-  PlayerPathMap.clear();
+  WorkBuffers.PlayerPathMap.clear();
 
-  TickSpeed = 4;
+  Play.TickSpeed = 4;
   Type({kKeyRight, kKeyRight, kKeyEnter});
   RunDebugCommand("SPEED");
-  EXPECT_EQ(TickSpeed, 6);
-  EXPECT_EQ(TickDuration, 12);
+  EXPECT_EQ(Play.TickSpeed, 6);
+  EXPECT_EQ(Play.TickDuration, 12);
 }
 
 TEST_F(DebugPromptTest, StatsOpensTheBoardInspector) {

@@ -1,3 +1,4 @@
+#include "frame/engine_reset.h"
 #include "world/draw.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ Cell Shown(int x, int y) { return ScreenAt(x - 1, y - 1); }
 class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ScreenCells().Cells.fill(kUntouched);
     ResetWorldSettings();

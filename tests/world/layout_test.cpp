@@ -111,9 +111,10 @@ TEST(LayoutTest, WorldInfoFieldsSitAtTheirStoredOffsets) {
 TEST(LayoutTest, StoredRecordsRoundTripByteForByte) {
   auto stat_bytes = Pattern<kStoredStatSize>();
   Stat stat;
-  stat.Script = reinterpret_cast<char*>(&stat);
+  stat.Script = ScriptText::Copy("@kept\r");
+  const ScriptText kept = stat.Script;
   LoadStat(stat_bytes.data(), stat);
-  EXPECT_EQ(stat.Script, reinterpret_cast<char*>(&stat));  // not part of the record
+  EXPECT_TRUE(stat.Script == kept);  // not part of the record
   std::array<std::uint8_t, kStoredStatSize> stat_out{};
   StoreStat(stat, stat_out.data());
   EXPECT_EQ(stat_out, stat_bytes);

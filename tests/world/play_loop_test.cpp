@@ -1,6 +1,7 @@
 // The play loop and the title loop driven on a fake platform whose time moves
 // only when the loop waits: tick pacing, which stats act on which tick, the
 // paused player, noclip, the title keys and the world hooks.
+#include "frame/engine_reset.h"
 #include "world/play_loop.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "script/script_hooks.h"
@@ -30,6 +30,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -48,28 +49,28 @@ const testing::ArtLegend kLegend = {
 
 // What stat 0's test tick saw on each turn.
 struct Turn {
-  std::int16_t tick;   // CurrentTick
+  std::int16_t tick;   // Play.CurrentTick
   std::int16_t mark;   // the tick timer when the tick started
 };
 std::vector<Turn> g_turns;
-std::vector<std::pair<int, int>> g_acts;  // (stat index, CurrentTick) of other stats
+std::vector<std::pair<int, int>> g_acts;  // (stat index, Play.CurrentTick) of other stats
 std::vector<std::uint8_t> g_title_keys;   // keys that ended a title pass
 int g_stop_after = 0;
 
 // Stat 0's turn: counts BoardTick up without the player's own wrap, so the
 // loop's wrap shows, and ends the loop after g_stop_after turns.
 void CountingTurn(int /*stat_id*/) {
-  g_turns.push_back({CurrentTick, TickTimer});
+  g_turns.push_back({Play.CurrentTick, Play.TickTimer});
   ++TheWorld.Board.Info.BoardTick;
-  if (static_cast<int>(g_turns.size()) >= g_stop_after) PlayExitRequested = true;
+  if (static_cast<int>(g_turns.size()) >= g_stop_after) Play.PlayExitRequested = true;
 }
 std::vector<std::uint8_t> g_turn_keys;  // KeyCode on each of stat 0's turns
 void KeyNotingTurn(int stat_id) {
-  g_turn_keys.push_back(Controls.KeyCode);
+  g_turn_keys.push_back(Controls.Input.KeyCode);
   CountingTurn(stat_id);
 }
-void RecordAct(int stat_id) { g_acts.emplace_back(stat_id, CurrentTick); }
-void EndLoop(int /*stat_id*/) { PlayExitRequested = true; }
+void RecordAct(int stat_id) { g_acts.emplace_back(stat_id, Play.CurrentTick); }
+void EndLoop(int /*stat_id*/) { Play.PlayExitRequested = true; }
 int g_games = 0;  // games that got past the pause
 void EndGame(int stat_id) {
   ++g_games;
@@ -80,11 +81,11 @@ void EndGame(int stat_id) {
 void NotingMonitor(int /*stat_id*/) {
   Board& board = TheWorld.Board;
   board.Info.BoardTick = static_cast<std::int16_t>(board.Info.BoardTick % 420 + 1);
-  const std::uint8_t key = Controls.KeyCode;
+  const std::uint8_t key = Controls.Input.KeyCode;
   const std::uint8_t upper = key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key;
   for (const char menu : std::string_view("\x1b" "AEHNPQRSW|")) {
     if (upper == static_cast<std::uint8_t>(menu)) {
-      PlayExitRequested = true;
+      Play.PlayExitRequested = true;
       g_title_keys.push_back(upper);
     }
   }
@@ -110,6 +111,7 @@ std::string ScreenText(int column, int row, int count) {
 class PlayLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     Restart();
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ScreenCells().Cells.fill(Cell{});
@@ -119,18 +121,18 @@ class PlayLoopTest : public ::testing::Test {
     ResetScriptHooks();
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Flags.fill(' ');
-    PlayerPathMap.assign(kPlayerPathMapSize, 0);
-    FirstTitleEntry = false;
-    StartupWorldName = "";
-    StartupOptions = StartupOptionSet{};
-    GamePaused = false;
-    NoClip = false;
-    PauseBlinkShown = false;
-    QuitRequested = false;
-    DebugFlagCache = false;
-    PlayerElement = MONITOR;
-    TickSpeed = 4;
-    TickTimer = 0;
+    WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
+    Play.FirstTitleEntry = false;
+    Session.StartupWorldName = "";
+    Session.StartupOptions = StartupOptionSet{};
+    Play.GamePaused = false;
+    Play.NoClip = false;
+    Play.PauseBlinkShown = false;
+    Session.QuitRequested = false;
+    Session.DebugFlagCache = false;
+    Play.PlayerElement = MONITOR;
+    Play.TickSpeed = 4;
+    Play.TickTimer = 0;
     g_turns.clear();
     g_acts.clear();
     g_title_keys.clear();
@@ -181,10 +183,10 @@ TEST_F(PlayLoopTest, TicksStartTickSpeedTimesTwoHundredthsApart) {
     UseClock(c.time_of_day);
     LoadBoardArt({"M"}, kLegend);
     ElementDefs[MONITOR].tickProc = CountingTurn;
-    TickSpeed = c.speed;
+    Play.TickSpeed = c.speed;
     g_stop_after = 6;
     PlayLoop(false);
-    EXPECT_EQ(TickDuration, c.speed * 2) << c.what;
+    EXPECT_EQ(Play.TickDuration, c.speed * 2) << c.what;
     ASSERT_EQ(g_turns.size(), 6u) << c.what;
     for (std::size_t i = 1; i < g_turns.size(); ++i) {
       const int gap = (g_turns[i].mark - g_turns[i - 1].mark + 6000) % 6000;
@@ -198,7 +200,7 @@ TEST_F(PlayLoopTest, SpeedZeroRunsTicksBackToBackWithoutWaiting) {
   UseClock(true);
   LoadBoardArt({"M"}, kLegend);
   ElementDefs[MONITOR].tickProc = CountingTurn;
-  TickSpeed = 0;
+  Play.TickSpeed = 0;
   g_stop_after = 50;
   PlayLoop(false);
   ASSERT_EQ(g_turns.size(), 50u);
@@ -210,7 +212,7 @@ TEST_F(PlayLoopTest, KeysTypedWhileTheLoopWaitsReachTheNextTicksInOrder) {
   UseClock(true);
   LoadBoardArt({"M"}, kLegend);
   ElementDefs[MONITOR].tickProc = KeyNotingTurn;
-  TickSpeed = 4;
+  Play.TickSpeed = 4;
   TypeAt(1, 'a');
   TypeAt(2, 'b');
   TypeAt(3, 'c');
@@ -228,7 +230,7 @@ TEST_F(PlayLoopTest, StatsActWhenTheirIndexAndTheTickAgreeModuloTheirCycle) {
   for (int i = 1; i <= 5; ++i) TheWorld.Board.Stats[i].Cycle = cycles[i - 1];
   ElementDefs[MONITOR].tickProc = CountingTurn;
   ElementDefs[OBJECT].tickProc = RecordAct;
-  TickSpeed = 0;
+  Play.TickSpeed = 0;
   g_stop_after = 10;  // ticks 0..9 run whole; the loop ends in stat 0's turn of tick 9
   PlayLoop(false);
 
@@ -248,7 +250,7 @@ TEST_F(PlayLoopTest, TickAfter420IsOne) {
   LoadBoardArt({"M"}, kLegend);
   ElementDefs[MONITOR].tickProc = CountingTurn;
   TheWorld.Board.Info.BoardTick = 419;
-  TickSpeed = 0;
+  Play.TickSpeed = 0;
   g_stop_after = 4;
   PlayLoop(false);
   std::vector<int> ticks;
@@ -273,8 +275,8 @@ class PausedPlayTest : public PlayLoopTest {
   void RunPaused(std::uint64_t close_hsec) {
     UseClock(true);
     ElementDefs[PLAYER].tickProc = EndLoop;  // the first tick after unpausing ends the run
-    PlayerElement = PLAYER;
-    GamePaused = true;
+    Play.PlayerElement = PLAYER;
+    Play.GamePaused = true;
     platform().close_at_us = close_hsec * kHsecUs;
     PlayLoop(false);
   }
@@ -300,12 +302,12 @@ TEST_F(PausedPlayTest, WallBlocksWalkableCellUnpauses) {
                   "#.@#.#",
                   "######"},
                  kLegend);
-    NoClip = c.noclip;
+    Play.NoClip = c.noclip;
     for (std::size_t i = 0; i < c.keys.size(); ++i) TypeAt(10 * (i + 1), c.keys[i]);
     RunPaused(10 * (c.keys.size() + 2));
     EXPECT_EQ(Player().X, c.x) << c.what;
     EXPECT_EQ(Player().Y, 2) << c.what;
-    EXPECT_EQ(GamePaused, c.paused) << c.what;
+    EXPECT_EQ(Play.GamePaused, c.paused) << c.what;
     EXPECT_EQ(TheWorld.Info.IsSave, c.paused ? 0 : 1) << c.what << ": unpausing marks a played world";
     EXPECT_EQ(TheWorld.Board.Tiles[4][2], (Tile{SOLID, 0x0E})) << c.what << ": the wall stays";
   }
@@ -324,7 +326,7 @@ TEST_F(PausedPlayTest, MoveGivesBackTheUnderTileAndClearsThePauseMessage) {
 
 TEST_F(PausedPlayTest, NoclipLeavesTheBoardAsItIs) {
   LoadBoardArt({"@#.#"}, kLegend);
-  NoClip = true;
+  Play.NoClip = true;
   TypeAt(10, kCodeRight);
   TypeAt(20, kCodeRight);
   RunPaused(30);
@@ -339,11 +341,11 @@ TEST_F(PausedPlayTest, StepOffANoclipCellTakesOverTheCellEntered) {
   // Noclip onto a wall, switched off there (as the debug prompt's CLIP
   // would), then a step onto floor.
   LoadBoardArt({"..@#."}, kLegend);
-  NoClip = true;
+  Play.NoClip = true;
   TypeAt(10, kCodeRight);
   TypeAt(20, kCodeRight);
   platform().clock = [](std::uint64_t us) {
-    if (us >= 15 * kHsecUs) NoClip = false;
+    if (us >= 15 * kHsecUs) Play.NoClip = false;
     return ClockOf(us);
   };
   RunPaused(30);
@@ -353,7 +355,7 @@ TEST_F(PausedPlayTest, StepOffANoclipCellTakesOverTheCellEntered) {
   EXPECT_EQ(TheWorld.Board.Tiles[5][1].Element, PLAYER);
   EXPECT_EQ(TheWorld.Board.Tiles[4][1], (Tile{SOLID, 0x0E})) << "the wall left is untouched";
   EXPECT_EQ(TheWorld.Board.Tiles[3][1], (Tile{EMPTY, 0})) << "the start cell got its under-tile";
-  EXPECT_FALSE(GamePaused);
+  EXPECT_FALSE(Play.GamePaused);
 }
 
 TEST_F(PausedPlayTest, PausedPlayerBlinksEveryQuarterSecond) {
@@ -388,18 +390,19 @@ TEST_F(PausedPlayTest, PausedPlayerBlinksEveryQuarterSecond) {
 TEST_F(PausedPlayTest, ClosingEndsThePlayAsAConfirmedQuit) {
   LoadBoardArt({"@"}, kLegend);
   RunPaused(50);
-  EXPECT_TRUE(PlayExitRequested);
-  EXPECT_TRUE(QuitRequested);
-  EXPECT_TRUE(GamePaused);
+  EXPECT_TRUE(Play.PlayExitRequested);
+  EXPECT_TRUE(Session.QuitRequested);
+  EXPECT_TRUE(Play.GamePaused);
 }
 
 // The title loop over the empty world in a block store.
 class TitleLoopTest : public PlayLoopTest {
  protected:
   void SetUp() override {
+    ResetEngine();
     PlayLoopTest::SetUp();
     testing::OpenBoardStore(true, true);
-    StartupOptions.SkipToTitle = true;  // no licence window at the first entry
+    Session.StartupOptions.SkipToTitle = true;  // no licence window at the first entry
     NewWorld();
     UseClock(true);
   }
@@ -435,12 +438,12 @@ TEST_F(TitleLoopTest, KeysOfTheTitleTable) {
     SetUp();
     RunTitle(c.keys);
     EXPECT_EQ(g_title_keys, c.pass_keys) << c.what;
-    EXPECT_TRUE(QuitRequested) << c.what;
+    EXPECT_TRUE(Session.QuitRequested) << c.what;
     EXPECT_EQ(platform().now_us < platform().close_at_us, c.quit_by_answer) << c.what;
-    EXPECT_EQ(TickSpeed, c.speed) << c.what;
+    EXPECT_EQ(Play.TickSpeed, c.speed) << c.what;
     EXPECT_EQ(TheWorld.Info.CurrentBoard, 0) << c.what;
     EXPECT_EQ(TheWorld.Info.IsSave, 0) << c.what << ": nothing was played";
-    EXPECT_EQ(PlayerElement, MONITOR) << c.what;
+    EXPECT_EQ(Play.PlayerElement, MONITOR) << c.what;
   }
 }
 
@@ -450,7 +453,7 @@ TEST_F(TitleLoopTest, PlayStartsPausedAndEndsBackOnTheTitle) {
   RunTitle({'p', kCodeLeft, 'q', 'y'});
   EXPECT_EQ(g_title_keys, (std::vector<std::uint8_t>{'P', 'Q'}));
   EXPECT_EQ(TheWorld.Info.IsSave, 1) << "the world was played";
-  EXPECT_EQ(PlayerElement, MONITOR) << "back on the title screen";
+  EXPECT_EQ(Play.PlayerElement, MONITOR) << "back on the title screen";
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
   EXPECT_EQ(TheWorld.Board.Tiles[29][12].Element, MONITOR) << "stat 0 moved one cell left in play";
 }
@@ -470,7 +473,7 @@ TEST_F(TitleLoopTest, PlayOnAPlayedWorldNeedsItsFileUnlessInDebugMode) {
   for (const Case& c : cases) {
     SetUp();
     TheWorld.Info.IsSave = c.played ? 1 : 0;
-    DebugFlagCache = c.debug;
+    Session.DebugFlagCache = c.debug;
     ElementDefs[PLAYER].tickProc = EndGame;
     RunTitle({'p', kCodeLeft, 'q', 'y'});
     EXPECT_EQ(g_games, c.games) << c.what;
@@ -508,7 +511,7 @@ TEST_F(TitleLoopTest, AWorldsOwnPaletteIsInForceInPlayAndKeptInTheWorld) {
 }
 
 TEST_F(TitleLoopTest, StartUpWorldThatCannotBeLoadedLeavesTheEmptyWorld) {
-  StartupWorldName = "NOSUCHWORLD";
+  Session.StartupWorldName = "NOSUCHWORLD";
   TheWorld.Info.Ammo = 5;
   RunTitle({});
   EXPECT_EQ(TheWorld.Info.Ammo, 0) << "NewWorld ran";
@@ -589,14 +592,11 @@ TEST(WorldSettingsHooksTest, LoadWorldSettingsReadsTheWorldsCfg) {
   ResetGameTexts();
 }
 
-TEST(LoopScriptHooksTest, InstallsRedrawKeySpeedAndDebugFlag) {
+TEST(LoopScriptHooksTest, InstallsRedrawAndKeySpeed) {
   ResetScriptHooks();
   InstallLoopScriptHooks();
-  DebugFlagCache = true;
-  EXPECT_TRUE(ScriptHooks.debug_flag_cached());
-  DebugFlagCache = false;
-  EXPECT_FALSE(ScriptHooks.debug_flag_cached());
   EXPECT_EQ(ScriptHooks.apply_key_speed, &ApplyKeySpeed);
+  EXPECT_NE(ScriptHooks.draw_all_tiles, nullptr);
   ResetScriptHooks();
 }
 

@@ -66,7 +66,7 @@ TEST_F(PrimitiveDamageTest, HurtingThePlayer) {
     if (c.message) {
       EXPECT_EQ(Shown(5, 2), (Cell{2, 0x7F})) << c.what << ": the player flashes on grey";
     }
-    EXPECT_FALSE(GamePaused) << c.what;
+    EXPECT_FALSE(Play.GamePaused) << c.what;
   }
 }
 
@@ -82,18 +82,18 @@ TEST_F(PrimitiveDamageTest, ReenterWhenZappedPutsThePlayerBackAtTheEntryPaused) 
   EXPECT_EQ(At(5, 2), (Tile{EMPTY, 0x1F})) << "the player's cell is emptied, its colour kept";
   EXPECT_EQ(StatNo(0).X, 2);
   EXPECT_EQ(StatNo(0).Y, 4);
-  EXPECT_TRUE(GamePaused);
+  EXPECT_TRUE(Play.GamePaused);
   EXPECT_EQ(QueuedPattern(), PatternOf(GameTextId::PlayerHurtSnd));
 
   // The last hurt does not move him.
   LoadBoardArt({"", "    @"}, kLegend);
   TheWorld.Board.Info.ReenterWhenZapped = 1;
-  GamePaused = false;
+  Play.GamePaused = false;
   TheWorld.Info.Health = 5;
   HurtStat(0);
   EXPECT_EQ(StatNo(0).X, 5);
   EXPECT_EQ(At(5, 2).Element, PLAYER);
-  EXPECT_FALSE(GamePaused);
+  EXPECT_FALSE(Play.GamePaused);
 }
 
 TEST_F(PrimitiveDamageTest, OtherStatsDieWithTheirSound) {
@@ -164,9 +164,9 @@ TEST_F(PrimitiveDamageTest, Attacks) {
 
 TEST_F(PrimitiveDamageTest, AnAttackerTickedByTheLoopIsCountedOnce) {
   LoadBoardArt({"@LG L"}, kLegend);
-  CurrentStatTicked = 2;
+  Play.CurrentStatTicked = 2;
   AttackAt(2, 1, 1);  // the tiger, being ticked, runs into the player
-  EXPECT_EQ(CurrentStatTicked, 1) << "the loop continues with the stat that moved into index 2";
+  EXPECT_EQ(Play.CurrentStatTicked, 1) << "the loop continues with the stat that moved into index 2";
   EXPECT_EQ(StatNo(2).X, 5);
 }
 

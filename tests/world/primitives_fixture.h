@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -16,6 +15,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk::testing {
 

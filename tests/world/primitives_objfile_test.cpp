@@ -20,8 +20,9 @@ using testing::LoadBoardArt;
 
 const testing::ArtLegend kLegend = {{'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}}};
 
-std::string ScriptText(const Stat& stat) {
-  return stat.Script == nullptr ? "" : std::string(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+std::string TextOf(const Stat& stat) {
+  return stat.Script == nullptr ? ""
+                                : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
 }
 
 std::string Repeat(const std::string& piece, int count) {
@@ -56,9 +57,7 @@ class ObjectScriptFileTest : public testing::PrimitivesTest {
     Write(fs::path(world_dir_) / file_name, bytes);
   }
   void GiveScript(int stat, const std::string& text) {
-    char* block = new char[text.size()];
-    std::copy(text.begin(), text.end(), block);
-    StatNo(stat).Script = block;
+    StatNo(stat).Script = ScriptText::Copy(text);
     StatNo(stat).ScriptLen = static_cast<std::int16_t>(text.size());
   }
 
@@ -70,7 +69,7 @@ TEST_F(ObjectScriptFileTest, LoadReadsTheLinesWithoutTheTrailingEmptyOnes) {
   WriteObj("Guard.obj", "@guard\n#end\n" + std::string(10, '\n'));
   StatNo(1).ScriptPos = 7;
   ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "GUARD", 1));
-  EXPECT_EQ(ScriptText(StatNo(1)), "@guard\r#end\r");
+  EXPECT_EQ(TextOf(StatNo(1)), "@guard\r#end\r");
   EXPECT_EQ(StatNo(1).ScriptPos, 0);
 }
 
@@ -98,7 +97,7 @@ TEST_F(ObjectScriptFileTest, LineFormsAndLimits) {
     ForgetObjectScriptName();
     WriteObj("FORMS.OBJ", c.file);
     ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "FORMS", 1)) << c.what;
-    EXPECT_EQ(ScriptText(StatNo(1)), c.want) << c.what;
+    EXPECT_EQ(TextOf(StatNo(1)), c.want) << c.what;
     EXPECT_EQ(StatNo(1).ScriptLen, static_cast<std::int16_t>(c.want.size())) << c.what;
     EXPECT_EQ(StatNo(1).Script == nullptr, c.want.empty()) << c.what;
   }
@@ -114,12 +113,12 @@ TEST_F(ObjectScriptFileTest, NamesAreWordsInTheWorldDirectoryOnly) {
   for (const char* name : {"../OUTSIDE", "..", "sub/IN", "sub\\IN", "", "MISSING", "OUTSIDE"}) {
     EXPECT_FALSE(LoadObjectScriptIn(world_dir_, name, 1)) << name;
     EXPECT_FALSE(AppendObjectScriptIn(world_dir_, name, 1)) << name;
-    EXPECT_EQ(ScriptText(StatNo(1)), "@mine\r") << name << ": a refused name changes nothing";
+    EXPECT_EQ(TextOf(StatNo(1)), "@mine\r") << name << ": a refused name changes nothing";
   }
   EXPECT_FALSE(LoadObjectScript("../OUTSIDE", 1));
 
   EXPECT_TRUE(LoadObjectScriptIn(world_dir_, "longname9", 1)) << "names are cut to 8 characters";
-  EXPECT_EQ(ScriptText(StatNo(1)), "@long\r");
+  EXPECT_EQ(TextOf(StatNo(1)), "@long\r");
   EXPECT_FALSE(LoadObjectScriptIn(world_dir_, "LONGNAME", 9)) << "no such stat";
 }
 
@@ -128,13 +127,13 @@ TEST_F(ObjectScriptFileTest, TheRememberedFileIsNotReadAgainUntilAnAppend) {
   ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "TWIN", 1));
   WriteObj("TWIN.OBJ", "@second\n");
   ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "twin", 2));
-  EXPECT_EQ(ScriptText(StatNo(2)), "@first\r") << "the loaded text is reused";
+  EXPECT_EQ(TextOf(StatNo(2)), "@first\r") << "the loaded text is reused";
   EXPECT_NE(StatNo(1).Script, StatNo(2).Script) << "each stat has its own block";
 
   WriteObj("OTHER.OBJ", "\n");
   ASSERT_TRUE(AppendObjectScriptIn(world_dir_, "OTHER", 3));
   ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "TWIN", 3));
-  EXPECT_EQ(ScriptText(StatNo(3)), "@second\r") << "an append overwrote the buffer";
+  EXPECT_EQ(TextOf(StatNo(3)), "@second\r") << "an append overwrote the buffer";
 }
 
 TEST_F(ObjectScriptFileTest, LoadReplacesTheScriptButNotAnotherStatsCopy) {
@@ -147,9 +146,9 @@ TEST_F(ObjectScriptFileTest, LoadReplacesTheScriptButNotAnotherStatsCopy) {
   ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "NEW", 1));
   ASSERT_TRUE(LoadObjectScriptIn(world_dir_, "NEW", 3));  // the leak checker sees @own go
 
-  EXPECT_EQ(ScriptText(StatNo(1)), "@new\r");
-  EXPECT_EQ(ScriptText(StatNo(2)), "@bound\r#end\r");
-  EXPECT_EQ(ScriptText(StatNo(3)), "@new\r");
+  EXPECT_EQ(TextOf(StatNo(1)), "@new\r");
+  EXPECT_EQ(TextOf(StatNo(2)), "@bound\r#end\r");
+  EXPECT_EQ(TextOf(StatNo(3)), "@new\r");
 }
 
 TEST_F(ObjectScriptFileTest, AppendAddsLinesUntilSixEmptyLinesInARow) {
@@ -171,7 +170,7 @@ TEST_F(ObjectScriptFileTest, AppendAddsLinesUntilSixEmptyLinesInARow) {
     StatNo(1).ScriptPos = 2;
     WriteObj("MORE.OBJ", c.file);
     ASSERT_TRUE(AppendObjectScriptIn(world_dir_, "MORE", 1)) << c.what;
-    EXPECT_EQ(ScriptText(StatNo(1)), c.want) << c.what;
+    EXPECT_EQ(TextOf(StatNo(1)), c.want) << c.what;
     EXPECT_EQ(StatNo(1).ScriptPos, 2) << c.what << ": the position is kept";
   }
 }
@@ -182,8 +181,8 @@ TEST_F(ObjectScriptFileTest, AppendToASharedScriptGivesTheStatItsOwnCopy) {
   StatNo(2).ScriptLen = StatNo(1).ScriptLen;
   WriteObj("MORE.OBJ", "#end\n");
   ASSERT_TRUE(AppendObjectScriptIn(world_dir_, "MORE", 2));
-  EXPECT_EQ(ScriptText(StatNo(2)), "@bound\r#end\r");
-  EXPECT_EQ(ScriptText(StatNo(1)), "@bound\r");
+  EXPECT_EQ(TextOf(StatNo(2)), "@bound\r#end\r");
+  EXPECT_EQ(TextOf(StatNo(1)), "@bound\r");
 }
 
 TEST_F(ObjectScriptFileTest, AppendStopsAtTheSixteenBitLength) {

@@ -12,6 +12,8 @@
 #include "elements/element_table.h"
 #include "primitives_fixture.h"
 #include "world/model.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -26,14 +28,11 @@ const testing::ArtLegend kLegend = {
 };
 
 // A block of heap text for a stat, as the board loader would give it.
-char* NewScript(const std::string& text) {
-  char* block = new char[text.size()];
-  std::memcpy(block, text.data(), text.size());
-  return block;
-}
+ScriptText NewScript(const std::string& text) { return ScriptText::Copy(text); }
 
-std::string ScriptText(const Stat& stat) {
-  return stat.Script == nullptr ? "" : std::string(stat.Script, static_cast<std::size_t>(stat.ScriptLen));
+std::string TextOf(const Stat& stat) {
+  return stat.Script == nullptr ? ""
+                                : std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen));
 }
 
 using PrimitivesTest = testing::PrimitivesTest;
@@ -74,9 +73,8 @@ TEST_F(PrimitivesTest, AddStatCopiesTheTemplateScriptIntoItsOwnBlock) {
 
   const Stat& added = StatNo(1);
   EXPECT_NE(added.Script, templ.Script);
-  EXPECT_EQ(ScriptText(added), text);
+  EXPECT_EQ(TextOf(added), text);
   EXPECT_EQ(added.ScriptPos, 0);
-  delete[] templ.Script;
 }
 
 TEST_F(PrimitivesTest, AddStatRefusesOnceTheListReachesTheLimit) {
@@ -97,8 +95,9 @@ TEST_F(PrimitivesTest, AddStatRefusesOnceTheListReachesTheLimit) {
 // each; returns the x of every stat ticked, in order.
 std::vector<int> TickAll(const std::function<void(int index, int x)>& act) {
   std::vector<int> ticked;
-  for (CurrentStatTicked = 0; CurrentStatTicked <= TheWorld.Board.StatCount; ++CurrentStatTicked) {
-    const int index = CurrentStatTicked;
+  for (Play.CurrentStatTicked = 0; Play.CurrentStatTicked <= TheWorld.Board.StatCount;
+       ++Play.CurrentStatTicked) {
+    const int index = Play.CurrentStatTicked;
     const int x = TheWorld.Board.Stats[index].X;
     ticked.push_back(x);
     act(index, x);
@@ -192,21 +191,20 @@ TEST_F(PrimitivesTest, ChainLinksAboveTheRemovedStatMoveDown) {
 TEST_F(PrimitivesTest, SharedScriptOutlivesEachSharerButTheLast) {
   LoadBoardArt({"@OOO"}, kLegend);
   const std::string shared = "@shared\r#end\r";
-  char* block = NewScript(shared);
   for (int i : {1, 2}) {
-    StatNo(i).Script = block;
+    StatNo(i).Script = i == 1 ? NewScript(shared) : StatNo(1).Script;  // bound: one text
     StatNo(i).ScriptLen = static_cast<std::int16_t>(shared.size());
   }
   StatNo(3).Script = NewScript("@own\r");
   StatNo(3).ScriptLen = 5;
 
   ReleaseScript(1);
-  EXPECT_EQ(ScriptText(StatNo(1)), shared) << "another stat uses the block";
+  EXPECT_EQ(TextOf(StatNo(1)), shared) << "another stat uses the block";
 
   RemoveStat(1);
   // The sanitizer reports a read of a released block here.
-  EXPECT_EQ(ScriptText(StatNo(1)), shared);
-  EXPECT_EQ(ScriptText(StatNo(2)), "@own\r");
+  EXPECT_EQ(TextOf(StatNo(1)), shared);
+  EXPECT_EQ(TextOf(StatNo(2)), "@own\r");
 
   // The last sharer releases the block (the leak checker reports it otherwise).
   RemoveStat(1);
@@ -301,18 +299,18 @@ TEST_F(PrimitivesTest, PlayerMovesAreRecordedInThePathMapOnThePlayfieldOnly) {
   LoadBoardArt({"@"}, kLegend);
   TheWorld.Board.Info.BoardTick = 300;
   MoveStat(0, 3, 2);
-  EXPECT_EQ(PlayerPathMap[(2 - 1) * kBoardWidth + (3 - 1)], 300 % 255);
+  EXPECT_EQ(WorkBuffers.PlayerPathMap[(2 - 1) * kBoardWidth + (3 - 1)], 300 % 255);
 
   LoadBoardArt({"@"}, kLegend);
-  PlayerPathMap.assign(kPlayerPathMapSize, 0);
+  WorkBuffers.PlayerPathMap.assign(kPlayerPathMapSize, 0);
   MoveStat(0, 0, 1);
   EXPECT_EQ(StatNo(0).X, 0);
-  for (std::uint8_t mark : PlayerPathMap) ASSERT_EQ(mark, 0);
+  for (std::uint8_t mark : WorkBuffers.PlayerPathMap) ASSERT_EQ(mark, 0);
 
   // A creature's move records nothing.
   LoadBoardArt({"L"}, kLegend);
   MoveStat(1, 2, 1);
-  for (std::uint8_t mark : PlayerPathMap) ASSERT_EQ(mark, 0);
+  for (std::uint8_t mark : WorkBuffers.PlayerPathMap) ASSERT_EQ(mark, 0);
 }
 
 TEST_F(PrimitivesTest, TheTorchLightMovesWithThePlayerOnADarkBoard) {

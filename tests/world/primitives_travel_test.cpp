@@ -13,6 +13,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(PassageTravelTest, ThePlayerArrivesOnTheLastTwinInColumnOrder) {
   EXPECT_EQ(At(6, 5), (Tile{EMPTY, 0})) << "his stored cell gets what he covered there";
   EXPECT_EQ(TheWorld.Board.Info.StartX, 4);
   EXPECT_EQ(TheWorld.Board.Info.StartY, 1);
-  EXPECT_TRUE(GamePaused);
+  EXPECT_TRUE(Play.GamePaused);
   EXPECT_EQ(QueuedPattern(), PatternOf(GameTextId::PassageSnd));
 }
 
@@ -77,7 +78,7 @@ TEST_F(PassageTravelTest, WithoutATwinThePlayerKeepsHisStoredPosition) {
   EXPECT_EQ(StatNo(0).X, 4);
   EXPECT_EQ(StatNo(0).Y, 3);
   EXPECT_EQ(At(4, 3), (Tile{EMPTY, 0}));
-  EXPECT_TRUE(GamePaused);
+  EXPECT_TRUE(Play.GamePaused);
 }
 
 TEST_F(PassageTravelTest, APassageWithoutAStatGoesNowhere) {
@@ -85,18 +86,18 @@ TEST_F(PassageTravelTest, APassageWithoutAStatGoesNowhere) {
   TheWorld.Board.Tiles[2][1] = Tile{PASSAGE, 0x1F};
   PassageTravel(2, 1);
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 0);
-  EXPECT_FALSE(GamePaused);
+  EXPECT_FALSE(Play.GamePaused);
 }
 
 TEST_F(PassageTravelTest, ArrivingMarksTheEntryAndClearsTheBoardsClocks) {
   LoadBoardArt({"", "  @"}, kLegend);
-  PlayerPathMap[10] = 7;
+  WorkBuffers.PlayerPathMap[10] = 7;
   TheWorld.Info.BoardTimeSec = 55;
   BoardEnter();
   EXPECT_EQ(TheWorld.Board.Info.StartX, 3);
   EXPECT_EQ(TheWorld.Board.Info.StartY, 2);
   EXPECT_EQ(TheWorld.Info.BoardTimeSec, 0);
-  for (std::uint8_t mark : PlayerPathMap) ASSERT_EQ(mark, 0);
+  for (std::uint8_t mark : WorkBuffers.PlayerPathMap) ASSERT_EQ(mark, 0);
   EXPECT_TRUE(TheWorld.Board.Info.Message.Empty()) << "a lit board shows no hint";
 }
 

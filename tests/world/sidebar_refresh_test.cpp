@@ -10,7 +10,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
+#include "world/session.h"
 #include "script/interpreter_fixture.h"
 #include "script/script_hooks.h"
 #include "video/video.h"
@@ -59,8 +59,8 @@ class SidebarRefreshTest : public testing::InterpreterFixture {
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Health = 100;
     TheWorld.Board.Info.TimeLimit = 200;
-    DebugFlagCache = false;
-    PlayerElement = PLAYER;
+    Session.DebugFlagCache = false;
+    Play.PlayerElement = PLAYER;
     ScriptHooks.sidebar_refresh = SidebarRefresh;
     ScreenCells().Cells.fill(Cell{' ', 0x07});
     SidebarDeferRefresh(defer);
@@ -72,10 +72,10 @@ class SidebarRefreshTest : public testing::InterpreterFixture {
         Turn();
         seen.push_back(ScreenCells().Cells);
       }
-      DebugFlagCache = true;
+      Session.DebugFlagCache = true;
     }
     SidebarDeferRefresh(true);
-    DebugFlagCache = false;
+    Session.DebugFlagCache = false;
     return seen;
   }
 };
@@ -112,8 +112,8 @@ TEST_F(SidebarRefreshTest, EveryLookAtTheScreenShowsTheLastRefresh) {
   Board({"#@O#"});
   ResetGameTexts();
   TheWorld.Info = WorldInfo{};
-  DebugFlagCache = false;
-  PlayerElement = PLAYER;
+  Session.DebugFlagCache = false;
+  Play.PlayerElement = PLAYER;
   SidebarDeferRefresh(true);
   SidebarDrawAll();
   TheWorld.Info.Score = 4321;
@@ -129,9 +129,9 @@ TEST_F(SidebarRefreshTest, EveryLookAtTheScreenShowsTheLastRefresh) {
   EXPECT_EQ(Row(ScreenCells().Cells, 11).substr(72, 7), "7X     ");
 
   // A refresh that writes fewer cells does not wipe what the waiting one drew.
-  DebugFlagCache = true;
+  Session.DebugFlagCache = true;
   SidebarRefresh();
-  DebugFlagCache = false;
+  Session.DebugFlagCache = false;
   SidebarRefresh();
   EXPECT_EQ(Row(ScreenCells().Cells, 0).substr(62, 8), "m655360 ");
 }

@@ -1,3 +1,4 @@
+#include "frame/engine_reset.h"
 #include "world/sidebar.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
-#include "frame/frame_state.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
@@ -19,6 +19,7 @@
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/session.h"
 
 namespace yrk {
 
@@ -33,6 +34,7 @@ constexpr std::uint8_t kCapEven = 0x30;  // ALT on ALT2
 class SidebarTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ScreenCells().Cells.fill(Cell{});
     ResetWorldSettings();
@@ -41,13 +43,13 @@ class SidebarTest : public ::testing::Test {
     testing::ResetBoardForArt();  // also rebuilds the element table
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Name = "Template";
-    StartupOptions = StartupOptionSet{};
-    DebugFlagCache = false;
+    Session.StartupOptions = StartupOptionSet{};
+    Session.DebugFlagCache = false;
     SoundQueue.SoundOn = true;
     ControlsStartup();
-    PlayerElement = PLAYER;
-    TickSpeed = 4;
-    TickDuration = 8;
+    Play.PlayerElement = PLAYER;
+    Play.TickSpeed = 4;
+    Play.TickDuration = 8;
     UseKeys("");
   }
   void TearDown() override { SetCurrentPlatform(nullptr); }
@@ -147,8 +149,8 @@ TEST_F(SidebarTest, ThemeAndLabelsComeFromTheWorld) {
 }
 
 TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
-  PlayerElement = MONITOR;
-  TickSpeed = 2;
+  Play.PlayerElement = MONITOR;
+  Play.TickSpeed = 2;
   SidebarDrawAll();
   CheckCells({
       {62, 7, " W ", kCapEven},  // the one cap on an odd row in ALT2
@@ -162,7 +164,7 @@ TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
       {62, 21, " S ", kCapOdd},
       {66, 21, "Game speed:", kText2},
       {66, 23, "F....:....S", kText2},
-      {69, 22, "\x1F", kText1},  // x + TickSpeed + 1, steady
+      {69, 22, "\x1F", kText1},  // x + Play.TickSpeed + 1, steady
   });
   TheWorld.Info.Name = "Castle";
   SidebarDrawAll();
@@ -170,7 +172,7 @@ TEST_F(SidebarTest, TitleSidebarRowsAndSpeedScale) {
 }
 
 TEST_F(SidebarTest, OtherPlayerElementDrawsOnlyTheBanner) {
-  PlayerElement = OBJECT;
+  Play.PlayerElement = OBJECT;
   SidebarDrawAll();
   EXPECT_EQ(Text(62, 1, 6), " Kelpo");
   EXPECT_EQ(Text(60, 7, 20), "\xB3                   ");
@@ -191,7 +193,7 @@ TEST_F(SidebarTest, EmptyLabelsSwitchRowsOff) {
 }
 
 TEST_F(SidebarTest, AssistModeShowsProceedInsteadOfPause) {
-  StartupOptions.NeuromotorAssist = true;
+  Session.StartupOptions.NeuromotorAssist = true;
   SidebarDrawAll();
   CheckCells({{62, 22, " P ", kCapEven}, {65, 22, " Proceed", kText1}});
 }
@@ -206,9 +208,9 @@ TEST_F(SidebarTest, CustomBindingsOnTheirRows) {
       {"Zap", "Zap it", "9"}, {"X", "Far", "25"}, {"Y", "Bad", "ten"},
       {"W", "Top", "2"},      {"V", "Low", "24"}, {"U", "Mix", "1x"},
   };
-  InputBindingCount = 6;
+  IniNames.InputBindingCount = 6;
   for (int i = 0; i < 6; ++i) {
-    InputBinding& b = InputBindings[static_cast<std::size_t>(i + 1)];
+    InputBinding& b = IniNames.InputBindings[static_cast<std::size_t>(i + 1)];
     b.KeyBind = bindings[i].key;
     b.Label = bindings[i].label;
     b.SidebarRow = bindings[i].row;
@@ -275,7 +277,7 @@ TEST_F(SidebarTest, SoundLabelWipesTheLongerLabelItReplaces) {
 }
 
 TEST_F(SidebarTest, RefreshDoesNothingOnTheTitleScreen) {
-  PlayerElement = MONITOR;
+  Play.PlayerElement = MONITOR;
   TheWorld.Info.Health = -5;
   SidebarRefresh();
   EXPECT_EQ(TheWorld.Info.Health, -5);
@@ -311,7 +313,7 @@ TEST_F(SidebarTest, KeysRowWithAndWithoutKeyShapes) {
   TheWorld.Info.Keys = {0, 3, 10, 1, 0, 9, 0, 1};
   const ElementDef& key = ElementDefs[KEY];
   for (bool shapes : {false, true}) {
-    StartupOptions.KeyShapes = shapes;
+    Session.StartupOptions.KeyShapes = shapes;
     SidebarRefresh();
     const auto glyph = [&](int colour) {
       return static_cast<char>(shapes ? 139 + colour : key.glyph + colour * key.param2);
@@ -333,13 +335,13 @@ TEST_F(SidebarTest, KeysRowWithAndWithoutKeyShapes) {
 TEST_F(SidebarTest, DebugFiguresOnlyInDebugMode) {
   SidebarRefresh();
   EXPECT_EQ(At(62, 0).Char, 0);
-  DebugFlagCache = true;
+  Session.DebugFlagCache = true;
   SidebarRefresh();
   CheckCells({{62, 0, "m" + std::to_string(SidebarFreeMemoryBytes()) + " ", 0x1E}});
 }
 
 TEST_F(SidebarTest, FlashMessageTicksPlaceAndColour) {
-  TickDuration = 4;
+  Play.TickDuration = 4;
   FlashMessage(200, "Hi");
   EXPECT_EQ(FlashTicks(), 40);
   EXPECT_EQ(TheWorld.Board.Info.Message, "Hi");
@@ -384,7 +386,7 @@ TEST_F(SidebarTest, MessageLineTickColoursCountdownAndWipe) {
       {4, false, {13, 13, 13, 13, 13}},  // no turn taken: no countdown
   };
   for (const Case& c : cases) {
-    TickSpeed = static_cast<std::uint8_t>(c.tick_speed);
+    Play.TickSpeed = static_cast<std::uint8_t>(c.tick_speed);
     TheWorld.Board.Info.Message = "Hey";
     FlashTicks() = 5;
     for (std::size_t i = 0; i < c.colours.size(); ++i) {

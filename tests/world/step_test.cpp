@@ -1,3 +1,4 @@
+#include "frame/engine_reset.h"
 #include "world/step.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ bool IsUnitStep(int dx, int dy) { return std::abs(dx) + std::abs(dy) == 1; }
 class StepTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     LoadBoardArt({}, kLegend);
     TheWorld.Info.EnergizerTicks = 0;
   }

@@ -16,6 +16,7 @@
 
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
+#include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
@@ -78,8 +79,7 @@ inline Bytes WorldInfoBytes() {
 }
 
 inline void GiveScript(Stat& stat, std::string_view text) {
-  stat.Script = new char[text.size()];
-  std::memcpy(stat.Script, text.data(), text.size());
+  stat.Script = ScriptText::Copy(text);
   stat.ScriptLen = static_cast<std::int16_t>(text.size());
 }
 
@@ -148,6 +148,7 @@ inline void BuildWorld(int last) {
 class WorldFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngine();
     char pattern[] = "/tmp/yrk_world_file_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;

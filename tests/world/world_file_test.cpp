@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_state.h"
 #include "support/headless_run.h"
 #include "world/atomic_file.h"
+#include "world/session.h"
 #include "world/world_file_fixture.h"
 
 namespace yrk::testing {
@@ -68,7 +68,8 @@ TEST_F(WorldFileTest, SavedWorldLoadsBackTheSameBytesOfEveryBoardAndTheWorldInfo
   const int owner = FirstObject();
   ASSERT_GT(owner, 0);
   EXPECT_EQ(TheWorld.Board.Stats[owner + 1].Script, TheWorld.Board.Stats[owner].Script);
-  EXPECT_EQ(std::string(TheWorld.Board.Stats[owner].Script, static_cast<std::size_t>(TheWorld.Board.Stats[owner].ScriptLen)),
+  EXPECT_EQ(std::string(TheWorld.Board.Stats[owner].Script.get(),
+                        static_cast<std::size_t>(TheWorld.Board.Stats[owner].ScriptLen)),
             "@guard\r:touch\r#send all:go\r#end\r");
 }
 
@@ -317,7 +318,7 @@ TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
     const char* extension;
     const char* file;         // written, or null for nothing
     const char* default_name; // afterwards
-    const char* quick_name;   // QuickSaveName afterwards
+    const char* quick_name;   // Session.QuickSaveName afterwards
     const char* world_name;   // world Name afterwards
   };
   const Case cases[] = {
@@ -332,17 +333,17 @@ TEST_F(WorldFileTest, SavePromptSavesUnderTheAnswerAndRemembersIt) {
     BuildWorld(0);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     PString<50> default_name("SAVED");
-    QuickSaveName = "";
+    Session.QuickSaveName = "";
     UseKeys(c.keys);
     SaveWorldPrompt("Save game:", default_name, c.extension);
     EXPECT_EQ(default_name.View(), c.default_name);
-    EXPECT_EQ(QuickSaveName.View(), c.quick_name);
+    EXPECT_EQ(Session.QuickSaveName.View(), c.quick_name);
     EXPECT_EQ(TheWorld.Info.Name.View(), c.world_name);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, c.file != nullptr ? std::vector<std::string>{c.file} : std::vector<std::string>{});
   }
-  QuickSaveName = "";
+  Session.QuickSaveName = "";
 }
 
 TEST_F(WorldFileTest, WholeProgramSavesAGameInPlayThatRestoresWhereThePlayerStood) {

@@ -64,7 +64,7 @@ void StartBoard(std::string_view name, int x, int y) {
 // Lines end with '\n' here and are stored with '\r'.
 void GiveScript(Stat& stat, std::string_view text) {
   stat.ScriptLen = static_cast<std::int16_t>(text.size());
-  stat.Script = new char[text.size()];
+  stat.Script = ScriptText::Zeroed(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) stat.Script[i] = text[i] == '\n' ? '\r' : text[i];
   stat.ScriptPos = 0;
 }

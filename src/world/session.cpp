@@ -1,0 +1,8 @@
+#include "world/session.h"
+
+namespace yrk {
+
+SessionState Session;
+WorkBufferSet WorkBuffers;
+
+}  // namespace yrk
