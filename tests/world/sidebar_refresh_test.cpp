@@ -143,8 +143,8 @@ TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {
   ResetGameTexts();
   TheWorld.Info = WorldInfo{};
   TheWorld.Board.Info.TimeLimit = 50;
-  DebugFlagCache = false;
-  PlayerElement = PLAYER;
+  Session.DebugFlagCache = false;
+  Play.PlayerElement = PLAYER;
   SidebarDeferRefresh(true);
   SidebarDrawAll();
   const std::string label(kGameTextLen, 'q');
