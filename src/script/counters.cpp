@@ -196,7 +196,7 @@ void SetTickDuration() { Play.TickDuration = static_cast<std::uint8_t>(Play.Tick
 
 // Redraws and settings that follow a change of a counter by its name.
 void CounterSideEffects(std::string_view name) {
-  if (IsBuiltin(name, kNameKeySpeed)) ScriptHooks.apply_key_speed();
+  if (IsBuiltin(name, kNameKeySpeed)) ApplyKeySpeed();
   if (IsBuiltin(name, kNameIsDark) || IsBuiltin(name, kNameWick)) ScriptHooks.draw_all_tiles();
 }
 

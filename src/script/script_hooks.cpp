@@ -21,7 +21,6 @@ constexpr ScriptHookTable kDefaults{
     .open_inspector = ObjectInspector,
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
-    .apply_key_speed = Nothing,
     .path_step = PathStep,
 };
 

@@ -255,7 +255,6 @@ void DrawAllTilesHook() { DrawAllTiles(); }
 
 void InstallLoopScriptHooks() {
   ScriptHooks.draw_all_tiles = DrawAllTilesHook;
-  ScriptHooks.apply_key_speed = ApplyKeySpeed;
 }
 
 void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }

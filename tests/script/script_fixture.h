@@ -29,7 +29,6 @@ struct HookLog {
   std::vector<std::string> inspections;
   int sidebar_refreshes = 0;
   int full_redraws = 0;
-  int key_speed_applied = 0;
   std::deque<int> draws;  // fixed random draws; the generator once empty
 };
 
@@ -51,7 +50,6 @@ class ScriptFixture : public ::testing::Test {
     };
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
     ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
-    ScriptHooks.apply_key_speed = [] { ++Log().key_speed_applied; };
     SetRandomSource([](int n) {
       if (Log().draws.empty()) return EngineRandom(n);
       const int draw = Log().draws.front();

@@ -595,7 +595,6 @@ TEST(WorldSettingsHooksTest, LoadWorldSettingsReadsTheWorldsCfg) {
 TEST(LoopScriptHooksTest, InstallsRedrawAndKeySpeed) {
   ResetScriptHooks();
   InstallLoopScriptHooks();
-  EXPECT_EQ(ScriptHooks.apply_key_speed, &ApplyKeySpeed);
   EXPECT_NE(ScriptHooks.draw_all_tiles, nullptr);
   ResetScriptHooks();
 }
