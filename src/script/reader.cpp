@@ -283,7 +283,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     } else if (word == "FIND") {
       dx = Narrow(x + ndx);
       dy = Narrow(y + ndy);
-      ScriptHooks.path_step(x, y, dx, dy);
+      PathStep(x, y, dx, dy);
     } else if (clockwise) {
       dx = Narrow(-ndy);
       dy = ndx;
@@ -344,7 +344,7 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
     ReadDirection(stat_index, cursor, ndx, ndy);
     dx = Narrow(x + ndx);
     dy = Narrow(y + ndy);
-    ScriptHooks.path_step(target_x, target_y, dx, dy);
+    PathStep(target_x, target_y, dx, dy);
     return;
   }
   if (peeked == "TOWARD") {

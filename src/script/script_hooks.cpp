@@ -4,7 +4,6 @@
 #include "script/reader.h"
 #include "sound/sound.h"
 #include "world/random.h"
-#include "world/step.h"
 
 namespace yrk {
 namespace {
@@ -21,7 +20,6 @@ constexpr ScriptHookTable kDefaults{
     .open_inspector = ObjectInspector,
     .sidebar_refresh = Nothing,
     .draw_all_tiles = Nothing,
-    .path_step = PathStep,
 };
 
 }  // namespace

@@ -20,8 +20,6 @@ struct ScriptHookTable {
   void (*sidebar_refresh)();
   // DrawAllTiles. Default: nothing.
   void (*draw_all_tiles)();
-  // PathStep: (dx, dy) holds the target cell on entry.
-  void (*path_step)(int x, int y, std::int16_t& dx, std::int16_t& dy);
 };
 
 extern ScriptHookTable ScriptHooks;
