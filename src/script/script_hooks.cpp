@@ -19,7 +19,6 @@ constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
     .open_inspector = ObjectInspector,
     .sidebar_refresh = Nothing,
-    .draw_all_tiles = Nothing,
 };
 
 }  // namespace

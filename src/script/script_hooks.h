@@ -18,8 +18,6 @@ struct ScriptHookTable {
   void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
   // SidebarRefresh. Default: nothing.
   void (*sidebar_refresh)();
-  // DrawAllTiles. Default: nothing.
-  void (*draw_all_tiles)();
 };
 
 extern ScriptHookTable ScriptHooks;

@@ -220,9 +220,11 @@ TEST_F(CounterTest, TickSpeedReadsBackWhatWasSet) {
 TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
   Set("ISDARK 1");
   EXPECT_EQ(TheWorld.Board.Info.IsDark, 1);
-  EXPECT_EQ(Log().full_redraws, 1);
+  EXPECT_TRUE(PlayfieldRedrawn());
+  MarkScreen();
   Run(CounterOp::kClear, "WICK");
-  EXPECT_EQ(Log().full_redraws, 2);
+  EXPECT_TRUE(PlayfieldRedrawn());
+  MarkScreen();
   {
     // The key speed goes to the platform's key repeat at once; a level past
     // the keyboard's range is kept but leaves the repeat alone.
@@ -234,6 +236,7 @@ TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
     EXPECT_EQ(TheWorld.Info.KeySpeed, 3);
     EXPECT_EQ(platform.key_repeat, (std::vector<std::pair<int, int>>{{500, 58}}));
   }
+  EXPECT_FALSE(PlayfieldRedrawn());  // the key speed draws nothing
   const int refreshes = Log().sidebar_refreshes;
   EXPECT_TRUE(Run(CounterOp::kGive, "GREENKEY"));  // every successful give refreshes
   EXPECT_EQ(Log().sidebar_refreshes, refreshes + 1);

@@ -17,6 +17,7 @@
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
+#include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
@@ -28,7 +29,6 @@ struct HookLog {
   std::vector<std::string> flashes;
   std::vector<std::string> inspections;
   int sidebar_refreshes = 0;
-  int full_redraws = 0;
   std::deque<int> draws;  // fixed random draws; the generator once empty
 };
 
@@ -49,7 +49,9 @@ class ScriptFixture : public ::testing::Test {
       Log().inspections.emplace_back(text);
     };
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
-    ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
+    // Redraws go to the screen cells, where the tests look for them.
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    MarkScreen();
     SetRandomSource([](int n) {
       if (Log().draws.empty()) return EngineRandom(n);
       const int draw = Log().draws.front();
@@ -97,7 +99,24 @@ class ScriptFixture : public ::testing::Test {
 
   static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
 
+  // Fills the screen with a mark no drawing writes, so that a test sees what
+  // was drawn since.
+  static void MarkScreen() { ScreenCells().Cells.fill(kScreenMark); }
+  // True once every playfield cell above the message row was drawn since the
+  // last MarkScreen: a whole-board redraw, not a few tiles.
+  static bool PlayfieldRedrawn() {
+    const auto& cells = ScreenCells().Cells;
+    for (int y = 0; y < kBoardHeight - 1; ++y) {
+      for (int x = 0; x < kBoardWidth; ++x) {
+        if (cells[static_cast<std::size_t>(y * kScreenColumns + x)] == kScreenMark) return false;
+      }
+    }
+    return true;
+  }
+
  private:
+  static constexpr Cell kScreenMark{0x7E, 0xFF};
+
   static Stat DefaultStat() {
     Stat stat;
     stat.Cycle = 1;

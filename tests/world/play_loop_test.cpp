@@ -592,12 +592,5 @@ TEST(WorldSettingsHooksTest, LoadWorldSettingsReadsTheWorldsCfg) {
   ResetGameTexts();
 }
 
-TEST(LoopScriptHooksTest, InstallsRedrawAndKeySpeed) {
-  ResetScriptHooks();
-  InstallLoopScriptHooks();
-  EXPECT_NE(ScriptHooks.draw_all_tiles, nullptr);
-  ResetScriptHooks();
-}
-
 }  // namespace
 }  // namespace yrk
