@@ -4,6 +4,7 @@
 
 #include "elements/game_texts.h"
 #include "script/counters.h"
+#include "script/inspector.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
 #include "world/model.h"
@@ -375,7 +376,7 @@ void ScriptFault(int stat_index, std::int16_t cursor, std::string_view message) 
   Stat* stat = StatOrNull(stat_index);
   if (Session.DebugFlagCache) {
     SoundPlayPattern(5, NotationToPattern(GameText(GameTextId::ErrorSnd)));
-    ScriptHooks.open_inspector(stat_index, cursor, prefix + std::string(message));
+    ObjectInspector(stat_index, cursor, prefix + std::string(message));
   } else {
     // An empty prefix makes every fault silent and harmless: the script goes on.
     if (prefix.empty()) return;

@@ -1,6 +1,5 @@
 #include "script/script_hooks.h"
 
-#include "script/inspector.h"
 #include "script/reader.h"
 #include "sound/sound.h"
 #include "world/random.h"
@@ -17,7 +16,6 @@ void Nothing() {}
 //.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
-    .open_inspector = ObjectInspector,
     .sidebar_refresh = Nothing,
 };
 

@@ -14,8 +14,6 @@ namespace yrk {
 struct ScriptHookTable {
   // FlashMessage (duration, text). Default: nothing.
   void (*flash_message)(int duration, std::string_view text);
-  // Opens the object inspector for a stat at a cursor with a message (ObjectInspector).
-  void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
   // SidebarRefresh. Default: nothing.
   void (*sidebar_refresh)();
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/script_fixture.h"
+#include "textwin/textwin_fixture.h"
 #include "world/session.h"
 
 namespace yrk {
@@ -303,10 +304,19 @@ TEST_F(ReaderTest, FaultHasThreeOutcomes) {
   Session.DebugFlagCache = true;
   GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "OOPS:";
   Object("X").ScriptPos = 3;
+  testing::ScriptedKeys keys;  // Esc closes the inspector
+  keys.keys.push_back(KeyPress{kKeyEscape, 0});
+  SetCurrentPlatform(&keys);
   ScriptFault(1, 3, "Bad command X");
+  SetCurrentPlatform(nullptr);
   EXPECT_TRUE(Log().flashes.empty());
   EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
-  EXPECT_EQ(Log().inspections, std::vector<std::string>{"OOPS:Bad command X"});
+  ASSERT_EQ(keys.seen.size(), 1u);
+  std::string heading, message;
+  for (int x = 7; x < 52; ++x) heading += static_cast<char>(keys.seen[0].Cells[4 * kScreenColumns + x].Char);
+  for (int x = 0; x < 18; ++x) message += static_cast<char>(keys.seen[0].Cells[13 * kScreenColumns + 9 + x].Char);
+  EXPECT_NE(heading.find("Inspecting Object"), std::string::npos) << heading;
+  EXPECT_EQ(message, "OOPS:Bad command X");
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 }
 

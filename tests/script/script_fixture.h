@@ -27,7 +27,6 @@ namespace yrk::testing {
 
 struct HookLog {
   std::vector<std::string> flashes;
-  std::vector<std::string> inspections;
   int sidebar_refreshes = 0;
   std::deque<int> draws;  // fixed random draws; the generator once empty
 };
@@ -45,9 +44,6 @@ class ScriptFixture : public ::testing::Test {
     TheWorld.Info.Flags.fill(' ');
     WorldSettings[kFlagLength] = 20;
     ScriptHooks.flash_message = [](int, std::string_view text) { Log().flashes.emplace_back(text); };
-    ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
-      Log().inspections.emplace_back(text);
-    };
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
     // Redraws go to the screen cells, where the tests look for them.
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
