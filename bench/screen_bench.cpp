@@ -17,6 +17,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
+#include "world/world_load.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/primitives.h"
+#include "world/world_load.h"
 
 namespace {
 

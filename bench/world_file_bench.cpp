@@ -20,7 +20,9 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/model.h"
+#include "world/world_codec.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace {
 
@@ -111,6 +113,20 @@ void BM_LoadWorld251Boards(benchmark::State& state) {
                           static_cast<std::int64_t>(std::filesystem::file_size(world.Path() + ".YRK")));
 }
 BENCHMARK(BM_LoadWorld251Boards)->Unit(benchmark::kMillisecond);
+
+// The decode alone, into values, with the world in memory left alone.
+void BM_DecodeWorldFile251Boards(benchmark::State& state) {
+  BenchWorld world;
+  if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWorldFileBytes(world.Path() + ".YRK", bytes)) state.SkipWithError("read failed");
+  for (auto _ : state) {
+    const DecodedWorld decoded = DecodeWorldFile(bytes);
+    if (!decoded.Sound()) state.SkipWithError("decode failed");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_DecodeWorldFile251Boards)->Unit(benchmark::kMillisecond);
 
 // Load over reading the file and copying its bytes; save over copying the
 // bytes and writing them to a file (goal: at most 2x each).

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace yrk;
   SetRunTimeErrorHandler(NoteOverflow);
   overflow = false;
-  DecodeBoard(data, size);
+  DecodeBoard(data, size, TheWorld.Board);
   TheWorld.BoardCount = 0;
   TheWorld.Info.CurrentBoard = 0;
   PackBoard();

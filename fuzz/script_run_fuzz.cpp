@@ -27,6 +27,7 @@
 #include "world/object_files.h"
 #include "world/play_state.h"
 #include "world/primitives.h"
+#include "world/world_load.h"
 
 using namespace yrk;
 

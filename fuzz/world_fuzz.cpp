@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the world file loader as a file's content.
 // Whatever it accepts must be a world whose every board reads back soundly;
 // whatever it refuses must leave the empty world with only its one board
-// stored.
+// stored. The loader takes exactly what the decoder calls sound, and a sound
+// decoded world written out again decodes to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -13,7 +14,8 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/world_file_internal.h"
+#include "world/world_codec.h"
+#include "world/world_load.h"
 
 namespace {
 
@@ -45,6 +47,17 @@ void BackToTheEmptyWorld() {
   NewWorld();
 }
 
+// Encoding a sound decoded world and decoding it again is stable.
+void CheckRoundTrip(const yrk::DecodedWorld& world) {
+  using namespace yrk;
+  std::vector<std::uint8_t> once;
+  if (!EncodeWorldFile(world, once)) return;  // re-encoded runs may pass 65500 bytes
+  const DecodedWorld again = DecodeWorldFile(once);
+  if (!again.Sound()) std::abort();
+  std::vector<std::uint8_t> twice;
+  if (!EncodeWorldFile(again, twice) || twice != once) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartOnce();
   overflow = false;
   const std::vector<std::uint8_t> bytes(data, data + size);
-  if (world_file_detail::LoadWorldBytes(bytes, "")) {
+  const DecodedWorld decoded = DecodeWorldFile(bytes);
+  if (decoded.Sound()) CheckRoundTrip(decoded);
+  const bool loaded = LoadWorldBytes(bytes, "").Loaded();
+  if (!overflow && loaded != decoded.Sound()) std::abort();
+  if (loaded) {
     for (int b = 0; b <= TheWorld.BoardCount; ++b) {
       if (!SwitchBoard(static_cast<std::int16_t>(b))) std::abort();
     }

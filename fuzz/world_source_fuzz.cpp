@@ -12,7 +12,7 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/world_file_internal.h"
+#include "world/world_load.h"
 #include "worldsrc/stored_world.h"
 #include "worldsrc/world_source.h"
 
@@ -38,7 +38,7 @@ void StartOnce() {
 // Whether the engine's loader takes the file, leaving the empty world after.
 bool EngineLoads(const std::vector<std::uint8_t>& bytes) {
   using namespace yrk;
-  const bool loaded = world_file_detail::LoadWorldBytes(bytes, "");
+  const bool loaded = LoadWorldBytes(bytes, "").Loaded();
   FreeBoardSlots();
   TheWorld.BoardCount = 0;
   NewWorld();

@@ -8,6 +8,7 @@
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

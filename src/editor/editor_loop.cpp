@@ -29,6 +29,7 @@
 #include "world/play_state.h"
 #include "world/sidebar.h"
 #include "world/title_edit.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

@@ -4,7 +4,6 @@
 #include "elements/object.h"
 #include "world/play_state.h"
 #include "world/sidebar.h"
-#include "world/world_hooks.h"
 
 namespace yrk {
 

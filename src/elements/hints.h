@@ -24,7 +24,7 @@ constexpr int kHintCount = 11;
 // The flags (true = not shown yet) are Elements.HintFlags (elements/element_state.h).
 
 // Re-arms every hint and switches off the INSPECT touch mode and noclip;
-// run by NewWorld (declared in world/world_hooks.h as well).
+// run by NewWorld.
 void ResetHintFlags();
 
 // True when the hint is still pending; clears its flag either way.

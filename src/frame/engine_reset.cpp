@@ -18,7 +18,7 @@
 #include "world/play_state.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "world/world_hooks.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

@@ -14,6 +14,7 @@
 #include "world/session.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk::board_cmds {
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
-// The stored form of a board and the switch between boards: the live board is
-// packed into its slot of the block store and the next one unpacked from its
-// slot, both through the staging buffer IoBuffer.
+// The switch between boards: the live board is packed into its slot of the
+// block store and the next one unpacked from its slot, both through the
+// staging buffer IoBuffer. The stored form itself is board_codec.h.
 #include <cstddef>
 #include <cstdint>
+
+#include "world/board_codec.h"
 
 namespace yrk {
 
@@ -26,20 +28,13 @@ int EnsureIoBuffer(std::uint16_t needed);
 void PackBoard();
 // Makes board n live (n above BoardCount: the current board) and sets
 // CurrentBoard. False when the stored bytes were damaged; the live board is
-// then the sound part of them, clamped as described in DecodeBoard.
+// then the sound part of them, repaired as DecodeBoard describes.
 bool UnpackBoard(std::int16_t n);
 bool SwitchBoard(std::int16_t n);
 // Packs the live board, then releases the slots of boards 0..BoardCount.
 void FreeBoardSlots();
 
-// Reads a stored board from exactly len bytes into the live board, never past
-// them. Returns false when the bytes run short or hold a bad stat count,
-// script length, sharing index or stat position; what could not be read is
-// filled with an empty value and stat 0 always exists.
-bool DecodeBoard(const std::uint8_t* bytes, std::size_t len);
-
-// Releases each distinct script block of the live board once and clears the
-// stats' script pointers.
+// ReleaseBoardScripts of the live board.
 void ReleaseBoardScripts();
 
 }  // namespace yrk

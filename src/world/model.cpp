@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "elements/element_table.h"
 #include "store/store.h"
 #include "world/board_pack.h"
-#include "world/world_hooks.h"
 
 namespace yrk {
 
@@ -38,8 +36,18 @@ void ReleaseWorld() {
   }
 }
 
-void ClearBoard() {
-  Board& board = TheWorld.Board;
+void FillBoardRing(Board& board) {
+  for (int x = 0; x <= kBoardWidth + 1; ++x) {
+    board.Tiles[x][0] = Tile{EDGE, 0};
+    board.Tiles[x][kBoardHeight + 1] = Tile{EDGE, 0};
+  }
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    board.Tiles[0][y] = Tile{EDGE, 0};
+    board.Tiles[kBoardWidth + 1][y] = Tile{EDGE, 0};
+  }
+}
+
+void ClearBoard(Board& board, std::uint8_t player_colour) {
   board.Name = "";
   BoardInfo& info = board.Info;
   info.Message = "";
@@ -50,20 +58,14 @@ void ClearBoard() {
   info.TimeLimit = 0;
   info.BoardTick = 0;
 
-  for (int x = 0; x <= kBoardWidth + 1; ++x) {
-    for (int y = 0; y <= kBoardHeight + 1; ++y) {
-      const bool ring = x == 0 || y == 0 || x == kBoardWidth + 1 || y == kBoardHeight + 1;
+  FillBoardRing(board);
+  for (int x = 1; x <= kBoardWidth; ++x) {
+    for (int y = 1; y <= kBoardHeight; ++y) {
       const bool wall = x == 1 || y == 1 || x == kBoardWidth || y == kBoardHeight;
-      if (ring) {
-        board.Tiles[x][y] = Tile{EDGE, 0};
-      } else if (wall) {
-        board.Tiles[x][y] = Tile{NORMAL, kYellow};
-      } else {
-        board.Tiles[x][y] = Tile{EMPTY, 0};
-      }
+      board.Tiles[x][y] = wall ? Tile{NORMAL, kYellow} : Tile{EMPTY, 0};
     }
   }
-  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{PLAYER, PlayerTableColour()};
+  board.Tiles[kPlayerStartX][kPlayerStartY] = Tile{PLAYER, player_colour};
 
   board.StatCount = 0;
   Stat& player = board.Stats[0];
@@ -75,18 +77,11 @@ void ClearBoard() {
   player.ScriptLen = 0;
 }
 
-void NewWorld() {
-  // A faithful copy leaves this to its callers, and a caller that forgets leaks
-  // the old world's scripts and stored boards.
-  ReleaseWorld();
+void BuildEmptyWorld(std::uint8_t player_colour) {
   WorldInfo& info = TheWorld.Info;
-  info.Name = "Template";
-  LoadWorldSettings();
-  ApplyPalette(true);
   TheWorld.BoardCount = 0;
   TheWorld.BoardLen[0] = 0;
-  ResetHintFlags();
-  ClearBoard();
+  ClearBoard(TheWorld.Board, player_colour);
 
   info.IsSave = 0;
   info.CurrentBoard = 0;
@@ -104,9 +99,7 @@ void NewWorld() {
 
   SwitchBoard(0);
   TheWorld.Board.Name = "Title screen";
-  ClearLoadedWorldName();
   for (int i = 1; i <= 64; ++i) info.WorldParams[i] = 0;
-  LoadWorldIni();
 }
 
 }  // namespace yrk

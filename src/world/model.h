@@ -5,6 +5,7 @@
 // these in-memory records are never copied over file bytes.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "store/store.h"
 #include "world/pstring.h"
@@ -153,9 +154,20 @@ void ResetWorldSettings();
 // The default stat template: all 0 but Cycle 255 and no leader or follower.
 Stat DefaultStatTemplate();
 
-// ClearBoard and NewWorld as the engine's entry points to an empty board/world.
-void ClearBoard();
-void NewWorld();
+constexpr std::string_view kTemplateWorldName = "Template";
+
+// Puts EDGE with colour 0 into every ring cell (x 0 or 61, y 0 or 26).
+void FillBoardRing(Board& board);
+// Makes board the empty board: walled just inside its EDGE ring, the player
+// at (30, 12) in player_colour. StartX, StartY, the local counters and the
+// fields of stat 0 other than its place, cycle, under tile and script keep
+// their values. (ClearBoard() of world/world_load.h clears the live board.)
+void ClearBoard(Board& board, std::uint8_t player_colour);
+// The model's part of NewWorld (world/world_load.h), once the old world is
+// released and the new one's settings are read: one cleared board 0 stored
+// in its slot and live as "Title screen", the player's state and the flags
+// and world parameters reset.
+void BuildEmptyWorld(std::uint8_t player_colour);
 // Releases what a world in play holds: the live board's scripts and the slot
 // of every board 0..BoardCount. Each release empties what it freed, so a
 // second call (or a call when nothing is held) frees nothing. NewWorld calls

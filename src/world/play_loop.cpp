@@ -26,6 +26,7 @@
 #include "world/sidebar.h"
 #include "world/title_edit.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {
@@ -64,8 +65,8 @@ void FirstTitleEntryWork() {
     // LoadWorld leaves the world as it was when the file is missing, and the
     // empty world after a failure past its point of no return, so the second
     // attempt can follow the first directly.
-    bool loaded = LoadWorld(name, ".YRK");
-    if (!loaded) loaded = LoadWorld(name, "");
+    bool loaded = LoadWorld(name, ".YRK").Loaded();
+    if (!loaded) loaded = LoadWorld(name, "").Loaded();
     if (loaded) {
       SidebarDrawAll();
       SidebarRefresh();

@@ -32,10 +32,5 @@ void PlayLoop(bool board_changed);
 // runs it while FirstTitleEntry is set, and clears the flag.
 void FirstTitleEntryWork();
 void TitleLoop();
-void LoadWorldSettings();
-void ApplyPalette(bool reset);
-// Shows the default colours of WorldSettings; the world's Palette is kept.
-void ShowDefaultPalette();
-void ApplyKeySpeed();
 
 }  // namespace yrk

@@ -15,6 +15,7 @@
 #include "world/title_edit.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {
@@ -29,7 +30,7 @@ bool StartPlay() {
   WorldInfo& info = TheWorld.Info;
   bool play = true;
   if (info.IsSave != 0 && !Session.DebugFlagCache) {
-    play = LoadWorld(info.Name.View(), ".YRK");
+    play = LoadWorld(info.Name.View(), ".YRK").Loaded();
     Play.ReturnBoard = info.CurrentBoard;
   }
   if (play) {

@@ -11,6 +11,7 @@
 #include "world/model.h"
 #include "world/session.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk {
 
@@ -24,11 +25,11 @@ constexpr std::uint16_t kErrorWaitMs = 2000;
 // letter case the file has; the file itself is found ignoring that case.
 bool LoadChosenFile(const std::string& name, std::string_view extension) {
   std::string path = FindCompanionFile("", name, extension);
-  if (path.size() < extension.size()) return LoadWorld(name, extension);
+  if (path.size() < extension.size()) return LoadWorld(name, extension).Loaded();
   if (path.starts_with("./")) path.erase(0, 2);
   const std::string found_extension = path.substr(path.size() - extension.size());
   path.resize(path.size() - extension.size());
-  return LoadWorld(path, found_extension);
+  return LoadWorld(path, found_extension).Loaded();
 }
 
 // The empty world in place of whatever LoadWorld left: a file it could not

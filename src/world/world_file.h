@@ -1,29 +1,37 @@
 #pragma once
-// World files (.YRK) and saved games (.SAV), one layout for both: a 512-byte
-// header (world type, BoardCount, WorldInfo), then every board as a 2-byte
-// length and its stored bytes. Loading replaces the world in memory; saving
-// writes the world in memory and replaces the old file only when complete.
+// World files (.YRK) and saved games (.SAV), one layout for both
+// (world_codec.h): finding and reading a file, storing its boards into the
+// block store, and saving the world in memory, which replaces the old file
+// only when complete. LoadWorld (world_load.h) puts these together.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "world/pstring.h"
+#include "world/world_codec.h"
 
 namespace yrk {
 
-constexpr std::size_t kWorldHeaderSize = 512;
-constexpr std::int16_t kWorldTypeCurrent = -1;  // written into every file
-constexpr std::size_t kSaveNameLen = 8;          // names asked by the save prompt
+constexpr std::size_t kSaveNameLen = 8;  // names asked by the save prompt
 
-// Loads the file name + extension (extension ".YRK", ".SAV" or "" when the
-// name carries one). A name with a '/' is a path; a bare name is looked up
-// in the current directory, then (letter case ignored) in WorldDirectory()
-// and the user data directory. False when nothing was loaded: a missing or
-// unreadable file leaves the world in memory as it was; a file refused once
-// reading has begun (newer format, too many boards, damaged content) leaves
-// the empty world of NewWorld.
-bool LoadWorld(std::string_view name, std::string_view extension);
+// The file LoadWorld opens for name + extension; "" when there is none. A
+// name with a '/' is a path; a bare name is looked up in the current
+// directory, then (letter case ignored) in WorldDirectory() and the user
+// data directory.
+std::string FindWorldFile(std::string_view name, std::string_view extension);
+
+// Reads the file whole, at most the longest file a loader can use (the
+// header and 251 boards of the longest length); false when it cannot be
+// opened or a read fails.
+bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Stores each board of a sound decoded world into its slot byte for byte as
+// the file holds it (bytes), with its name in BoardNames. False when the
+// store has no room (run-time error 203 reported): failed_board is the board
+// that did not fit, and the slots stored before it are released again.
+bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, int& failed_board);
 
 // Writes the world in memory to name + extension in WritableDirectory() (a
 // name with a '/' is taken as a path). An old file of that name is replaced
@@ -37,8 +45,5 @@ bool SaveWorld(std::string_view name, std::string_view extension);
 // ".YRK") or Session.QuickSaveName (any other extension) too, and the world is saved
 // under the answer.
 void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::string_view extension);
-
-// The name (without extension) of the last file loaded; empty after NewWorld.
-const PString<50>& LoadedWorldName();
 
 }  // namespace yrk

@@ -57,10 +57,8 @@ bool WriteWorldFile(const std::string& path, int& error) {
     return false;
   }
   const int last = std::clamp<int>(TheWorld.BoardCount, 0, kMaxBoards - 1);
-  std::uint8_t header[kWorldHeaderSize] = {};
-  PutInt16(header, kWorldTypeCurrent);
-  PutInt16(header + 2, static_cast<std::int16_t>(last));
-  StoreWorldInfo(TheWorld.Info, header + 4);
+  std::uint8_t header[kWorldHeaderSize];
+  StoreWorldHeader(TheWorld.Info, static_cast<std::int16_t>(last), header);
   if (!AtomicFileWrite(file, header, sizeof header) || !WriteBoards(file, last)) {
     AtomicFileAbort(file);
     error = file.Error;

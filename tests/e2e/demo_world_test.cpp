@@ -38,6 +38,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 #include "worldsrc/check.h"
 #include "worldsrc/source_folder.h"
 #include "worldsrc/world_source.h"

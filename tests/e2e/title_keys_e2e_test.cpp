@@ -29,6 +29,7 @@
 #include "world/session.h"
 #include "world/world_chooser.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk::test {
 namespace {

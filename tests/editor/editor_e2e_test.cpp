@@ -21,6 +21,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk::test {
 namespace {
@@ -60,7 +61,7 @@ class SavedWorld {
     dir_ = fs::temp_directory_path() / ("yrk_editor_e2e_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     std::ofstream(dir_ / "LOADED.YRK", std::ios::binary) << bytes;
-    loaded_ = LoadWorld((dir_ / "LOADED").string(), ".YRK");
+    loaded_ = LoadWorld((dir_ / "LOADED").string(), ".YRK").Loaded();
   }
   ~SavedWorld() {
     testing::CloseWorldStore();

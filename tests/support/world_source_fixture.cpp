@@ -7,7 +7,7 @@
 #include "support/world_builder.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/world_file_internal.h"
+#include "world/world_load.h"
 
 namespace yrk::testing {
 namespace {
@@ -171,7 +171,7 @@ void WorldSourceTest::SetUp() {
 void WorldSourceTest::TearDown() { CloseWorldStore(); }
 
 bool WorldSourceTest::EngineLoads(const Bytes& file) {
-  const bool loaded = world_file_detail::LoadWorldBytes(file, "");
+  const bool loaded = LoadWorldBytes(file, "").Loaded();
   FreeBoardSlots();
   TheWorld.BoardCount = 0;
   NewWorld();

@@ -14,6 +14,7 @@
 #include "world/board_pack.h"
 #include "world/layout.h"
 #include "world/model.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {
@@ -67,7 +68,7 @@ std::vector<std::uint8_t> PackedBytes() {
 bool DecodeExact(const std::vector<std::uint8_t>& bytes) {
   auto block = std::make_unique<std::uint8_t[]>(bytes.size());
   if (!bytes.empty()) std::memcpy(block.get(), bytes.data(), bytes.size());
-  return DecodeBoard(block.get(), bytes.size());
+  return DecodeBoard(block.get(), bytes.size(), TheWorld.Board).Sound();
 }
 
 class BoardPackTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {
@@ -108,6 +110,22 @@ TEST(ClearBoardTest, ThePlayerTakesThePlayerElementsTableColour) {
   ClearBoard();
   EXPECT_EQ(TheWorld.Board.Tiles[30][12], (Tile{PLAYER, 0x2E}));
   InitElementDefs();
+}
+
+// The model clears any board value with the colour it is given; the live
+// board and the element table play no part.
+TEST(ClearBoardTest, ABoardValueIsClearedApartFromTheLiveBoard) {
+  InitElementDefs();
+  TheWorld.Board.Tiles[30][12] = Tile{9, 9};
+  TheWorld.Board.Name = "Live";
+  auto value = std::make_unique<Board>();
+  value->Tiles[0][26] = Tile{9, 9};
+  ClearBoard(*value, 0x2E);
+  EXPECT_EQ(value->Tiles[30][12], (Tile{PLAYER, 0x2E}));
+  EXPECT_EQ(value->Tiles[0][26], (Tile{EDGE, 0}));
+  EXPECT_EQ(value->Tiles[1][1], (Tile{NORMAL, 0x0E}));
+  EXPECT_EQ(TheWorld.Board.Tiles[30][12], (Tile{9, 9}));
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Live");
 }
 
 TEST(NewWorldTest, BuildsTheEmptyOneBoardWorld) {

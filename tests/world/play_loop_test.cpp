@@ -31,6 +31,7 @@
 #include "world/play_state.h"
 #include "world/primitives.h"
 #include "world/session.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

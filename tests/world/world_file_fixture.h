@@ -31,6 +31,7 @@
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk::testing {
 

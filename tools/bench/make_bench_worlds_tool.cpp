@@ -37,6 +37,7 @@
 #include "world/primitives.h"
 #include "world/random.h"
 #include "world/world_file.h"
+#include "world/world_load.h"
 
 namespace yrk {
 namespace {

@@ -6,13 +6,13 @@
 #include "platform/demo/world_hash.h"
 #include "world/atomic_file.h"
 #include "world/file_places.h"
-#include "world/world_file_internal.h"
+#include "world/world_file.h"
 
 namespace yrk {
 
 std::string WorldFileOfArgument(const std::string& world) {
-  std::string path = world_file_detail::FindWorldFile(world, ".YRK");
-  if (path.empty()) path = world_file_detail::FindWorldFile(world, "");
+  std::string path = FindWorldFile(world, ".YRK");
+  if (path.empty()) path = FindWorldFile(world, "");
   return path;
 }
 

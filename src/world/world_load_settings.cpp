@@ -1,5 +1,5 @@
-// The hooks run whenever a world comes into memory: its settings and texts,
-// its palette and its key repeat.
+// What runs whenever a world comes into memory: its settings and texts, its
+// palette and its key repeat.
 #include <string>
 
 #include "elements/game_texts.h"
@@ -10,6 +10,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/world_load.h"
 
 namespace yrk {
 

@@ -1,0 +1,198 @@
+// Boards as values: decoded and encoded without the live board or the store,
+// byte for byte as packing the live board does, several at once.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/element_table.h"
+#include "store/store.h"
+#include "support/board_fixture.h"
+#include "support/engine_fixture.h"
+#include "world/board_codec.h"
+#include "world/board_pack.h"
+#include "world/layout.h"
+#include "world/model.h"
+
+namespace yrk::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// '#' yellow NORMAL, '@' PLAYER, 'O' OBJECT, '~' WATER.
+const ArtLegend kLegend{
+    {'#', {NORMAL, 0x0E}}, {'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}}, {'~', {WATER, 0x9F}}};
+
+ScriptText NewScript(std::string_view text) { return ScriptText::Copy(text); }
+
+// A board value: the art's cells and stats, objects 1..3 bound to one script
+// block, which the player holds as well (stat 0 is never a sharing target).
+Board SampleBoard() {
+  LoadBoardArt({"##########~~~~", "#@ O  O  O ~~~", "##########"}, kLegend);
+  Board board = TheWorld.Board;
+  TheWorld.Board.StatCount = 0;  // the live board holds nothing of the value
+  board.Name = "Values";
+  board.Info.Message = "kept";
+  board.Info.LocalCounters[7] = -7;
+  const ScriptText script = NewScript("@guard\r#end\r");
+  for (int i : {0, 1, 2, 3}) {
+    board.Stats[i].Script = script;
+    board.Stats[i].ScriptLen = 12;
+  }
+  return board;
+}
+
+// Stat i's ScriptLen as stored in the encoded bytes (stat 0 and stat 1 carry text).
+std::int16_t StoredLen(const Bytes& bytes, const Board& board, int i) {
+  std::size_t at = bytes.size() - (board.StatCount + 1) * kStoredStatSize - 2 * 12;
+  at += i * kStoredStatSize + (i > 0 ? 12 : 0) + (i > 1 ? 12 : 0);
+  return GetInt16(&bytes[at + 23]);
+}
+
+class BoardCodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitElementDefs();
+    OpenBoardStore(true, true);
+    ClearBoard(TheWorld.Board, 0x1F);
+  }
+  void TearDown() override { CloseBoardStore(); }
+};
+
+TEST_F(BoardCodecTest, EncodingAValueGivesTheBytesPackingItLiveStores) {
+  Board value = SampleBoard();
+  const Bytes encoded = EncodeBoard(value);
+  ASSERT_EQ(encoded.size(), EncodedBoardSize(value));
+  EXPECT_EQ(StoredLen(encoded, value, 0), 12);
+  EXPECT_EQ(StoredLen(encoded, value, 1), 12) << "the player's block is stored again";
+  EXPECT_EQ(StoredLen(encoded, value, 2), -1);
+  EXPECT_EQ(StoredLen(encoded, value, 3), -2) << "the last lower holder wins";
+  EXPECT_EQ(value.Stats[3].ScriptLen, 12) << "the value itself is not marked";
+
+  ASSERT_TRUE(DecodeBoard(encoded.data(), encoded.size(), TheWorld.Board).Sound());
+  PackBoard();
+  const Bytes packed(IoBuffer, IoBuffer + TheWorld.BoardLen[0]);
+  EXPECT_EQ(packed, encoded);
+  ReleaseBoardScripts(value);
+  EXPECT_EQ(value.Stats[0].Script, nullptr);
+  EXPECT_EQ(value.Stats[3].ScriptLen, 0);
+}
+
+TEST_F(BoardCodecTest, DecodingIntoAValueLeavesTheLiveBoardAndTheStoreAsTheyWere) {
+  Board source = SampleBoard();
+  const Bytes encoded = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  TheWorld.Board.Name = "Live";
+  PackBoard();
+  UnpackBoard(0);
+  const Bytes live = EncodeBoard(TheWorld.Board);
+  const std::uint32_t used = ExtendedUsedBytes();
+  const std::uint16_t slot_len = TheWorld.BoardLen[0];
+  const std::uint64_t decoded_before = DecodedBoardCount();
+
+  auto value = std::make_unique<Board>();
+  ClearBoard(*value, 0);
+  value->Stats[200].P1 = 99;  // past StatCount: kept
+  const BoardDecodeResult result = DecodeBoard(encoded.data(), encoded.size(), *value);
+
+  EXPECT_TRUE(result.Sound());
+  EXPECT_TRUE(RepairNotes(result).empty());
+  EXPECT_EQ(DecodedBoardCount(), decoded_before + 1);
+  EXPECT_EQ(value->Name.View(), "Values");
+  EXPECT_EQ(value->Info.LocalCounters[7], -7);
+  EXPECT_EQ(value->Tiles[11][1], (Tile{WATER, 0x9F}));
+  EXPECT_EQ(value->Tiles[0][3], (Tile{EDGE, 0})) << "the ring is not stored and stays";
+  EXPECT_EQ(value->Stats[200].P1, 99);
+  ASSERT_EQ(value->StatCount, 3);
+  EXPECT_EQ(value->Stats[2].Script, value->Stats[1].Script);
+  EXPECT_NE(value->Stats[1].Script, value->Stats[0].Script);
+  EXPECT_EQ(EncodeBoard(*value), encoded);
+
+  EXPECT_EQ(EncodeBoard(TheWorld.Board), live);
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Live");
+  EXPECT_EQ(ExtendedUsedBytes(), used);
+  EXPECT_EQ(TheWorld.BoardLen[0], slot_len);
+  ReleaseBoardScripts(*value);
+}
+
+TEST_F(BoardCodecTest, BoardsDecodedFromOneFormOwnTheirScriptsApart) {
+  Board source = SampleBoard();
+  const Bytes encoded = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  std::vector<Board> boards(3);
+  for (Board& board : boards) ASSERT_TRUE(DecodeBoard(encoded.data(), encoded.size(), board).Sound());
+  EXPECT_NE(boards[0].Stats[1].Script, boards[1].Stats[1].Script);
+  ReleaseBoardScripts(boards[0]);
+  ReleaseBoardScripts(boards[2]);
+  // The sanitizer reports a read of a released block.
+  EXPECT_EQ(std::string(boards[1].Stats[3].Script.get(), 12), "@guard\r#end\r");
+  ReleaseBoardScripts(boards[1]);
+}
+
+TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
+  Board source = SampleBoard();
+  const Bytes good = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  const std::size_t count_at = good.size() - 4 * kStoredStatSize - 24 - 2;
+  const std::size_t stat3_at = good.size() - kStoredStatSize;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool BoardDecodeResult::*repair;
+  };
+  Bytes clamped = good;
+  PutInt16(&clamped[count_at], -5);
+  Bytes bad_share = good;
+  PutInt16(&bad_share[stat3_at + 23], -3);
+  Bytes off_grid = good;
+  off_grid[stat3_at] = 99;
+  const Case cases[] = {
+      {"cut inside the runs", Bytes(good.begin(), good.begin() + 60), &BoardDecodeResult::Truncated},
+      {"cut inside a script", Bytes(good.begin(), good.end() - kStoredStatSize * 2 - 5),
+       &BoardDecodeResult::Truncated},
+      {"stat count -5", clamped, &BoardDecodeResult::StatCountClamped},
+      {"sharer naming itself", bad_share, &BoardDecodeResult::BadSharedScript},
+      {"stat at x 99", off_grid, &BoardDecodeResult::StatOffGrid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board;
+    const BoardDecodeResult result = DecodeBoard(c.bytes.data(), c.bytes.size(), board);
+    EXPECT_TRUE(result.*c.repair);
+    EXPECT_FALSE(result.Sound());
+    EXPECT_EQ(RepairNotes(result).size(), 1u);
+    ReleaseBoardScripts(board);
+  }
+  Bytes longer = good;
+  longer.insert(longer.end(), 5, 0xAA);
+  Board board;
+  const BoardDecodeResult result = DecodeBoard(longer.data(), longer.size(), board);
+  EXPECT_TRUE(result.Sound());
+  EXPECT_EQ(result.UnreadBytes, 5u);
+  ReleaseBoardScripts(board);
+}
+
+TEST_F(BoardCodecTest, MovingADecodedBoardInKeepsTheRingAndHandsOverTheScripts) {
+  Board source = SampleBoard();
+  const Bytes encoded = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  Board value;
+  ASSERT_TRUE(DecodeBoard(encoded.data(), encoded.size(), value).Sound());
+  const ScriptText script = value.Stats[1].Script;
+  TheWorld.Board.Tiles[0][4] = Tile{WATER, 0x11};  // a ring cell changed in play
+
+  MoveBoardInto(value, TheWorld.Board);
+  EXPECT_EQ(TheWorld.Board.Tiles[0][4], (Tile{WATER, 0x11}));
+  EXPECT_EQ(TheWorld.Board.Name.View(), "Values");
+  EXPECT_EQ(TheWorld.Board.Stats[3].Script, script);
+  EXPECT_EQ(value.Stats[1].Script, nullptr);
+  EXPECT_EQ(value.Stats[1].ScriptLen, 0);
+  ReleaseBoardScripts(value);  // frees nothing: the live board holds the block
+  PackBoard();
+  EXPECT_EQ(Bytes(IoBuffer, IoBuffer + TheWorld.BoardLen[0]), encoded);
+}
+
+}  // namespace
+}  // namespace yrk::testing
