@@ -12,6 +12,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
+#include "world/world_load.h"
 
 namespace yrk {
 
