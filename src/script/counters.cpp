@@ -30,16 +30,7 @@ Stat* StatOrNull(int stat_index) {
 
 // Compares name with a built-in name reduced to its letters (upper-cased) and
 // digits, as the parameter file may hold any characters.
-bool IsBuiltin(std::string_view name, int index) {
-  std::size_t matched = 0;
-  for (char c : IniNames.BuiltinNames[index].View()) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) continue;
-    if (matched >= name.size() || name[matched] != c) return false;
-    ++matched;
-  }
-  return matched == name.size();
-}
+bool IsBuiltin(std::string_view name, int index) { return IniNames.BuiltinKeys[index] == name; }
 
 std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
 

@@ -1,5 +1,6 @@
 #include "script/reader.h"
 
+#include <array>
 #include <charconv>
 
 #include "elements/game_texts.h"
@@ -29,13 +30,18 @@ Stat* StatOrNull(int stat_index) {
   return &TheWorld.Board.Stats[stat_index];
 }
 
-std::uint8_t UpperCase(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+constexpr std::uint8_t UpperCase(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
 
-bool IsLetter(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(std::uint8_t c) {
+constexpr bool IsLetter(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool IsWordChar(std::uint8_t c) {
   return IsLetter(c) || IsDigit(c) || c == '_' || c == ':' || c == '-' || c == '^';
 }
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = IsWordChar(static_cast<std::uint8_t>(c));
+  return table;
+}();
 bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
 
 // A word or value token being read: up to the capacity of 20 characters,
@@ -104,15 +110,22 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   WordBuffer word;
   const Stat* stat = StatOrNull(stat_index);
   SkipSpacesUpper(stat, cursor);
-  while (IsWordChar(ScriptRun.CurrentChar)) {
-    if (ScriptRun.CurrentChar == '^') {
+  // Words are read on every command: the loop keeps the script, the cursor
+  // and the character in locals and classifies characters by a table.
+  const char* script = stat != nullptr ? stat->Script.get() : nullptr;
+  const int length = script != nullptr ? stat->ScriptLen : 0;
+  int at = cursor;
+  std::uint8_t c = ScriptRun.CurrentChar;
+  while (kWordChars[c]) {
+    if (c == '^') {
       word.AppendNumber(ArrayPart(stat_index));
     } else {
-      word.Append(static_cast<char>(ScriptRun.CurrentChar));
+      word.Append(static_cast<char>(c));
     }
-    ReadCharOf(stat, cursor);
-    ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
+    c = (at >= 0 && at < length) ? UpperCase(static_cast<std::uint8_t>(script[at++])) : 0;
   }
+  cursor = static_cast<std::int16_t>(at);
+  ScriptRun.CurrentChar = c;
   ScriptRun.CurrentWord = word.View();
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.

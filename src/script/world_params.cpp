@@ -60,6 +60,17 @@ bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0
 // Next world counter to be named by WORLD.FLAG / WORLD.COUNTER (1-based).
 int next_world_name = 1;
 
+// Sets a built-in name and its reduced form together.
+void SetBuiltinName(int n, std::string_view value) {
+  IniNames.BuiltinNames[n].Assign(value);
+  std::string key;
+  for (char c : IniNames.BuiltinNames[n].View()) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key += c;
+  }
+  IniNames.BuiltinKeys[n].Assign(key);
+}
+
 // Stores a normalised name; a value that normalises to nothing is ignored so
 // that no counter ends up with an empty name no script word can reach.
 void SetNormalisedName(ParamName& name, std::string_view value) {
@@ -69,7 +80,7 @@ void SetNormalisedName(ParamName& name, std::string_view value) {
 
 void ApplyIniKey(int n, std::string_view value) {
   if (n == kKeyEnter || (n >= kKeyFirstCounter && n <= kKeyLastCounter)) {
-    IniNames.BuiltinNames[n].Assign(value);
+    SetBuiltinName(n, value);
   } else if (n == kKeyTerminal) {
     if (!value.empty()) SetNormalisedName(IniNames.InputTerminal, value);
   } else if (n >= kKeyFirstInput && n <= kKeyLastInput) {
@@ -145,7 +156,7 @@ void ResetWorldParameters() {
   IniNames.InputBindingCount = 0;
   next_world_name = 1;
   const std::string unset(1, kUnsetBinding);
-  for (int i = 1; i <= kBuiltinNameCount; ++i) IniNames.BuiltinNames[i].Assign(kBuiltinDefaults[i]);
+  for (int i = 1; i <= kBuiltinNameCount; ++i) SetBuiltinName(i, kBuiltinDefaults[i]);
   for (int n = 1; n <= kMaxInputBindings; ++n) {
     IniNames.InputBindings[n].KeyBind.Assign(unset);
     IniNames.InputBindings[n].Label.Assign(unset);

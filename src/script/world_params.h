@@ -40,6 +40,10 @@ struct InputBinding {
 // upper-casing. The other names are stored already normalised.
 struct WorldParamNameSet {
   std::array<ParamName, kBuiltinNameCount + 1> BuiltinNames{};
+  // BuiltinNames reduced to their letters (upper-cased) and digits, the form
+  // scripts name them by; the loaders keep it in step with BuiltinNames so
+  // that a counter lookup compares names without reducing them every time.
+  std::array<ParamName, kBuiltinNameCount + 1> BuiltinKeys{};
   std::array<ParamName, kWorldParamCount + 1> WorldParamNames{};
   std::array<ParamName, kLocalCounterCount + 1> LocalCounterNames{};
   std::array<ParamName, kObjectCounterCount + 1> ObjectCounterNames{};

@@ -1,5 +1,6 @@
 // The changing figures of the play sidebar: time, counters, the torch bar,
 // the keys row, the sound key's label and the debug memory figures.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -29,13 +30,34 @@ void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
 std::string_view Text(GameTextId id) { return GameTexts[static_cast<std::size_t>(id)].View(); }
 bool Shown(GameTextId label) { return !Text(label).empty(); }
 
+// A text a refresh keeps: held in place, so taking and comparing figures
+// (on every counter command) allocates nothing. Long enough for any game
+// text behind a blank.
+struct HeldText {
+  std::array<char, kGameTextLen + 16> chars{};
+  std::size_t size = 0;
+  void clear() { size = 0; }
+  void assign(std::string_view text) {
+    size = 0;
+    append(text);
+  }
+  void append(std::string_view text) {
+    const std::size_t n = std::min(text.size(), chars.size() - size);
+    std::copy_n(text.data(), n, chars.data() + size);
+    size += n;
+  }
+  bool empty() const { return size == 0; }
+  std::string_view view() const { return {chars.data(), size}; }
+  bool operator==(const HeldText& o) const { return view() == o.view(); }
+};
+
 // Everything a refresh draws, taken when it is asked for, so the drawing can
 // wait for the next look at the screen and still show the figures of that
 // moment. The texts are copied: a world may replace them meanwhile.
 struct Figures {
   std::uint8_t text2 = 0;
   bool time_shown = false, time_limited = false;
-  std::string time_label;
+  HeldText time_label;
   std::uint8_t blank_colour = 0;
   bool health_shown = false, ammo_shown = false, gems_shown = false, score_shown = false,
        torches_shown = false;
@@ -46,10 +68,10 @@ struct Figures {
   std::array<char, 7> key_chars{};
   std::array<std::uint8_t, 7> key_colours{};
   bool sound_shown = false;
-  std::string sound_text;
+  HeldText sound_text;
   std::uint8_t sound_blank = 0, sound_colour = 0;
   bool debug = false;
-  std::string debug_rows[3];
+  HeldText debug_rows[3];
 
   // The same cells written: only the figures, the torch bar and the keys,
   // which always fill the same columns, may differ.
@@ -67,8 +89,8 @@ struct Figures {
   }
 };
 
-// The waiting figures and the slot the next refresh takes its figures into:
-// two slots swapped by index, so the strings keep their buffers.
+// The waiting figures and the slot the next refresh takes its figures into,
+// swapped by index.
 Figures slots[2];
 int pending_slot = 0;
 bool defer_refresh = true;
@@ -127,11 +149,11 @@ void TakeKeys(Figures& f, int bg) {
 
 void TakeDebugFigures(Figures& f) {
   f.debug = Session.DebugFlagCache;
-  for (std::string& row : f.debug_rows) row.clear();
+  for (HeldText& row : f.debug_rows) row.clear();
   if (!f.debug) return;
-  f.debug_rows[0] = "m" + std::to_string(SidebarFreeMemoryBytes()) + " ";
-  if (ExpandedInUse()) f.debug_rows[1] = "e" + std::to_string(ExpandedFreePages()) + "p ";
-  if (ExtendedInUse()) f.debug_rows[2] = "x" + std::to_string(ExtendedFreeBytes()) + " ";
+  f.debug_rows[0].assign("m" + std::to_string(SidebarFreeMemoryBytes()) + " ");
+  if (ExpandedInUse()) f.debug_rows[1].assign("e" + std::to_string(ExpandedFreePages()) + "p ");
+  if (ExtendedInUse()) f.debug_rows[2].assign("x" + std::to_string(ExtendedFreeBytes()) + " ");
 }
 
 void Take(Figures& f) {
@@ -160,11 +182,11 @@ void Take(Figures& f) {
   f.keys_shown = Shown(GameTextId::CounterKeys);
   if (f.keys_shown) TakeKeys(f, bg);
   f.sound_shown = Shown(GameTextId::KeysSoundBind);
-  f.sound_text.assign(1, ' ');
+  f.sound_text.assign(" ");
   if (f.sound_shown) {
     const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    f.sound_text += Text(label);
+    f.sound_text.append(Text(label));
   }
   f.sound_blank = f.blank_colour;
   f.sound_colour = SidebarColour(ThemeText1(), bg);
@@ -174,7 +196,7 @@ void Take(Figures& f) {
 void DrawTime(const Figures& f) {
   if (!f.time_shown) return;
   if (f.time_limited) {
-    Write(64, 6, f.text2, f.time_label);
+    Write(64, 6, f.text2, f.time_label.view());
     DrawNumber(6, f.text2, f.time, 1);
   } else {
     Write(kSidebarColumn, 6, f.blank_colour, "\xB3                   ");
@@ -186,7 +208,7 @@ void DrawSoundLabel(const Figures& f) {
   // "Noisy!") left the tail of the longer one ("et" of "Be quiet"). The
   // rest of the row is blanked as a fresh sidebar has it; a label longer
   // than the row runs on as before.
-  const std::string& text = f.sound_text;
+  const std::string_view text = f.sound_text.view();
   if (text.size() < kSoundLabelWidth) {
     Write(65 + static_cast<int>(text.size()), 15, f.sound_blank,
           std::string(kSoundLabelWidth - text.size(), ' '));
@@ -213,9 +235,9 @@ void Draw(const Figures& f) {
   if (f.sound_shown) DrawSoundLabel(f);
   if (!f.debug) return;
   constexpr std::uint8_t kDebugColour = 0x1E;
-  Write(62, 0, kDebugColour, f.debug_rows[0]);
-  if (!f.debug_rows[1].empty()) Write(62, 1, kDebugColour, f.debug_rows[1]);
-  if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2]);
+  Write(62, 0, kDebugColour, f.debug_rows[0].view());
+  if (!f.debug_rows[1].empty()) Write(62, 1, kDebugColour, f.debug_rows[1].view());
+  if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2].view());
 }
 
 void DrawPending() { Draw(slots[pending_slot]); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <random>
 #include <vector>
 
 namespace yrk {
@@ -26,6 +27,32 @@ TEST(RandomTest, SameSeedSameSequenceOnEveryPlatform) {
   // so 3499211612 is skipped and 581869302 is the draw.
   RandomSeed(5489);
   EXPECT_EQ(Random(1500000000), 581869302);
+}
+
+// The draw in its plain 64-bit form, on a generator of its own.
+int ReferenceDraw(std::mt19937& gen, int n) {
+  const std::uint64_t range = static_cast<std::uint64_t>(n);
+  const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % range);
+  std::uint64_t value = 0;
+  do {
+    value = gen();
+  } while (value >= limit);
+  return static_cast<int>(value % range);
+}
+
+TEST(RandomTest, DrawMatchesThePlainFormForEveryKindOfBound) {
+  // Powers of two (masked), small and odd bounds, bounds with a large
+  // rejected range (just above 2^31) and the largest.
+  std::vector<int> bounds{1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 60, 64, 100, 255, 256, 1000, 4096,
+                          65535, 65536, 1 << 30, (1 << 30) + 1, 1500000000, INT_MAX - 1, INT_MAX};
+  for (int n = 1; n <= 300; ++n) bounds.push_back(n);
+  for (std::uint32_t seed : {1u, 5489u, 0xDEADBEEFu}) {
+    RandomSeed(seed);
+    std::mt19937 reference{seed};
+    for (int round = 0; round < 40; ++round) {
+      for (int n : bounds) ASSERT_EQ(Random(n), ReferenceDraw(reference, n)) << "n " << n;
+    }
+  }
 }
 
 TEST(RandomTest, RangeAndDegenerateBounds) {

@@ -94,6 +94,30 @@ TEST_F(ReaderTest, ReadsWords) {
   }
 }
 
+// Every byte after a letter: word characters (letters of either case, digits,
+// '_', ':', '-', '^') go on, any other ends the word, which the character
+// after it then sees.
+TEST_F(ReaderTest, EveryByteEitherContinuesOrEndsAWord) {
+  for (int b = 1; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool continues = (c >= 'A' && c <= 'Z') || lower || (c >= '0' && c <= '9') ||
+                           c == '_' || c == ':' || c == '-' || c == '^';
+    SCOPED_TRACE(b);
+    Object(std::string("Q") + c + "Z");
+    ScriptReadWord(1, Cursor());
+    if (continues) {
+      const std::string middle = c == '^' ? "0" : std::string(1, lower ? static_cast<char>(c - 32) : c);
+      EXPECT_EQ(ScriptRun.CurrentWord.Str(), "Q" + middle + "Z");
+      EXPECT_EQ(Cursor(), 2);
+    } else {
+      EXPECT_EQ(ScriptRun.CurrentWord.Str(), "Q");
+      EXPECT_EQ(Cursor(), 1);
+      EXPECT_EQ(ScriptRun.CurrentChar, static_cast<std::uint8_t>(c));
+    }
+  }
+}
+
 TEST_F(ReaderTest, PeekLeavesCursorAndWord) {
   Object("FIRST SECOND");
   ScriptReadWord(1, Cursor());

@@ -136,5 +136,30 @@ TEST_F(SidebarRefreshTest, EveryLookAtTheScreenShowsTheLastRefresh) {
   EXPECT_EQ(Row(ScreenCells().Cells, 0).substr(62, 8), "m655360 ");
 }
 
+// The texts a refresh keeps are drawn as the world had them when it was
+// asked for, in full, also the longest a world may give.
+TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {
+  Board({"#@O#"});
+  ResetGameTexts();
+  TheWorld.Info = WorldInfo{};
+  TheWorld.Board.Info.TimeLimit = 50;
+  Session.DebugFlagCache = false;
+  Play.PlayerElement = PLAYER;
+  SidebarDeferRefresh(true);
+  SidebarDrawAll();
+  const std::string label(kGameTextLen, 'q');
+  GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOn)].Assign(label);
+  GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOff)].Assign(label);
+  GameTexts[static_cast<std::size_t>(GameTextId::CounterTime)].Assign("Tick:");
+  SidebarRefresh();
+  GameTexts[static_cast<std::size_t>(GameTextId::CounterTime)].Assign("Late:");  // after the refresh
+  const Cells& cells = ScreenCells().Cells;
+  EXPECT_EQ(Row(cells, 15).substr(65), " " + label.substr(0, 14));
+  EXPECT_EQ(Row(cells, 6).substr(64, 11), "Tick:   50 ");
+  // The cells past the row's end hold the rest of the label, as before.
+  EXPECT_EQ(cells[16 * kScreenColumns].Char, 'q');
+  ResetGameTexts();
+}
+
 }  // namespace
 }  // namespace yrk
