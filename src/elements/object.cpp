@@ -4,7 +4,7 @@
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/kinds.h"
-#include "script/script_hooks.h"
+#include "script/inspector.h"
 #include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/primitives.h"
@@ -47,8 +47,7 @@ void TouchObject(int x, int y, int, std::int16_t&, std::int16_t&) {
   if (stat < 1) return;
   if (Elements.ObjectInspectArmed) {
     Elements.ObjectInspectArmed = false;
-    ScriptHooks.open_inspector(stat, TheWorld.Board.Stats[static_cast<std::size_t>(stat)].ScriptPos,
-                               "");
+    ObjectInspector(stat, TheWorld.Board.Stats[static_cast<std::size_t>(stat)].ScriptPos, "");
     return;
   }
   SendLabel(-stat, "TOUCH", false);

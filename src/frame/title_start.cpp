@@ -2,19 +2,17 @@
 
 #include "editor/editor.h"
 
-#include "world/play_loop.h"
 #include "world/play_state.h"
 #include "world/session.h"
 #include "world/sidebar.h"
 
 namespace yrk {
 
-// The script layer's hooks into the sidebar and the loops, then the title
+// The script layer's hooks into the sidebar, then the title
 // loop, which returns once Session.QuitRequested is set (also when the platform asks
 // the program to end).
 void RunTitleLoop() {
   InstallSidebarScriptHooks();
-  InstallLoopScriptHooks();
   InstallEditor();
   TitleLoop();
 }

@@ -6,6 +6,7 @@
 #include "script/interpreter.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
+#include "world/draw.h"
 #include "script/world_params.h"
 #include "world/board_pack.h"
 #include "world/primitives.h"
@@ -88,7 +89,7 @@ void BoardCmd(InterpreterState& st) {
   const int x = ReadValue(st);
   const int y = ReadValue(st);
   SwitchBoard(static_cast<std::int16_t>(board));
-  ScriptHooks.draw_all_tiles();
+  DrawAllTiles();
   BoardEnter();
   const Stat& player = TheWorld.Board.Stats[0];
   // MoveStat is given playfield cells only (a faithful copy passes any

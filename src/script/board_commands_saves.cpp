@@ -8,6 +8,7 @@
 #include "script/board_commands_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
+#include "world/draw.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
 #include "world/session.h"
@@ -31,7 +32,7 @@ bool SafeFileName(std::string_view name) {
 void EnterLoadedGame() {
   Play.ReturnBoard = TheWorld.Info.CurrentBoard;
   SwitchBoard(Play.ReturnBoard);
-  ScriptHooks.draw_all_tiles();
+  DrawAllTiles();
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void QuickLoad(InterpreterState& st) {
   if (!word.empty()) {
     if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
   } else if (!Session.QuickSaveName.Empty()) {
-    if (LoadWorld(Session.QuickSaveName.View(), kSaveExtension)) ScriptHooks.draw_all_tiles();
+    if (LoadWorld(Session.QuickSaveName.View(), kSaveExtension)) DrawAllTiles();
   } else if (WorldChooser(kSaveExtension)) {
     EnterLoadedGame();
   }

@@ -7,10 +7,12 @@
 #include "script/interpreter_functions.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
+#include "world/draw.h"
 #include "script/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
+#include "world/world_load.h"
 
 namespace yrk {
 
@@ -187,8 +189,8 @@ void SetTickDuration() { Play.TickDuration = static_cast<std::uint8_t>(Play.Tick
 
 // Redraws and settings that follow a change of a counter by its name.
 void CounterSideEffects(std::string_view name) {
-  if (IsBuiltin(name, kNameKeySpeed)) ScriptHooks.apply_key_speed();
-  if (IsBuiltin(name, kNameIsDark) || IsBuiltin(name, kNameWick)) ScriptHooks.draw_all_tiles();
+  if (IsBuiltin(name, kNameKeySpeed)) ApplyKeySpeed();
+  if (IsBuiltin(name, kNameIsDark) || IsBuiltin(name, kNameWick)) DrawAllTiles();
 }
 
 // The value that follows, or 1 when none does.

@@ -5,6 +5,7 @@
 
 #include "elements/game_texts.h"
 #include "script/counters.h"
+#include "script/inspector.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
 #include "world/model.h"
@@ -296,7 +297,7 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
     } else if (word == "FIND") {
       dx = Narrow(x + ndx);
       dy = Narrow(y + ndy);
-      ScriptHooks.path_step(x, y, dx, dy);
+      PathStep(x, y, dx, dy);
     } else if (clockwise) {
       dx = Narrow(-ndy);
       dy = ndx;
@@ -357,7 +358,7 @@ void ReadTargetStep(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
     ReadDirection(stat_index, cursor, ndx, ndy);
     dx = Narrow(x + ndx);
     dy = Narrow(y + ndy);
-    ScriptHooks.path_step(target_x, target_y, dx, dy);
+    PathStep(target_x, target_y, dx, dy);
     return;
   }
   if (peeked == "TOWARD") {
@@ -388,7 +389,7 @@ void ScriptFault(int stat_index, std::int16_t cursor, std::string_view message) 
   Stat* stat = StatOrNull(stat_index);
   if (Session.DebugFlagCache) {
     SoundPlayPattern(5, NotationToPattern(GameText(GameTextId::ErrorSnd)));
-    ScriptHooks.open_inspector(stat_index, cursor, prefix + std::string(message));
+    ObjectInspector(stat_index, cursor, prefix + std::string(message));
   } else {
     // An empty prefix makes every fault silent and harmless: the script goes on.
     if (prefix.empty()) return;

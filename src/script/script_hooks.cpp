@@ -1,10 +1,5 @@
 #include "script/script_hooks.h"
 
-#include "script/inspector.h"
-#include "script/reader.h"
-#include "sound/sound.h"
-#include "world/random.h"
-#include "world/step.h"
 
 namespace yrk {
 namespace {
@@ -12,17 +7,10 @@ namespace {
 void NoFlash(int, std::string_view) {}
 void Nothing() {}
 
-// The engine's operations where linking them costs nothing more (the object
-// inspector among them, for faults in debug mode and the INSPECT touch), small
-// defaults elsewhere; the frame installs the message line, sidebar and redraw,
-//.
+// Until the sidebar installs its own, a flash and a refresh do nothing.
 constexpr ScriptHookTable kDefaults{
     .flash_message = NoFlash,
-    .open_inspector = ObjectInspector,
     .sidebar_refresh = Nothing,
-    .draw_all_tiles = Nothing,
-    .apply_key_speed = Nothing,
-    .path_step = PathStep,
 };
 
 }  // namespace

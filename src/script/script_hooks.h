@@ -1,12 +1,10 @@
 #pragma once
-// What the script layer still reaches through a table rather than by a
-// direct call: the message line and sidebar figures (the sidebar's entries,
-// owned by world/sidebar, installed at start-up), the inspector, the full
-// redraw, the key speed and route finding. None of them breaks an include
-// cycle (script/ already includes world/); they remain as the seams the
-// script tests watch, and each starts as the default below until its owner
-// installs it.
-#include <cstdint>
+// The sidebar's two entries the script layer reaches through a table: the
+// message line and the sidebar figures, owned by world/sidebar and installed
+// at start-up. Neither breaks an include cycle; they stay so that the script
+// tests can record every message a script flashes, and the world checker can
+// run a script's reader without writing the live board's message line. Both
+// do nothing until the sidebar installs them.
 #include <string_view>
 
 namespace yrk {
@@ -14,16 +12,8 @@ namespace yrk {
 struct ScriptHookTable {
   // FlashMessage (duration, text). Default: nothing.
   void (*flash_message)(int duration, std::string_view text);
-  // Opens the object inspector for a stat at a cursor with a message (ObjectInspector).
-  void (*open_inspector)(int stat_index, std::int16_t cursor, std::string_view message);
   // SidebarRefresh. Default: nothing.
   void (*sidebar_refresh)();
-  // DrawAllTiles. Default: nothing.
-  void (*draw_all_tiles)();
-  // ApplyKeySpeed. Default: nothing.
-  void (*apply_key_speed)();
-  // PathStep: (dx, dy) holds the target cell on entry.
-  void (*path_step)(int x, int y, std::int16_t& dx, std::int16_t& dy);
 };
 
 extern ScriptHookTable ScriptHooks;

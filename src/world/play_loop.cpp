@@ -11,7 +11,6 @@
 #include "elements/player.h"
 #include "input/input.h"
 #include "platform/platform.h"
-#include "script/script_hooks.h"
 #include "sound/sound.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
@@ -250,14 +249,7 @@ void WaitWhilePaused() {
   WaitAtMost(hsec);
 }
 
-void DrawAllTilesHook() { DrawAllTiles(); }
-
 }  // namespace
-
-void InstallLoopScriptHooks() {
-  ScriptHooks.draw_all_tiles = DrawAllTilesHook;
-  ScriptHooks.apply_key_speed = ApplyKeySpeed;
-}
 
 void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
 

@@ -83,7 +83,7 @@ void SidebarAskText(std::string_view title, std::string_view extension,
 void InstallSidebarScriptHooks();
 
 // The free-memory figure of the debug line ("m" + bytes). Linux has no
-// conventional memory area; the default reports a fixed 655360. Replaceable.
-extern std::uint32_t (*SidebarFreeMemoryBytes)();
+// conventional memory area; it reports a fixed 655360.
+std::uint32_t SidebarFreeMemoryBytes();
 
 }  // namespace yrk

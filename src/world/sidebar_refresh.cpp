@@ -20,8 +20,6 @@ namespace yrk {
 
 namespace {
 
-std::uint32_t ModelledConventionalFree() { return 655360; }
-
 constexpr std::size_t kSoundLabelWidth = 15;  // columns 65..79 of row 15
 
 void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
@@ -246,7 +244,7 @@ void DrawPending() { Draw(slots[pending_slot]); }
 
 }  // namespace
 
-std::uint32_t (*SidebarFreeMemoryBytes)() = ModelledConventionalFree;
+std::uint32_t SidebarFreeMemoryBytes() { return 655360; }
 
 // A counter loop refreshes the sidebar on every command, many times between
 // two presents. The figures are taken now and drawn once, when the screen is

@@ -82,8 +82,8 @@ namespace {
 
 // The script placed in a stat of the live board for the reader, with
 // functions off (RUN gives 0), sounds refused, the debug flag clear and the
-// message line and inspector hooks made harmless; all of it is put back when
-// the check ends.
+// message line made harmless (with the debug flag clear a fault never opens
+// the inspector); all of it is put back when the check ends.
 class ScratchScript {
  public:
   explicit ScratchScript(const Bytes& script)
@@ -100,7 +100,6 @@ class ScratchScript {
     SoundQueue.SoundLocked = true;  // a fault's sound is refused
     Session.DebugFlagCache = false;
     ScriptHooks.flash_message = [](int, std::string_view) {};
-    ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view) {};
   }
   ~ScratchScript() {
     TheWorld.Board.Stats[kScratchStat] = saved_;

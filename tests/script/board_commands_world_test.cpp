@@ -148,12 +148,13 @@ TEST_F(BoardWorldTest, BoardTakesThePlayerToTheLabelledBoard) {
          {":SHOP Item shop", {"@O"}, kShopScripts},
          {":CAVE", {"..@"}, {}}});
   Script(1, "#BOARD SHOP 10 5\r#GIVE TORCHES 9\r");
+  MarkScreen();
   Turn();
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
   EXPECT_EQ(TheWorld.Board.Stats[0].X, 10);
   EXPECT_EQ(TheWorld.Board.Stats[0].Y, 5);
   EXPECT_EQ(TileAt(10, 5).Element, PLAYER);
-  EXPECT_EQ(Log().full_redraws, 1);
+  EXPECT_TRUE(PlayfieldRedrawn());
   // The call went on with the shop's object, moved to its enter label.
   EXPECT_EQ(TheWorld.Info.Torches, 0);
   EXPECT_EQ(TheWorld.Info.Ammo, 1);
@@ -272,14 +273,14 @@ TEST_F(BoardWorldTest, QuickLoadRestoresTheSavedGameOnItsBoard) {
   TheWorld.Info.Gems = 0;
   ASSERT_TRUE(SwitchBoard(0));
   Play.ReturnBoard = 0;
-  const int redraws = Log().full_redraws;
+  MarkScreen();
   Turn();
   EXPECT_EQ(TheWorld.Info.Gems, 7);
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
   EXPECT_EQ(Play.ReturnBoard, 1);
   EXPECT_EQ(TileAt(1, 1).Element, PLAYER);
   EXPECT_EQ(TheWorld.Info.Ammo, 0);  // the call ended with the load
-  EXPECT_GT(Log().full_redraws, redraws);
+  EXPECT_TRUE(PlayfieldRedrawn());
 }
 
 // Without a name and before any quick save, the saved-game chooser opens

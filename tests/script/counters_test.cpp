@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "script/flags.h"
 #include "script/reader.h"
 #include "script/script_fixture.h"
+#include "sound/fake_platform.h"
 #include "world/play_state.h"
 
 namespace yrk {
@@ -217,12 +220,23 @@ TEST_F(CounterTest, TickSpeedReadsBackWhatWasSet) {
 TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
   Set("ISDARK 1");
   EXPECT_EQ(TheWorld.Board.Info.IsDark, 1);
-  EXPECT_EQ(Log().full_redraws, 1);
+  EXPECT_TRUE(PlayfieldRedrawn());
+  MarkScreen();
   Run(CounterOp::kClear, "WICK");
-  EXPECT_EQ(Log().full_redraws, 2);
-  Set("KEYSPEED 3");
-  EXPECT_EQ(TheWorld.Info.KeySpeed, 3);
-  EXPECT_EQ(Log().key_speed_applied, 1);
+  EXPECT_TRUE(PlayfieldRedrawn());
+  MarkScreen();
+  {
+    // The key speed goes to the platform's key repeat at once; a level past
+    // the keyboard's range is kept but leaves the repeat alone.
+    testing::FakePlatform platform;
+    SetCurrentPlatform(&platform);
+    Set("KEYSPEED 0");
+    Set("KEYSPEED 3");
+    SetCurrentPlatform(nullptr);
+    EXPECT_EQ(TheWorld.Info.KeySpeed, 3);
+    EXPECT_EQ(platform.key_repeat, (std::vector<std::pair<int, int>>{{500, 58}}));
+  }
+  EXPECT_FALSE(PlayfieldRedrawn());  // the key speed draws nothing
   const int refreshes = Log().sidebar_refreshes;
   EXPECT_TRUE(Run(CounterOp::kGive, "GREENKEY"));  // every successful give refreshes
   EXPECT_EQ(Log().sidebar_refreshes, refreshes + 1);

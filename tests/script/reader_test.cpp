@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/script_fixture.h"
+#include "textwin/textwin_fixture.h"
 #include "world/session.h"
 
 namespace yrk {
@@ -276,18 +277,19 @@ TEST_F(ReaderTest, SeekAndFindAskTheStepChoosers) {
     EXPECT_EQ(dy, c.dx == 0 ? 1 : 0);
   }
 
-  static int from_x, from_y, to_x, to_y;
-  ScriptHooks.path_step = [](int x, int y, std::int16_t& dx, std::int16_t& dy) {
-    from_x = x, from_y = y, to_x = dx, to_y = dy;
-    dx = 0;
-    dy = 1;
-  };
-  Object("FIND BY 5 -2");
+  // FIND routes from the object to the cell the nested direction names:
+  // (15, 10) lies east behind a wall, and south is shut too, so the route
+  // finder goes north, round the wall (a greedy step would run into it).
+  TheWorld.Board.Tiles[11][10] = Tile{SOLID, 0x0E};
+  TheWorld.Board.Tiles[10][11] = Tile{SOLID, 0x0E};
+  Object("FIND BY 5 0");
   ScriptReadWord(1, Cursor());
+  FixDraws({1});  // no random step
   std::int16_t dx = 0, dy = 0;
   ASSERT_TRUE(ParseDirection(1, Cursor(), dx, dy));
-  EXPECT_EQ((std::vector<int>{from_x, from_y, to_x, to_y}), (std::vector<int>{10, 10, 15, 8}));
-  EXPECT_EQ(dy, 1);
+  EXPECT_TRUE(Log().draws.empty());
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, -1);
 }
 
 TEST_F(ReaderTest, BadDirectionFaultsAndStops) {
@@ -326,10 +328,19 @@ TEST_F(ReaderTest, FaultHasThreeOutcomes) {
   Session.DebugFlagCache = true;
   GameTexts[static_cast<int>(GameTextId::ErrorMsg)] = "OOPS:";
   Object("X").ScriptPos = 3;
+  testing::ScriptedKeys keys;  // Esc closes the inspector
+  keys.keys.push_back(KeyPress{kKeyEscape, 0});
+  SetCurrentPlatform(&keys);
   ScriptFault(1, 3, "Bad command X");
+  SetCurrentPlatform(nullptr);
   EXPECT_TRUE(Log().flashes.empty());
   EXPECT_EQ(QueuedPattern(), PatternOfText(GameTextId::ErrorSnd));
-  EXPECT_EQ(Log().inspections, std::vector<std::string>{"OOPS:Bad command X"});
+  ASSERT_EQ(keys.seen.size(), 1u);
+  std::string heading, message;
+  for (int x = 7; x < 52; ++x) heading += static_cast<char>(keys.seen[0].Cells[4 * kScreenColumns + x].Char);
+  for (int x = 0; x < 18; ++x) message += static_cast<char>(keys.seen[0].Cells[13 * kScreenColumns + 9 + x].Char);
+  EXPECT_NE(heading.find("Inspecting Object"), std::string::npos) << heading;
+  EXPECT_EQ(message, "OOPS:Bad command X");
   EXPECT_EQ(TheWorld.Board.Stats[1].ScriptPos, -1);
 }
 
@@ -365,16 +376,17 @@ TEST_F(ReaderTest, TargetStepsForAnotherCell) {
   EXPECT_EQ(dx, 0);  // a failed AT is no step at all
   EXPECT_EQ(dy, 0);
 
-  static int from_x, from_y, to_x, to_y;
-  ScriptHooks.path_step = [](int x, int y, std::int16_t& dx, std::int16_t& dy) {
-    from_x = x, from_y = y, to_x = dx, to_y = dy;
-    dx = 1;
-    dy = 0;
-  };
+  // FIND routes from the target cell (10, 9), not the object, to the player
+  // at (13, 8): east and north of (10, 9) are walls, so the route goes south
+  // (2 from the player at best) rather than west (4 at best).
+  TheWorld.Board.Tiles[11][9] = Tile{SOLID, 0x0E};
+  TheWorld.Board.Tiles[10][8] = Tile{SOLID, 0x0E};
   Object("FIND PLAYER");
+  FixDraws({1});  // no random step
   ReadTargetStep(1, Cursor(), dx, dy, 10, 9, "FIND");
-  EXPECT_EQ((std::vector<int>{from_x, from_y, to_x, to_y}), (std::vector<int>{10, 9, 13, 8}));
-  EXPECT_EQ(dx, 1);
+  EXPECT_TRUE(Log().draws.empty());
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 1);
 }
 
 }  // namespace

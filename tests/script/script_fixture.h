@@ -17,6 +17,7 @@
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
+#include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
@@ -26,10 +27,7 @@ namespace yrk::testing {
 
 struct HookLog {
   std::vector<std::string> flashes;
-  std::vector<std::string> inspections;
   int sidebar_refreshes = 0;
-  int full_redraws = 0;
-  int key_speed_applied = 0;
   std::deque<int> draws;  // fixed random draws; the generator once empty
 };
 
@@ -46,12 +44,10 @@ class ScriptFixture : public ::testing::Test {
     TheWorld.Info.Flags.fill(' ');
     WorldSettings[kFlagLength] = 20;
     ScriptHooks.flash_message = [](int, std::string_view text) { Log().flashes.emplace_back(text); };
-    ScriptHooks.open_inspector = [](int, std::int16_t, std::string_view text) {
-      Log().inspections.emplace_back(text);
-    };
     ScriptHooks.sidebar_refresh = [] { ++Log().sidebar_refreshes; };
-    ScriptHooks.draw_all_tiles = [] { ++Log().full_redraws; };
-    ScriptHooks.apply_key_speed = [] { ++Log().key_speed_applied; };
+    // Redraws go to the screen cells, where the tests look for them.
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    MarkScreen();
     SetRandomSource([](int n) {
       if (Log().draws.empty()) return EngineRandom(n);
       const int draw = Log().draws.front();
@@ -99,7 +95,24 @@ class ScriptFixture : public ::testing::Test {
 
   static void FixDraws(std::initializer_list<int> draws) { Log().draws.assign(draws); }
 
+  // Fills the screen with a mark no drawing writes, so that a test sees what
+  // was drawn since.
+  static void MarkScreen() { ScreenCells().Cells.fill(kScreenMark); }
+  // True once every playfield cell above the message row was drawn since the
+  // last MarkScreen: a whole-board redraw, not a few tiles.
+  static bool PlayfieldRedrawn() {
+    const auto& cells = ScreenCells().Cells;
+    for (int y = 0; y < kBoardHeight - 1; ++y) {
+      for (int x = 0; x < kBoardWidth; ++x) {
+        if (cells[static_cast<std::size_t>(y * kScreenColumns + x)] == kScreenMark) return false;
+      }
+    }
+    return true;
+  }
+
  private:
+  static constexpr Cell kScreenMark{0x7E, 0xFF};
+
   static Stat DefaultStat() {
     Stat stat;
     stat.Cycle = 1;

@@ -593,13 +593,5 @@ TEST(WorldSettingsHooksTest, LoadWorldSettingsReadsTheWorldsCfg) {
   ResetGameTexts();
 }
 
-TEST(LoopScriptHooksTest, InstallsRedrawAndKeySpeed) {
-  ResetScriptHooks();
-  InstallLoopScriptHooks();
-  EXPECT_EQ(ScriptHooks.apply_key_speed, &ApplyKeySpeed);
-  EXPECT_NE(ScriptHooks.draw_all_tiles, nullptr);
-  ResetScriptHooks();
-}
-
 }  // namespace
 }  // namespace yrk

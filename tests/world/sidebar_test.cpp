@@ -337,7 +337,7 @@ TEST_F(SidebarTest, DebugFiguresOnlyInDebugMode) {
   EXPECT_EQ(At(62, 0).Char, 0);
   Session.DebugFlagCache = true;
   SidebarRefresh();
-  CheckCells({{62, 0, "m" + std::to_string(SidebarFreeMemoryBytes()) + " ", 0x1E}});
+  CheckCells({{62, 0, "m655360 ", 0x1E}});
 }
 
 TEST_F(SidebarTest, FlashMessageTicksPlaceAndColour) {
