@@ -1,7 +1,8 @@
 #pragma once
 // Length-prefixed string of fixed capacity, as stored in world files: a length
-// byte and N character bytes. Bytes past the length are kept as they are, so a
-// stored record round-trips byte for byte.
+// byte and N character bytes. A loaded string keeps the bytes past its length,
+// so a stored record round-trips byte for byte; an assignment clears them, so
+// what the engine itself writes holds no leftovers of an older, longer text.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -22,10 +23,13 @@ struct PString {
   PString() = default;
   PString(std::string_view s) { Assign(s); }  // NOLINT(google-explicit-constructor)
 
-  // Cuts to the capacity, as every assignment of such a string does.
+  // Cuts to the capacity, as every assignment of such a string does. A
+  // faithful copy leaves the old bytes past the new length in place; they are
+  // never read, but they made every saved world carry stray text.
   void Assign(std::string_view s) {
     Len = static_cast<std::uint8_t>(std::min(s.size(), N));
     std::copy_n(s.data(), Len, Chars.data());
+    std::fill(Chars.begin() + Len, Chars.end(), '\0');
   }
   PString& operator=(std::string_view s) {
     Assign(s);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -135,6 +136,23 @@ TEST(LayoutTest, StoredRecordsRoundTripByteForByte) {
   std::array<std::uint8_t, kStoredWorldInfoSize> world_out{};
   StoreWorldInfo(world, world_out.data());
   EXPECT_EQ(world_out, world_bytes);
+}
+
+// A loaded string keeps its tail for the round trip; a new text clears it,
+// so a renamed world stores no leftover of its old, longer name.
+TEST(LayoutTest, AssigningAStringClearsTheTailThatLoadingKeeps) {
+  PString<8> name;
+  const std::uint8_t stored[9] = {3, 'A', 'B', 'C', 'x', 'y', 'z', 'w', 'v'};
+  name.Load(stored);
+  std::uint8_t out[9] = {};
+  name.Store(out);
+  EXPECT_TRUE(std::equal(out, out + 9, stored));
+
+  name = "TEMPLATE";
+  name = "ONE";
+  name.Store(out);
+  const std::uint8_t expected[9] = {3, 'O', 'N', 'E', 0, 0, 0, 0, 0};
+  EXPECT_TRUE(std::equal(out, out + 9, expected));
 }
 
 }  // namespace
