@@ -64,8 +64,12 @@ void QuickLoad(InterpreterState& st) {
     if (LoadWorld(word, kSaveExtension)) EnterLoadedGame();
   } else if (!Session.QuickSaveName.Empty()) {
     if (LoadWorld(Session.QuickSaveName.View(), kSaveExtension)) DrawAllTiles();
-  } else if (WorldChooser(kSaveExtension)) {
-    EnterLoadedGame();
+  } else {
+    // A file that does not load leaves the empty world behind the chooser's
+    // red transition blocks; a faithful copy plays on under them. Its board
+    // is brought in and drawn as after a load.
+    bool load_failed = false;
+    if (WorldChooser(kSaveExtension, &load_failed) || load_failed) EnterLoadedGame();
   }
 }
 

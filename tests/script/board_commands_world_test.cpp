@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,37 @@ TEST_F(BoardWorldTest, QuickLoadOfTheQuickSaveNameAndOfAMissingFile) {
   EXPECT_EQ(TheWorld.Info.Score, 5);
   EXPECT_EQ(TheWorld.Info.Ammo, 0);
   EXPECT_EQ(ScriptText(1), "#QUICKLOAD MISSING\r#GIVE AMMO 9\r");
+}
+
+// A saved game chosen in play that does not load leaves the empty world; its
+// board is brought in and drawn, not left under the chooser's red blocks.
+TEST_F(BoardWorldTest, QuickLoadOfAFileThatDoesNotLoadDrawsTheEmptyWorldsBoard) {
+  World({{"Title screen", {"O@"}, {"#QUICKLOAD\r#GIVE AMMO 9\r"}}});
+  std::string bad(600, '\0');  // a header that claims 300 boards
+  bad[0] = '\xFF';
+  bad[1] = '\xFF';
+  bad[2] = static_cast<char>(300 & 0xFF);
+  bad[3] = static_cast<char>(300 >> 8);
+  std::ofstream(dir_ / "BAD.SAV", std::ios::binary) << bad;
+  Session.QuickSaveName = "";
+  Session.SavesChooserPosition = 1;
+
+  FrontendOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("DOWN ENTER", &options.Keys, &error)) << error;  // "..", BAD
+  Platform& before = CurrentPlatform();
+  HeadlessPlatform keys(options);
+  SetCurrentPlatform(&keys);
+  MarkScreen();
+  Turn();
+  SetCurrentPlatform(&before);
+
+  EXPECT_EQ(TheWorld.Info.Ammo, 0);  // the call ended with the load
+  EXPECT_EQ(Play.ReturnBoard, 0);
+  EXPECT_TRUE(PlayfieldRedrawn());
+  int red = 0;
+  for (const Cell& cell : ScreenCells().Cells) red += cell.Attr == 0x44 ? 1 : 0;
+  EXPECT_EQ(red, 0) << "cells of the chooser's red transition left on screen";
 }
 
 }  // namespace
