@@ -9,6 +9,7 @@
 
 #include "store/runtime_error.h"
 #include "world/board_vocabulary.h"
+#include "world/byte_cursor.h"
 #include "world/layout.h"
 
 namespace yrk {
@@ -78,18 +79,7 @@ std::size_t HeadSize(const Board& board) {
   return kNameBytes + kRunBytes * runs + kStoredBoardInfoSize + 2;
 }
 
-// A bounded cursor over the stored bytes.
-struct Cursor {
-  const std::uint8_t* Bytes;
-  std::size_t Len;
-  std::size_t Pos = 0;
-  const std::uint8_t* Take(std::size_t n) {
-    if (n > Len - Pos) return nullptr;
-    const std::uint8_t* at = Bytes + Pos;
-    Pos += n;
-    return at;
-  }
-};
+using Cursor = ByteCursor;
 
 // Decodes the runs; a short run list leaves the remaining cells EMPTY.
 bool DecodeCells(Cursor& in, Board& board) {

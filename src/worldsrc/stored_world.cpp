@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/byte_cursor.h"
+
 namespace yrk::worldsrc {
 namespace {
 
-struct Cursor {
-  const std::uint8_t* Bytes;
-  std::size_t Len;
-  std::size_t Pos = 0;
-  const std::uint8_t* Take(std::size_t n) {
-    if (n > Len - Pos) return nullptr;
-    const std::uint8_t* at = Bytes + Pos;
-    Pos += n;
-    return at;
-  }
-};
+using Cursor = ByteCursor;
 
 bool ReadCells(Cursor& in, StoredBoard& board) {
   int cell = 0;
