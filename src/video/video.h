@@ -95,4 +95,10 @@ using DeferredDrawing = void (*)();
 void ScreenDefer(DeferredDrawing draw);
 void ScreenRunDeferred();
 
+// A count that grows with every change that may have touched a cell of
+// columns 60..79 (a write reaching them, a block copied in, a mode set, a
+// writer chosen, a caller given the cells by ScreenCells): while it stands
+// still, those cells hold what was last written there.
+std::uint64_t ScreenSidebarChanges();
+
 }  // namespace yrk

@@ -87,6 +87,12 @@ struct Figures {
            debug_rows[0] == o.debug_rows[0] && debug_rows[1] == o.debug_rows[1] &&
            debug_rows[2] == o.debug_rows[2];
   }
+  // The same cells with the same contents.
+  bool operator==(const Figures& o) const {
+    return SameCells(o) && time == o.time && health == o.health && ammo == o.ammo &&
+           gems == o.gems && score == o.score && torches == o.torches && torch_bar == o.torch_bar &&
+           key_chars == o.key_chars && key_colours == o.key_colours;
+  }
 };
 
 // The waiting figures and the slot the next refresh takes its figures into,
@@ -240,7 +246,21 @@ void Draw(const Figures& f) {
   if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2].view());
 }
 
-void DrawPending() { Draw(slots[pending_slot]); }
+// The figures last drawn and the screen's sidebar change count just after:
+// while neither moved, drawing again would write every cell as it is.
+Figures drawn;
+std::uint64_t drawn_mark = 0;
+bool drawn_valid = false;
+
+void DrawUnlessShown(const Figures& f) {
+  if (drawn_valid && drawn_mark == ScreenSidebarChanges() && f == drawn) return;
+  Draw(f);
+  drawn = f;
+  drawn_mark = ScreenSidebarChanges();
+  drawn_valid = true;
+}
+
+void DrawPending() { DrawUnlessShown(slots[pending_slot]); }
 
 }  // namespace
 
@@ -259,7 +279,7 @@ void SidebarRefresh() {
   Take(now);
   if (!defer_refresh) {
     ScreenRunDeferred();
-    Draw(now);
+    DrawUnlessShown(now);
     return;
   }
   if (!now.SameCells(slots[pending_slot])) ScreenRunDeferred();
