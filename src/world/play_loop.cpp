@@ -24,6 +24,7 @@
 #include "world/primitives.h"
 #include "world/session.h"
 #include "world/sidebar.h"
+#include "world/small_mod.h"
 #include "world/title_edit.h"
 #include "world/world_file.h"
 #include "world/world_load.h"
@@ -205,7 +206,7 @@ void TickOneStat() {
     return;
   }
   const Stat& stat = board.Stats[index];
-  if (stat.Cycle != 0 && index % stat.Cycle == Play.CurrentTick % stat.Cycle) {
+  if (stat.Cycle != 0 && SameIntMod(index, Play.CurrentTick, stat.Cycle)) {
     if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
   }
   ++Play.CurrentStatTicked;
