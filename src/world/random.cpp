@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "world/small_mod.h"
+
 namespace yrk {
 namespace {
 constexpr std::uint32_t kDefaultSeed = 5489u;
@@ -11,22 +13,25 @@ RandomSource source = nullptr;  // nullptr: EngineRandom
 
 void RandomSeed(std::uint32_t seed) { generator.seed(seed); }
 
-int EngineRandom(int n) {
-  if (n <= 0) return 0;
-  // std::uniform_int_distribution differs between standard libraries; this
-  // draw is fixed: reject the top partial range, then reduce.
+namespace {
+// std::uniform_int_distribution differs between standard libraries; this
+// draw is fixed: reject the top partial range, 2^32 % n values from the
+// top, then reduce. That range starts above 2^32 - n, so a value at or
+// below it is taken without working the range out.
+inline int Draw(int n) {
   const std::uint64_t range = static_cast<std::uint64_t>(n);
-  const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % range);
-  std::uint64_t value = 0;
-  do {
-    value = generator();
-  } while (value >= limit);
-  return static_cast<int>(value % range);
+  constexpr std::uint64_t kValues = std::uint64_t{1} << 32;
+  std::uint64_t value = generator();
+  while (value > kValues - range && value >= kValues - kValues % range) value = generator();
+  return static_cast<int>(UnsignedMod(static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(n)));
 }
+}  // namespace
+
+int EngineRandom(int n) { return n <= 0 ? 0 : Draw(n); }
 
 int Random(int n) {
   if (n <= 0) return 0;
-  return source != nullptr ? source(n) : EngineRandom(n);
+  return source != nullptr ? source(n) : Draw(n);
 }
 
 void SetRandomSource(RandomSource new_source) { source = new_source; }
