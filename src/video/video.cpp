@@ -125,6 +125,37 @@ void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::st
   Screen.Writer(x, y, attribute, text);
 }
 
+namespace {
+void PutCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
+  if (x + 1 > kSidebarFirstColumn) ++sidebar_changes;
+  const int cell = y * kScreenColumns + x;
+  if (cell < kScreenCellCount) frame.Cells[cell] = Cell{glyph, attribute};
+}
+
+// Everything but a colour cell with nothing deferred, kept out of the
+// caller's way.
+[[gnu::noinline]] void WriteCellSlowly(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
+                                       std::uint8_t glyph) {
+  ScreenRunDeferred();
+  if (Screen.Writer == ColourDirect) {
+    PutCell(x, y, attribute, glyph);
+  } else if (Screen.Writer == MonoDirect) {
+    PutCell(x, y, MonoAttribute(attribute), glyph);
+  } else {
+    const char ch = static_cast<char>(glyph);
+    Screen.Writer(x, y, attribute, std::string_view(&ch, 1));
+  }
+}
+}  // namespace
+
+void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
+  if (deferred != nullptr || Screen.Writer != ColourDirect) {
+    WriteCellSlowly(x, y, attribute, glyph);
+    return;
+  }
+  PutCell(x, y, attribute, glyph);
+}
+
 void ScreenSelectWriter(ScreenWriterKind kind) {
   ScreenRunDeferred();
   ++sidebar_changes;  // the same text now comes out in other attributes
