@@ -47,7 +47,7 @@ bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' 
 // A word or value token being read: up to the capacity of 20 characters,
 // the rest dropped. Kept on the stack, as words are read on every command.
 struct WordBuffer {
-  char chars[ScriptWord::kCapacity];
+  char chars[ScriptWord::kCapacity] = {};
   std::size_t size = 0;
 
   void Append(char c) {
@@ -59,6 +59,12 @@ struct WordBuffer {
     for (const char* c = digits; c < end; ++c) Append(*c);
   }
   std::string_view View() const { return {chars, size}; }
+  // As word = View() would, zeros past the length included, in fixed-size
+  // copies the compiler writes out in place of library calls.
+  void StoreIn(ScriptWord& word) const {
+    word.Len = static_cast<std::uint8_t>(size);
+    std::copy_n(chars, ScriptWord::kCapacity, word.Chars.data());
+  }
 };
 
 // ScriptReadChar for a stat already looked up: words are read a character
@@ -126,7 +132,7 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   }
   cursor = static_cast<std::int16_t>(at);
   ScriptRun.CurrentChar = c;
-  ScriptRun.CurrentWord = word.View();
+  word.StoreIn(ScriptRun.CurrentWord);
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.
   PushBack(cursor);
