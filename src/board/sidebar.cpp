@@ -134,7 +134,6 @@ int RowNumber(std::string_view text) {
 
 }  // namespace
 
-std::uint8_t SidebarColour(int fg, int bg) { return MakeColour(fg & 0xFF, bg & 0xFF); }
 
 int ThemeSidebarBg() { return WorldSettings[kThemeBgSidebar]; }
 int ThemeText1() { return WorldSettings[kThemeFgText1]; }

@@ -17,7 +17,10 @@ constexpr int kMessageScreenRow = 24;  // the message line: board row 25
 constexpr int kMessageBoardRow = 25;
 
 // Theme attributes, built from the current world settings.
-std::uint8_t SidebarColour(int fg, int bg);  // MakeColour cut to a byte
+// MakeColour cut to a byte; inline, as a refresh takes a dozen of them.
+inline std::uint8_t SidebarColour(int fg, int bg) {
+  return static_cast<std::uint8_t>((fg & 0xFF) + (bg & 0xFF) * 16);
+}
 int ThemeSidebarBg();                        // THEME.BG.SIDEBAR
 int ThemeText1();                            // THEME.FG.TEXT1
 int ThemeText2();                            // THEME.FG.TEXT2
