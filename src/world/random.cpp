@@ -1,17 +1,16 @@
 #include "world/random.h"
 
-#include <random>
-
 #include "world/small_mod.h"
+#include "world/twister.h"
 
 namespace yrk {
 namespace {
 constexpr std::uint32_t kDefaultSeed = 5489u;
-std::mt19937 generator{kDefaultSeed};
+Twister generator{kDefaultSeed};
 RandomSource source = nullptr;  // nullptr: EngineRandom
 }  // namespace
 
-void RandomSeed(std::uint32_t seed) { generator.seed(seed); }
+void RandomSeed(std::uint32_t seed) { generator.Seed(seed); }
 
 namespace {
 // std::uniform_int_distribution differs between standard libraries; this
@@ -38,7 +37,7 @@ void SetRandomSource(RandomSource new_source) { source = new_source; }
 
 void ResetRandom() {
   source = nullptr;
-  generator.seed(kDefaultSeed);
+  generator.Seed(kDefaultSeed);
 }
 
 }  // namespace yrk
