@@ -168,10 +168,19 @@ int StatAt(int x, int y) {
   const std::array<std::uint8_t, 2> wanted{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
   std::uint16_t key = 0;
   std::memcpy(&key, wanted.data(), 2);
-  for (int i = 0; i <= board.StatCount; ++i) {
-    std::uint16_t at = 0;
-    std::memcpy(&at, &board.Stats[i].X, 2);
-    if (at == key) return i;
+  auto at = [&board](int i) {
+    std::uint16_t xy = 0;
+    std::memcpy(&xy, &board.Stats[i].X, 2);
+    return xy;
+  };
+  // Four stats a round: the compares of a round do not wait on each other.
+  int i = 0;
+  for (; i + 3 <= board.StatCount; i += 4) {
+    const bool any = (at(i) == key) | (at(i + 1) == key) | (at(i + 2) == key) | (at(i + 3) == key);
+    if (any) break;
+  }
+  for (; i <= board.StatCount; ++i) {
+    if (at(i) == key) return i;
   }
   return -1;
 }
