@@ -39,7 +39,8 @@ class Twister {
     return far ^ (y >> 1) ^ ((y & 1u) * 0x9908B0DFu);
   }
 
-  void Regenerate() {
+  // Out of line: the draw is inlined where it is taken, this once in 624.
+  [[gnu::noinline]] void Regenerate() {
     std::uint32_t i = 0;
     for (; i < kWords - kShift; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift]);
     for (; i < kWords - 1; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]);
