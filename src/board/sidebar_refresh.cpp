@@ -48,7 +48,15 @@ struct HeldText {
   }
   bool empty() const { return size == 0; }
   std::string_view view() const { return {chars.data(), size}; }
-  bool operator==(const HeldText& o) const { return view() == o.view(); }
+  // Compared in place: refreshes compare texts of a few letters on every
+  // counter command, for which a library call costs more than the letters.
+  bool operator==(const HeldText& o) const {
+    if (size != o.size) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (chars[i] != o.chars[i]) return false;
+    }
+    return true;
+  }
 };
 
 // Everything a refresh draws, taken when it is asked for, so the drawing can
