@@ -46,6 +46,14 @@ struct HeldText {
     std::copy_n(text.data(), n, chars.data() + size);
     size += n;
   }
+  // Game text id after the first lead characters, copied at the full
+  // capacity of a game text: a fixed-size copy written out in place of a
+  // library call. Only the first size characters are ever read.
+  void put_game_text(std::size_t lead, GameTextId id) {
+    const auto& text = GameTexts[static_cast<std::size_t>(id)];
+    std::copy_n(text.Chars.data(), kGameTextLen, chars.data() + lead);
+    size = lead + text.Size();
+  }
   bool empty() const { return size == 0; }
   std::string_view view() const { return {chars.data(), size}; }
   // Compared in place: refreshes compare texts of a few letters on every
@@ -179,7 +187,11 @@ void Take(Figures& f) {
   const std::string_view time_label = Text(GameTextId::CounterTime);
   f.time_shown = !time_label.empty();
   f.time_limited = board.Info.TimeLimit > 0;
-  f.time_label.assign(f.time_limited ? time_label : std::string_view());
+  if (f.time_limited) {
+    f.time_label.put_game_text(0, GameTextId::CounterTime);
+  } else {
+    f.time_label.clear();
+  }
   f.time = board.Info.TimeLimit - info.BoardTimeSec;
   f.health_shown = Shown(GameTextId::CounterHealth);
   f.ammo_shown = Shown(GameTextId::CounterAmmo);
@@ -200,7 +212,7 @@ void Take(Figures& f) {
   if (f.sound_shown) {
     const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    f.sound_text.append(Text(label));
+    f.sound_text.put_game_text(1, label);
   }
   f.sound_blank = f.blank_colour;
   f.sound_colour = SidebarColour(ThemeText1(), bg);
