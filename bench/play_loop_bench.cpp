@@ -18,6 +18,7 @@
 #include "world/play_state.h"
 #include "world/session.h"
 #include "game/world_load.h"
+#include "game/play_loop.h"
 
 namespace {
 

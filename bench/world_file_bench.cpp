@@ -21,6 +21,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/world_codec.h"
+#include "board/world_save.h"
 #include "world/world_file.h"
 #include "game/world_load.h"
 

@@ -9,6 +9,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "board/sidebar.h"
+#include "board/world_save.h"
 #include "world/world_file.h"
 
 namespace yrk {

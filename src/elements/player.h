@@ -9,7 +9,7 @@
 
 namespace yrk {
 
-// PlayerDirX, PlayerDirY and TurnTaken live in Elements (elements/element_state.h).
+// PlayerDirX, PlayerDirY and TurnTaken live in Elements (world/element_state.h).
 
 // The tick of PLAYER: hands the input the play loop's poll took this tick
 // (Controls.Input) to the full turn for stat 0 or the clone's turn for any

@@ -4,7 +4,8 @@
 
 #include "world/play_state.h"
 #include "world/session.h"
-#include "board/sidebar.h"
+#include "script/script_hooks.h"
+#include "game/play_loop.h"
 
 namespace yrk {
 

@@ -61,6 +61,4 @@ void ShowDefaultPalette() {
   }
 }
 
-void ApplyKeySpeed() { SetTypematic(TheWorld.Info.KeySpeed); }
-
 }  // namespace yrk

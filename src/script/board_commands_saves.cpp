@@ -13,6 +13,7 @@
 #include "world/play_state.h"
 #include "world/session.h"
 #include "game/world_chooser.h"
+#include "board/world_save.h"
 #include "world/world_file.h"
 #include "game/world_load.h"
 

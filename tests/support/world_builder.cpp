@@ -13,6 +13,7 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
+#include "board/world_save.h"
 #include "world/world_file.h"
 #include "game/world_load.h"
 

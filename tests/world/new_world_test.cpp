@@ -8,6 +8,7 @@
 
 #include "store/store.h"
 #include "world/world_file_fixture.h"
+#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "world/world_codec.h"
 #include "world/world_file_fixture.h"
 #include "game/world_load.h"
+#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {

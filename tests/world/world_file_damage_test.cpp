@@ -9,6 +9,7 @@
 
 #include "store/runtime_error.h"
 #include "world/world_file_fixture.h"
+#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {

@@ -12,6 +12,7 @@
 #include "world/atomic_file.h"
 #include "world/session.h"
 #include "world/world_file_fixture.h"
+#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {

@@ -36,6 +36,7 @@
 #include "world/model.h"
 #include "board/primitives.h"
 #include "world/random.h"
+#include "board/world_save.h"
 #include "world/world_file.h"
 #include "game/world_load.h"
 

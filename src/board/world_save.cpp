@@ -1,4 +1,6 @@
 // Saving the world in memory, and the save prompt.
+#include "board/world_save.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -14,7 +16,6 @@
 #include "world/save_messages.h"
 #include "world/session.h"
 #include "board/sidebar.h"
-#include "world/world_file.h"
 
 namespace yrk {
 
