@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "board/sidebar.h"
 #include "input/input.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -15,7 +16,6 @@
 #include "world/model.h"
 #include "world/save_messages.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/primitives.h"
+#include "game/play_loop.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
@@ -11,7 +12,6 @@
 #include "world/play_state.h"
 #include "world/session.h"
 #include "world/title_edit.h"
-#include "game/play_loop.h"
 
 namespace yrk {
 namespace {

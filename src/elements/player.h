@@ -4,8 +4,8 @@
 // end-of-game question. The player's turn also runs the per-turn clocks.
 #include <cstdint>
 
-#include "world/element_state.h"
 #include "input/input.h"
+#include "world/element_state.h"
 
 namespace yrk {
 

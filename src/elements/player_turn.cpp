@@ -5,6 +5,7 @@
 #include "board/hints.h"
 #include "board/primitives.h"
 #include "board/sidebar.h"
+#include "board/world_save.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
 #include "input/input.h"
@@ -19,7 +20,6 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "board/world_save.h"
 #include "world/world_file.h"
 #include "world/world_params.h"
 

@@ -3,6 +3,7 @@
 #include "board/primitives.h"
 #include "board/sidebar.h"
 #include "game/high_scores.h"
+#include "game/play_loop.h"
 #include "game/world_chooser.h"
 #include "game/world_load.h"
 #include "input/input.h"
@@ -17,7 +18,6 @@
 #include "world/session.h"
 #include "world/title_edit.h"
 #include "world/world_file.h"
-#include "game/play_loop.h"
 
 namespace yrk {
 namespace {

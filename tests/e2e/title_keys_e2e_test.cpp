@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
 #include "game/high_scores.h"
 #include "game/world_chooser.h"
 #include "game/world_load.h"
@@ -29,7 +30,6 @@
 #include "world/element_defs.h"
 #include "world/model.h"
 #include "world/session.h"
-#include "board/world_save.h"
 #include "world/world_file.h"
 
 namespace yrk::test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "world/world_file_fixture.h"
 #include "board/world_save.h"
+#include "world/world_file_fixture.h"
 
 namespace yrk::testing {
 namespace {

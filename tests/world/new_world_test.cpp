@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "board/world_save.h"
 #include "store/store.h"
 #include "world/world_file_fixture.h"
-#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
 #include "store/runtime_error.h"
 #include "world/world_file_fixture.h"
-#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {

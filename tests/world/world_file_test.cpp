@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
 #include "support/headless_run.h"
 #include "world/atomic_file.h"
 #include "world/session.h"
 #include "world/world_file_fixture.h"
-#include "board/world_save.h"
 
 namespace yrk::testing {
 namespace {
