@@ -90,7 +90,7 @@ def objects(build, src):
         source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         if not source.startswith(src + os.sep):
             continue
-        words = shlex.split(entry["command"])
+        words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
         if "-o" not in words:
             continue
         obj = os.path.join(entry["directory"], words[words.index("-o") + 1])
@@ -114,6 +114,8 @@ def symbols(obj):
 
 def check_objects(build, src, allowed):
     """Returns the uses of symbols defined in a folder above, as lines of text."""
+    if not os.path.exists(os.path.join(build, "compile_commands.json")):
+        return [f"{build}: no compile_commands.json (configure with CMAKE_EXPORT_COMPILE_COMMANDS)"]
     owner, uses = {}, {}
     for rel, obj in objects(build, src):
         if not os.path.exists(obj):
@@ -226,7 +228,7 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} dependencies against the layer order: " + " < ".join(LAYERS))
+        print(f"{len(faults)} fault(s) against the layer order: " + " < ".join(LAYERS))
         return 1
     print("layers one way: " + " < ".join(LAYERS) + f" ({len(ALLOWED)} allowed edge(s) up)")
     return 0
