@@ -168,16 +168,16 @@ int StatAt(int x, int y) {
   const std::array<std::uint8_t, 2> wanted{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
   std::uint16_t key = 0;
   std::memcpy(&key, wanted.data(), 2);
-  auto at = [&board](int i) {
+  auto at = [](int i) {
     std::uint16_t xy = 0;
-    std::memcpy(&xy, &board.Stats[i].X, 2);
+    std::memcpy(&xy, &TheWorld.Board.Stats[i].X, 2);
     return xy;
   };
   // Four stats a round: the compares of a round do not wait on each other.
   int i = 0;
   for (; i + 3 <= board.StatCount; i += 4) {
-    const bool any = (at(i) == key) | (at(i + 1) == key) | (at(i + 2) == key) | (at(i + 3) == key);
-    if (any) break;
+    const int hits = int{at(i) == key} + int{at(i + 1) == key} + int{at(i + 2) == key} + int{at(i + 3) == key};
+    if (hits != 0) break;
   }
   for (; i <= board.StatCount; ++i) {
     if (at(i) == key) return i;
