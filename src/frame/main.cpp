@@ -25,9 +25,9 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/frontends.h"
 #include "platform/key_script.h"
+#include "platform/modules/frontend_modules.h"
 #include "platform/platform.h"
 #include "platform/render/pc_font.h"
-#include "platform/render/screenshot.h"
 #include "platform/screen_checks.h"
 #include "platform/screen_dump.h"
 #include "video/video.h"
@@ -102,31 +102,39 @@ std::unique_ptr<yrk::Platform> Paced(std::unique_ptr<yrk::Platform> inner, const
   return std::make_unique<yrk::PacedPlatform>(std::move(inner), options, mode);
 }
 
+// The window or terminal from its module, paced; null when it does not
+// start. A front-end asked for by name that does not start is reported;
+// the automatic choice falls back quietly.
+std::unique_ptr<yrk::Platform> OpenFrontend(const std::string& name, const yrk::FrontendOptions& paced_options,
+                                            yrk::PacedMode mode, bool report, int* status) {
+  const yrk::FrontendOptions inner = yrk::PacedInnerOptions(paced_options);
+  yrk::FrontendFailure failure = yrk::FrontendFailure::kNone;
+  std::string error;
+  auto platform = name == "window" ? yrk::OpenWindowPlatform(inner, &failure, &error)
+                                   : yrk::OpenTerminalPlatform(inner, &failure, &error);
+  if (!platform && report) {
+    if (failure == yrk::FrontendFailure::kUnavailable)
+      std::cerr << "yrk: the " << name << " front-end is not available: " << error << "\n";
+    else
+      std::cerr << "yrk: the " << name << " front-end cannot start" << (error.empty() ? "" : ": " + error) << "\n";
+    *status = kStartError;
+  }
+  return Paced(std::move(platform), paced_options, mode);
+}
+
 // headless_options serve a headless run; a window or terminal takes
 // paced_options for its clock.
 std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice, const yrk::FrontendOptions& headless_options,
                                              const yrk::FrontendOptions& paced_options, yrk::PacedMode mode,
                                              int* status) {
-  std::string error;
-  const yrk::FrontendOptions inner = yrk::PacedInnerOptions(paced_options);
-  if (choice == "window" || choice == "terminal") {
-    auto platform = choice == "window" ? yrk::MakeWindowPlatform(inner, &error)
-                                       : yrk::MakeTerminalPlatform(inner, &error);
-    if (!platform) {
-      std::cerr << "yrk: the " << choice << " front-end cannot start"
-                << (error.empty() ? "" : ": " + error) << "\n";
-      *status = kStartError;
-    }
-    return Paced(std::move(platform), paced_options, mode);
-  }
+  if (choice == "window" || choice == "terminal") return OpenFrontend(choice, paced_options, mode, true, status);
   if (choice == "headless") return yrk::MakeHeadlessPlatform(headless_options);
   // No choice made: the window on a desktop, else the terminal, else headless.
   if (HasDisplay()) {
-    if (auto platform = yrk::MakeWindowPlatform(inner, &error)) return Paced(std::move(platform), paced_options, mode);
+    if (auto platform = OpenFrontend("window", paced_options, mode, false, status)) return platform;
   }
   if (isatty(STDOUT_FILENO) != 0) {
-    if (auto platform = yrk::MakeTerminalPlatform(inner, &error))
-      return Paced(std::move(platform), paced_options, mode);
+    if (auto platform = OpenFrontend("terminal", paced_options, mode, false, status)) return platform;
   }
   return yrk::MakeHeadlessPlatform(headless_options);
 }
@@ -148,7 +156,7 @@ bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame, const
     std::cerr << "yrk: --dump-screen: " << error << "\n";
     ok = false;
   }
-  if (!cli.Screenshot.empty() && !yrk::WriteScreenshotPng(frame, font, cli.Screenshot, &error))
+  if (!cli.Screenshot.empty() && !yrk::WriteScreenshot(frame, font, cli.Screenshot, &error))
     std::cerr << "yrk: --screenshot: " << error << "\n";
   if (!cli.RecordAudio.empty() && !recorder.WriteWav(cli.RecordAudio, end_us, &error))
     std::cerr << "yrk: --record-audio: " << error << "\n";
@@ -358,11 +366,18 @@ int main(int argc, char** argv) {
   }
 
   // The screenshot is drawn with the font the window uses, read before the
-  // run so that a font that cannot be used ends the program at once.
+  // run so that a font (or the pictures module) that cannot be used ends the
+  // program at once.
   yrk::PcFont screenshot_font;
-  if (!cli.Screenshot.empty() && !yrk::LoadPcFont(yrk::PcFontPath(settings.Font), &screenshot_font, &error)) {
-    std::cerr << "yrk: --font: " << error << "\n";
-    return kStartError;
+  if (!cli.Screenshot.empty()) {
+    if (!yrk::PicturesAvailable(&error)) {
+      std::cerr << "yrk: --screenshot: " << error << "\n";
+      return kStartError;
+    }
+    if (!yrk::LoadScreenshotFont(settings.Font, &screenshot_font, &error)) {
+      std::cerr << "yrk: --font: " << error << "\n";
+      return kStartError;
+    }
   }
   yrk::SpeakerRecorder recorder;
   frontend.Font = settings.Font;
