@@ -122,21 +122,29 @@ std::unique_ptr<yrk::Platform> OpenFrontend(const std::string& name, const yrk::
   return Paced(std::move(platform), paced_options, mode);
 }
 
-// headless_options serve a headless run; a window or terminal takes
-// paced_options for its clock.
-std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice, const yrk::FrontendOptions& headless_options,
-                                             const yrk::FrontendOptions& paced_options, yrk::PacedMode mode,
-                                             int* status) {
-  if (choice == "window" || choice == "terminal") return OpenFrontend(choice, paced_options, mode, true, status);
-  if (choice == "headless") return yrk::MakeHeadlessPlatform(headless_options);
+// A headless run takes `options` as they are; a window or terminal takes
+// them with the time of day of the start, unless a demo brings its own
+// (read only when one is tried: a headless start needs no time zone).
+std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice, const yrk::FrontendOptions& options,
+                                             bool demo_clock, yrk::PacedMode mode, int* status) {
+  std::optional<yrk::FrontendOptions> paced;
+  const auto paced_options = [&]() -> const yrk::FrontendOptions& {
+    if (!paced) {
+      paced = options;
+      if (!demo_clock) paced->ClockStartHsec = yrk::HsecOfDay(yrk::LocalTimeOfDay());
+    }
+    return *paced;
+  };
+  if (choice == "window" || choice == "terminal") return OpenFrontend(choice, paced_options(), mode, true, status);
+  if (choice == "headless") return yrk::MakeHeadlessPlatform(options);
   // No choice made: the window on a desktop, else the terminal, else headless.
   if (HasDisplay()) {
-    if (auto platform = OpenFrontend("window", paced_options, mode, false, status)) return platform;
+    if (auto platform = OpenFrontend("window", paced_options(), mode, false, status)) return platform;
   }
   if (isatty(STDOUT_FILENO) != 0) {
-    if (auto platform = OpenFrontend("terminal", paced_options, mode, false, status)) return platform;
+    if (auto platform = OpenFrontend("terminal", paced_options(), mode, false, status)) return platform;
   }
-  return yrk::MakeHeadlessPlatform(headless_options);
+  return yrk::MakeHeadlessPlatform(options);
 }
 
 // The clock model of a running front-end: the headless platform itself, or
@@ -422,10 +430,7 @@ int main(int argc, char** argv) {
   const yrk::PacedMode mode = !demo_path.empty() ? yrk::PacedMode::kPlayback
                               : recording        ? yrk::PacedMode::kRecord
                                                  : yrk::PacedMode::kPlay;
-  // A window or terminal keeps the time of day; a demo brings its own.
-  yrk::FrontendOptions paced_options = frontend;
-  if (demo_path.empty()) paced_options.ClockStartHsec = yrk::HsecOfDay(yrk::LocalTimeOfDay());
-  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, paced_options, mode, &status);
+  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, !demo_path.empty(), mode, &status);
   if (!platform) return status;
   running = platform.get();
   if (refuses_checkpoints(platform->Name())) return kUsageError;
