@@ -104,21 +104,27 @@ TEST_F(InterpreterTest, WindowLinesAreCutAndTheTitleComesFromTheCaller) {
 
 TEST_F(InterpreterTest, ChosenHyperlinkContinuesAtItsLabelInTheSameTurn) {
   struct Case {
-    const char* answer;
+    const char* target;  // of the link "Go on"
+    bool chosen;         // else the window is closed with Esc
     bool reaches_label;
   };
-  const Case cases[] = {{"NEXT", true}, {"next", true}, {"others:next", false}, {"", false}};
+  const Case cases[] = {
+      {"NEXT", true, true}, {"next", true, true}, {"others:next", true, false}, {"next", false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(std::string(c.target) + (c.chosen ? " chosen" : " not chosen"));
     Board({"O.O"});
-    Script(1, "@Bob\rPick one\r!next;Go on\r#DIE\r:NEXT\rNow at next\r#SET REACHED\r#END\r");
+    Script(1, "@Bob\rPick one\r!" + std::string(c.target) +
+                  ";Go on\r#DIE\r:NEXT\rNow at next\r#SET REACHED\r#END\r");
     Script(2, "@other\r:NEXT\r#SET OTHER\r");
     StatNo(2).ScriptPos = -1;
     TheWorld.Info.Flags.fill(' ');
-    Windows() = {};
-    Windows().answers = {c.answer};
+    Windows().shown.clear();
+    Windows().answers = {c.chosen ? "Go on" : ""};
     Log().flashes.clear();
     const bool kept = Turn();
+    ASSERT_EQ(Windows().shown.size(), 1u);
+    EXPECT_EQ(Windows().shown[0].lines, (std::vector<std::string>{"Pick one", "Go on"}));
+    EXPECT_EQ(Windows().shown[0].links, (std::vector<bool>{false, true}));
     // The restart clears the pending #DIE: the object stays.
     EXPECT_EQ(kept, c.reaches_label);
     EXPECT_EQ(TileAt(1, 1).Element, c.reaches_label ? OBJECT : EMPTY);
