@@ -4,7 +4,6 @@
 #include "elements/element_table.h"
 #include "elements/game_texts.h"
 #include "input/input.h"
-#include "script/interpreter_window.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "script/world_params.h"
@@ -50,7 +49,6 @@ void ResetEngine() {
   Elements.Reset();
   ScriptRun.Reset();
   ResetScriptHooks();
-  ResetScriptWindow();
   ResetRandom();
   Controls = ControlState{};
   ShiftKeys = ShiftKeysState{};
