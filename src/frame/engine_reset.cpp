@@ -1,23 +1,23 @@
 #include "frame/engine_reset.h"
 
-#include "elements/element_state.h"
+#include "world/element_state.h"
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "input/input.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
-#include "world/high_scores.h"
+#include "game/high_scores.h"
 #include "world/model.h"
 #include "world/object_files.h"
 #include "world/play_state.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {
