@@ -139,6 +139,38 @@ TEST_F(InterpreterTest, ChosenHyperlinkContinuesAtItsLabelInTheSameTurn) {
   }
 }
 
+// A window longer than its visible rows: every line is shown, a link at
+// either end can be chosen, and the text at its label opens the next window.
+TEST_F(InterpreterTest, EitherEndOfALongWindowCanBeChosen) {
+  std::string script = "@Menu\r!first;Near the top\r";
+  std::vector<std::string> lines = {"Near the top"};
+  for (int i = 1; i <= 28; ++i) {
+    script += "Line " + std::to_string(i) + "\r";
+    lines.push_back("Line " + std::to_string(i));
+  }
+  script += "!last;At the bottom\r#END\r:FIRST\rTop one\rchosen\r#END\r:LAST\rBottom one\rchosen\r";
+  lines.push_back("At the bottom");
+  const struct {
+    const char* link;
+    const char* then;
+  } cases[] = {{"Near the top", "Top one"}, {"At the bottom", "Bottom one"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    Board({"O"});
+    Script(1, script);
+    Windows().shown.clear();
+    Windows().answers = {c.link};
+    Turn();
+    ASSERT_EQ(Windows().shown.size(), 2u);
+    EXPECT_EQ(Windows().shown[0].title, "Menu");
+    EXPECT_EQ(Windows().shown[0].lines, lines);
+    EXPECT_TRUE(Windows().shown[0].links.front());
+    EXPECT_TRUE(Windows().shown[0].links.back());
+    EXPECT_EQ(Windows().shown[1].lines, (std::vector<std::string>{c.then, "chosen"}));
+    ReleaseBoardScripts();
+  }
+}
+
 TEST_F(InterpreterTest, DieAndBecomeReplaceTheObject) {
   // #DIE ITEM leaves the gem that lay under the object and moves the player in.
   Board({"O.@"});
