@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
+#include "board/primitives.h"
 #include "script/flags.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
@@ -23,8 +23,8 @@
 #include "support/window_reading_platform.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk::testing {
 
