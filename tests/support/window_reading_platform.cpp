@@ -123,11 +123,18 @@ KeyPress WindowReadingPlatform::NextWindowKey() {
   }
   if (phase_ == Phase::kReading) {
     ReadCurrentLine(frame, shown.back());
-    if (!EndsBelowCurrent(frame)) {
+    const bool more = !EndsBelowCurrent(frame);
+    if (more && pos_ < kTextWindowMaxLines) {
       ++pos_;
       return Key(kKeyDown);
     }
+    // A window holds at most kTextWindowMaxLines: past them the end was missed.
+    if (more) ADD_FAILURE() << "no end found below line " << pos_;
     target_ = Choose(shown.back());
+    if (target_ < 0 || target_ > pos_) {
+      ADD_FAILURE() << "line " << target_ << " chosen in a window of " << pos_ << " lines";
+      target_ = 0;
+    }
     phase_ = Phase::kChoosing;
   }
   if (target_ == 0) {
