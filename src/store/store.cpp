@@ -290,6 +290,14 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
   slot.Kind = SlotKind::Empty;
 }
 
+bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size) {
+  if (slot.Kind == SlotKind::Extended && size > 0 && Even(old_size) == Even(size) && Holds(slot, old_size)) {
+    return true;
+  }
+  BlockFree(slot, old_size);
+  return BlockAlloc(slot, size);
+}
+
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots) {
   std::vector<int> order(slots.size());
   for (std::size_t i = 0; i < slots.size(); ++i) order[i] = static_cast<int>(i);

@@ -20,9 +20,9 @@ int SlotIndex(int board) { return std::clamp(board, 0, kMaxBoards - 1); }
 // Stores len bytes of IoBuffer as board n's slot, replacing the old one.
 void StoreSlot(int n, std::uint16_t len) {
   BoardSlot& slot = TheWorld.BoardSlots[n];
-  BlockFree(slot, TheWorld.BoardLen[n]);
+  const std::uint16_t old_len = TheWorld.BoardLen[n];
   TheWorld.BoardLen[n] = len;
-  if (!BlockAlloc(slot, len)) {
+  if (!BlockResize(slot, old_len, len)) {
     TheWorld.BoardLen[n] = 0;
     RunTimeError(kHeapOverflow);
     return;
