@@ -1,11 +1,12 @@
 // Finding and reading a world file or saved game, and storing its boards.
 #include "world/world_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 
 #include "store/runtime_error.h"
 #include "store/store.h"
@@ -21,6 +22,7 @@ namespace {
 // The longest file a loader can use: the header and 251 boards of the
 // longest stored length with their length words. Bytes past it are ignored.
 constexpr std::size_t kMaxWorldFileBytes = kWorldHeaderSize + kMaxBoards * (2 + kMaxBoardLen);
+constexpr std::size_t kReadStep = 65536;
 
 bool IsReadableFile(const std::string& path) {
   struct stat info {};
@@ -52,21 +54,34 @@ std::string FindWorldFile(std::string_view name, std::string_view extension) {
 }
 
 bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Sized once from the file's length, so the bytes are read straight into
+  // place; a file that grows meanwhile is read on in steps up to the limit.
+  struct stat info {};
+  std::size_t want = 0;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    want = std::min(static_cast<std::size_t>(info.st_size), kMaxWorldFileBytes);
+  }
   bytes.clear();
-  std::uint8_t chunk[16384];
+  bytes.resize(want);
+  std::size_t got = 0;
   bool sound = true;
-  while (bytes.size() < kMaxWorldFileBytes) {
-    const std::size_t want = std::min(sizeof chunk, kMaxWorldFileBytes - bytes.size());
-    const std::size_t got = std::fread(chunk, 1, want, file);
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < want) {
-      sound = std::ferror(file) == 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got == kMaxWorldFileBytes) break;
+      bytes.resize(std::min(kMaxWorldFileBytes, got + kReadStep));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sound = n == 0;
       break;
     }
+    got += static_cast<std::size_t>(n);
   }
-  std::fclose(file);
+  ::close(fd);
+  bytes.resize(got);
   return sound;
 }
 
