@@ -185,7 +185,79 @@ int DecodeStatCount(Cursor& in, BoardDecodeResult& result) {
   return last;
 }
 
+// Steps over the runs as DecodeCells reads them; false when they end early.
+bool SkipCells(Cursor& in) {
+  for (int cell = 0; cell < kCellCount;) {
+    const std::uint8_t* run = in.Take(kRunBytes);
+    if (run == nullptr) return false;
+    cell += run[0] == 0 ? 256 : run[0];
+  }
+  return true;
+}
+
+// What a stat contributes to the repairs of its sharers: its stored
+// ScriptLen and whether it ends up holding a script.
+struct CheckedStat {
+  std::int16_t ScriptLen = 0;
+  bool Scripted = false;
+};
+
+// Steps over stats 0..last as DecodeStats reads them; returns the last stat
+// read whole (-1 if none).
+int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, BoardDecodeResult& result) {
+  for (int i = 0; i <= last; ++i) {
+    const std::uint8_t* record = in.Take(kStoredStatSize);
+    if (record == nullptr) {
+      result.Truncated = true;
+      return i - 1;
+    }
+    if (!OnGrid(record[kStoredStatX], record[kStoredStatY])) result.StatOffGrid = true;
+    CheckedStat& stat = stats[static_cast<std::size_t>(i)];
+    stat.ScriptLen = GetInt16(record + kStoredStatScriptLen);
+    stat.Scripted = false;
+    if (stat.ScriptLen <= 0) continue;
+    if (in.Take(static_cast<std::size_t>(stat.ScriptLen)) == nullptr) {
+      result.Truncated = true;
+      return i;
+    }
+    stat.Scripted = true;
+  }
+  return last;
+}
+
+// ResolveSharedScripts over the checked stats.
+bool CheckSharedScripts(std::array<CheckedStat, kMaxStats>& stats, int last) {
+  bool sound = true;
+  for (int i = 0; i <= last; ++i) {
+    CheckedStat& stat = stats[static_cast<std::size_t>(i)];
+    if (stat.ScriptLen >= 0) continue;
+    const int j = -static_cast<int>(stat.ScriptLen);
+    stat.Scripted = j >= 1 && j < i && stats[static_cast<std::size_t>(j)].Scripted;
+    if (!stat.Scripted) sound = false;
+  }
+  return sound;
+}
+
 }  // namespace
+
+BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name) {
+  Cursor in{bytes, len};
+  BoardDecodeResult result;
+  if (const std::uint8_t* stored = in.Take(kNameBytes)) {
+    name.Load(stored);
+  } else {
+    name = "";
+    result.Truncated = true;
+  }
+  if (!SkipCells(in)) result.Truncated = true;
+  if (in.Take(kStoredBoardInfoSize) == nullptr) result.Truncated = true;
+  std::array<CheckedStat, kMaxStats> stats;
+  // No stat read: the empty board's player, on the grid and without a script.
+  const int last = std::max(0, CheckStats(in, DecodeStatCount(in, result), stats, result));
+  if (!CheckSharedScripts(stats, last)) result.BadSharedScript = true;
+  result.UnreadBytes = len - in.Pos;
+  return result;
+}
 
 std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result) {
   std::vector<std::string_view> notes;

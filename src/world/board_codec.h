@@ -39,6 +39,12 @@ std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result);
 // not be read is filled with an empty value, and stat 0 always exists.
 BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board& board);
 
+// What DecodeBoard would report for the same len bytes, found without
+// building a board or allocating a script (so ScriptAllocFailed stays false),
+// and the board's name. A loader checks every board this way and decodes only
+// the one it makes live.
+BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name);
+
 // How many boards DecodeBoard has read in this process, for the tests and
 // benchmarks that check how often a load or a switch decodes.
 std::uint64_t DecodedBoardCount();

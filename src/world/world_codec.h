@@ -85,6 +85,29 @@ struct DecodedWorld {
 DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len);
 DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes);
 
+// A board of a file as a loader checks it: where its bytes lie, what a
+// decode of them would report (CheckBoard) and its name.
+struct CheckedBoard {
+  std::size_t Offset = 0;
+  std::uint16_t Length = 0;
+  BoardFault Fault = BoardFault::kNone;
+  BoardDecodeResult Repairs;
+  PString<50> Name;
+};
+
+// DecodeWorldFile without the boards' values: the same header, info, list of
+// boards, faults and repairs (Sound() agrees), at a fraction of the memory.
+struct CheckedWorld {
+  WorldHeader Header;
+  WorldInfo Info;
+  std::vector<CheckedBoard> Boards;
+
+  int FirstBadBoard() const;
+  bool CurrentBoardListed() const;
+  bool Sound() const;
+};
+CheckedWorld CheckWorldFile(const std::uint8_t* bytes, std::size_t len);
+
 // Writes the 512-byte header: world type -1, board_count, info, zero padding.
 void StoreWorldHeader(const WorldInfo& info, std::int16_t board_count, std::uint8_t* out);
 

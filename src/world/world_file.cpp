@@ -22,7 +22,6 @@ namespace {
 // The longest file a loader can use: the header and 251 boards of the
 // longest stored length with their length words. Bytes past it are ignored.
 constexpr std::size_t kMaxWorldFileBytes = kWorldHeaderSize + kMaxBoards * (2 + kMaxBoardLen);
-constexpr std::size_t kReadStep = 65536;
 
 bool IsReadableFile(const std::string& path) {
   struct stat info {};
@@ -57,7 +56,7 @@ bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& byte
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // Sized once from the file's length, so the bytes are read straight into
-  // place; a file that grows meanwhile is read on in steps up to the limit.
+  // place; a file that grows meanwhile is read on up to the limit.
   struct stat info {};
   std::size_t want = 0;
   if (::fstat(fd, &info) == 0 && info.st_size > 0) {
@@ -68,11 +67,16 @@ bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& byte
   std::size_t got = 0;
   bool sound = true;
   for (;;) {
-    if (got == bytes.size()) {
+    ssize_t n = 0;
+    if (got < bytes.size()) {
+      n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    } else {
+      // The length read whole: the file may have grown since.
       if (got == kMaxWorldFileBytes) break;
-      bytes.resize(std::min(kMaxWorldFileBytes, got + kReadStep));
+      std::uint8_t chunk[16384];
+      n = ::read(fd, chunk, std::min(sizeof chunk, kMaxWorldFileBytes - got));
+      if (n > 0) bytes.insert(bytes.end(), chunk, chunk + n);
     }
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       sound = n == 0;
@@ -85,9 +89,9 @@ bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& byte
   return sound;
 }
 
-bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, int& failed_board) {
+bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board) {
   for (std::size_t i = 0; i < world.Boards.size(); ++i) {
-    const DecodedBoard& board = world.Boards[i];
+    const CheckedBoard& board = world.Boards[i];
     BoardSlot& slot = TheWorld.BoardSlots[i];
     if (!BlockAlloc(slot, board.Length)) {
       RunTimeError(kHeapOverflow);
@@ -98,7 +102,7 @@ bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, in
     TheWorld.BoardLen[i] = board.Length;
     // The staging buffer holds the longest board, as every board passes it.
     EnsureIoBuffer(board.Length);
-    TheWorld.BoardNames[i] = board.Value.Name;
+    TheWorld.BoardNames[i] = board.Name;
     BlockWrite(slot, bytes + board.Offset, board.Length);
   }
   return true;

@@ -27,11 +27,11 @@ std::string FindWorldFile(std::string_view name, std::string_view extension);
 // opened or a read fails.
 bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// Stores each board of a sound decoded world into its slot byte for byte as
+// Stores each board of a sound checked world into its slot byte for byte as
 // the file holds it (bytes), with its name in BoardNames. False when the
 // store has no room (run-time error 203 reported): failed_board is the board
 // that did not fit, and the slots stored before it are released again.
-bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, int& failed_board);
+bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board);
 
 // Writes the world in memory to name + extension in WritableDirectory() (a
 // name with a '/' is taken as a path). An old file of that name is replaced

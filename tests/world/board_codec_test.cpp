@@ -174,6 +174,61 @@ TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
   ReleaseBoardScripts(board);
 }
 
+// Checking bytes in place reports what decoding them does, repair for
+// repair, and the same name: on every cut of a board with shared scripts,
+// on each kind of damage, and on stat fields set to values around their
+// limits.
+TEST_F(BoardCodecTest, CheckingABoardReportsWhatDecodingItDoes) {
+  Board source = SampleBoard();
+  source.Stats[2].X = 62;  // on the ring: still on the grid
+  const Bytes good = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  const std::size_t count_at = good.size() - 4 * kStoredStatSize - 24 - 2;
+  std::vector<Bytes> inputs;
+  for (std::size_t len = 0; len <= good.size(); ++len) inputs.emplace_back(good.begin(), good.begin() + len);
+  Bytes longer = good;
+  longer.insert(longer.end(), 3, 0xAA);
+  inputs.push_back(longer);
+  // Stat 0 at count_at + 2 holds 12 bytes of text; stats 1..3 follow.
+  const std::size_t stat_at[] = {count_at + 2, count_at + 2 + kStoredStatSize + 12,
+                                 count_at + 2 + 2 * kStoredStatSize + 24, count_at + 2 + 3 * kStoredStatSize + 24};
+  for (const std::int16_t count : {-1, 0, 1, 2, 4, 255, 256, -32768}) {
+    Bytes bytes = good;
+    PutInt16(&bytes[count_at], count);
+    inputs.push_back(bytes);
+  }
+  for (const std::size_t at : stat_at) {
+    for (const std::int16_t len : {-4, -3, -2, -1, 0, 1, 12, 13, 200, -32768, 32767}) {
+      Bytes bytes = good;
+      PutInt16(&bytes[at + kStoredStatScriptLen], len);
+      inputs.push_back(bytes);
+    }
+    for (const std::uint8_t x : {0, 61, 62, 63, 255}) {
+      Bytes bytes = good;
+      bytes[at + kStoredStatX] = x;
+      bytes[at + kStoredStatY] = static_cast<std::uint8_t>(x % 30);
+      inputs.push_back(bytes);
+    }
+  }
+  for (const Bytes& bytes : inputs) {
+    SCOPED_TRACE(::testing::PrintToString(bytes.size()));
+    PString<50> name;
+    name = "stale";
+    const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
+    auto board = std::make_unique<Board>();
+    const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
+    EXPECT_EQ(checked.Truncated, decoded.Truncated);
+    EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
+    EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
+    EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
+    EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
+    EXPECT_FALSE(checked.ScriptAllocFailed);
+    EXPECT_EQ(name.View(), board->Name.View());
+    EXPECT_EQ(name.Chars, board->Name.Chars);
+    ReleaseBoardScripts(*board);
+  }
+}
+
 TEST_F(BoardCodecTest, MovingADecodedBoardInKeepsTheRingAndHandsOverTheScripts) {
   Board source = SampleBoard();
   const Bytes encoded = EncodeBoard(source);
