@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "store/runtime_error.h"
 #include "store/store.h"
@@ -26,6 +28,17 @@ constexpr std::size_t kMaxWorldFileBytes = kWorldHeaderSize + kMaxBoards * (2 + 
 bool IsReadableFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// Makes room for need bytes, keeping those read; false when there is no memory.
+bool Reserve(FileBytes& bytes, std::size_t need) {
+  if (need <= bytes.Capacity) return true;
+  LargeBlock bigger = AllocateLargeBlock(need);
+  if (!bigger) return false;
+  if (bytes.Size > 0) std::memcpy(bigger.get(), bytes.Block.get(), bytes.Size);
+  bytes.Block = std::move(bigger);
+  bytes.Capacity = need;
+  return true;
 }
 
 void ReleaseSlots(int last) {
@@ -52,7 +65,7 @@ std::string FindWorldFile(std::string_view name, std::string_view extension) {
   return IsReadableFile(found) ? found : "";
 }
 
-bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+bool ReadWorldFileBytes(const std::string& path, FileBytes& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // Sized once from the file's length, so the bytes are read straight into
@@ -62,30 +75,31 @@ bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& byte
   if (::fstat(fd, &info) == 0 && info.st_size > 0) {
     want = std::min(static_cast<std::size_t>(info.st_size), kMaxWorldFileBytes);
   }
-  bytes.clear();
-  bytes.resize(want);
-  std::size_t got = 0;
-  bool sound = true;
-  for (;;) {
+  bytes = FileBytes{};
+  bool sound = Reserve(bytes, want);
+  while (sound) {
     ssize_t n = 0;
-    if (got < bytes.size()) {
-      n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (bytes.Size < bytes.Capacity) {
+      n = ::read(fd, bytes.Block.get() + bytes.Size, bytes.Capacity - bytes.Size);
     } else {
       // The length read whole: the file may have grown since.
-      if (got == kMaxWorldFileBytes) break;
+      if (bytes.Size == kMaxWorldFileBytes) break;
       std::uint8_t chunk[16384];
-      n = ::read(fd, chunk, std::min(sizeof chunk, kMaxWorldFileBytes - got));
-      if (n > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+      n = ::read(fd, chunk, std::min(sizeof chunk, kMaxWorldFileBytes - bytes.Size));
+      if (n > 0) {
+        sound = Reserve(bytes, std::min(kMaxWorldFileBytes, 2 * bytes.Size + sizeof chunk));
+        if (!sound) break;
+        std::memcpy(bytes.Block.get() + bytes.Size, chunk, static_cast<std::size_t>(n));
+      }
     }
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       sound = n == 0;
       break;
     }
-    got += static_cast<std::size_t>(n);
+    bytes.Size += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  bytes.resize(got);
   return sound;
 }
 

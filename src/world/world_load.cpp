@@ -101,7 +101,7 @@ WorldLoadResult Refuse(WorldLoadResult result, int last_named) {
 
 }  // namespace
 
-WorldLoadResult LoadWorldBytes(const std::vector<std::uint8_t>& bytes, const std::string& directory) {
+WorldLoadResult LoadWorldBytes(std::span<const std::uint8_t> bytes, const std::string& directory) {
   // Every board is checked where it lies; only the one made live is decoded.
   const CheckedWorld world = CheckWorldFile(bytes.data(), bytes.size());
   // The point of no return: the old world's boards are released.
@@ -143,7 +143,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   ShowLoadingNote();
   // The whole file is read before the old world is given up, so a file that
   // cannot be read leaves the world in memory as it was.
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   if (!ReadWorldFileBytes(path, bytes)) {
     result.Outcome = WorldLoadOutcome::kUnreadable;
     return result;
@@ -154,7 +154,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   const std::string data_dir = UserDataDirectory();
   std::string directory = DirectoryOfPath(path);
   if (!data_dir.empty() && directory == data_dir) directory.clear();
-  result = LoadWorldBytes(bytes, directory);
+  result = LoadWorldBytes(bytes.View(), directory);
   if (!result.Loaded()) return result;
 
   loaded_name = name;

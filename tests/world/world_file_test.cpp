@@ -164,14 +164,14 @@ TEST_F(WorldFileTest, ReadingAFileTakesItsBytesUpToTheLongestUsableFile) {
     Bytes file(size);
     for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
     WriteBytes(Path("READ.YRK"), file);
-    Bytes read{1, 2, 3};
+    FileBytes read;
     ASSERT_TRUE(ReadWorldFileBytes(Path("READ.YRK"), read));
     file.resize(std::min(size, kLongest));
-    EXPECT_TRUE(read == file);
+    EXPECT_TRUE(Bytes(read.View().begin(), read.View().end()) == file);
   }
-  Bytes read;
+  FileBytes read;
   ASSERT_TRUE(ReadWorldFileBytes("/proc/self/cmdline", read));
-  EXPECT_FALSE(read.empty());
+  EXPECT_GT(read.Size, 0u);
   EXPECT_FALSE(ReadWorldFileBytes(Path("NOPE.YRK"), read));
   fs::create_directory(Path("FOLDER.YRK"));
   EXPECT_FALSE(ReadWorldFileBytes(Path("FOLDER.YRK"), read));
