@@ -8,16 +8,16 @@
 #include <random>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/player.h"
 #include "platform/frontends.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "platform/frontends.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
-#include "world/world_load.h"
+#include "board/sidebar.h"
+#include "game/world_load.h"
 
 namespace {
 

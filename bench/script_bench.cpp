@@ -7,18 +7,18 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_window.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/primitives.h"
-#include "world/world_load.h"
+#include "board/primitives.h"
+#include "game/world_load.h"
 
 namespace {
 

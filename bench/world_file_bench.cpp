@@ -14,7 +14,7 @@
 #include "ratio.h"
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -22,7 +22,7 @@
 #include "world/model.h"
 #include "world/world_codec.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/world_config.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

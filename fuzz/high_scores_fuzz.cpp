@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "textwin/text_window.h"
-#include "world/high_scores.h"
+#include "game/high_scores.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "world/model.h"
 #include "world/object_files.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace {
 

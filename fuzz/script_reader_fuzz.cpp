@@ -7,12 +7,12 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "script/conditions.h"
 #include "script/counters.h"
 #include "script/kinds.h"
 #include "script/reader.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
 

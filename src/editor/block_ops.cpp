@@ -8,7 +8,7 @@
 #include "editor/pen.h"
 #include "elements/element_table.h"
 #include "world/board_vocabulary.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 namespace {

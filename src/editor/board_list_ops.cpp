@@ -10,8 +10,8 @@
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/primitives.h"
-#include "world/world_load.h"
+#include "board/primitives.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 
 namespace yrk {

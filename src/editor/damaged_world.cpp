@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "world/world_codec.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -29,9 +29,9 @@
 #include "world/world_file.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/title_edit.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -8,7 +8,7 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/world_file.h"
 
 namespace yrk {

@@ -9,8 +9,8 @@
 #include "video/video.h"
 #include "world/board_vocabulary.h"
 #include "world/model.h"
-#include "world/primitives.h"
-#include "world/sidebar.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

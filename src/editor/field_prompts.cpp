@@ -6,7 +6,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "video/video.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

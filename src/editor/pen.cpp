@@ -5,7 +5,7 @@
 #include "editor/editor_state.h"
 #include "elements/element_table.h"
 #include "world/board_vocabulary.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 namespace {

@@ -14,7 +14,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/object_files.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

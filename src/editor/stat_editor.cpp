@@ -5,11 +5,11 @@
 #include "editor/field_prompts.h"
 #include "editor/script_editor.h"
 #include "editor/stat_fields.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "elements/element_table.h"
 #include "textwin/text_window.h"
 #include "world/board_vocabulary.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 namespace {

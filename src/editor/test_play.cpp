@@ -9,7 +9,7 @@
 #include "world/board_vocabulary.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/title_edit.h"
 
 namespace yrk {

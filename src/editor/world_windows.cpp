@@ -5,11 +5,11 @@
 #include "editor/field_prompts.h"
 #include "editor/info_window.h"
 #include "script/flags.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

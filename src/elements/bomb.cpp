@@ -2,14 +2,14 @@
 // cells of an ellipse around it and clears the blast walls again.
 #include "elements/creatures_common.h"
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/items.h"
-#include "elements/pushing.h"
+#include "board/pushing.h"
 #include "script/interpreter.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/random.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

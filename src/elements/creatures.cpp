@@ -4,9 +4,9 @@
 
 #include "elements/creatures_common.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/random.h"
-#include "world/step.h"
+#include "board/step.h"
 
 namespace yrk {
 

@@ -2,9 +2,9 @@
 // Follower and Leader.
 #include "elements/creatures.h"
 #include "elements/creatures_common.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/random.h"
-#include "world/step.h"
+#include "board/step.h"
 
 namespace yrk {
 

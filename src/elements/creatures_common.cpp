@@ -1,7 +1,7 @@
 #include "elements/creatures_common.h"
 
 #include "sound/sound.h"
-#include "world/draw.h"
+#include "board/draw.h"
 
 namespace yrk::cells {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "world/board_vocabulary.h"
 #include "world/model.h"
 

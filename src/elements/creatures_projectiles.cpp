@@ -1,12 +1,12 @@
 // Bullets and stars, and the touch shared by creatures and projectiles.
 #include "elements/creatures.h"
 #include "elements/creatures_common.h"
-#include "elements/pushing.h"
+#include "board/pushing.h"
 #include "script/interpreter.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
-#include "world/sidebar.h"
-#include "world/step.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
+#include "board/step.h"
 
 namespace yrk {
 

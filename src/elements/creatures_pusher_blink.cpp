@@ -2,8 +2,8 @@
 // and withdraw a ray.
 #include "elements/creatures.h"
 #include "elements/creatures_common.h"
-#include "elements/pushing.h"
-#include "world/primitives.h"
+#include "board/pushing.h"
+#include "board/primitives.h"
 
 namespace yrk {
 

@@ -5,14 +5,14 @@
 
 #include "elements/creatures_common.h"
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "elements/hints.h"
+#include "world/game_texts.h"
+#include "board/hints.h"
 #include "elements/items_common.h"
 #include "script/interpreter.h"
 #include "sound/sound.h"
 #include "world/model.h"
-#include "world/primitives.h"
-#include "world/sidebar.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -1,11 +1,11 @@
 // Mechanisms: pushable blocks, the two conveyors, transporters and duplicators.
 #include "elements/creatures.h"
 #include "elements/creatures_common.h"
-#include "elements/pushing.h"
-#include "world/draw.h"
+#include "board/pushing.h"
+#include "board/draw.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
-#include "world/step.h"
+#include "board/primitives.h"
+#include "board/step.h"
 
 namespace yrk {
 

@@ -3,7 +3,7 @@
 // touching it sends TOUCH (or opens the inspector when that is armed).
 #include <cstdint>
 
-#include "elements/element_state.h"
+#include "world/element_state.h"
 
 namespace yrk {
 

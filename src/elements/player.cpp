@@ -11,14 +11,14 @@
 #include "script/counters.h"
 #include "script/interpreter.h"
 #include "script/reader.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/title_edit.h"
 
 namespace yrk {

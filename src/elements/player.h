@@ -4,7 +4,7 @@
 // end-of-game question. The player's turn also runs the per-turn clocks.
 #include <cstdint>
 
-#include "elements/element_state.h"
+#include "world/element_state.h"
 #include "input/input.h"
 
 namespace yrk {

@@ -8,12 +8,12 @@
 #include "elements/player_internal.h"
 #include "sound/sound.h"
 #include "video/video.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk::player_detail {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "input/input.h"
 
 namespace yrk::player_detail {

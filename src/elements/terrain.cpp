@@ -6,11 +6,11 @@
 #include "elements/items.h"
 #include "input/input.h"
 #include "script/interpreter.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "world/board_pack.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 

@@ -10,7 +10,7 @@
 
 #include "elements/creatures.h"
 #include "elements/element_table.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "world/companion_files.h"
 
 namespace yrk {

@@ -19,7 +19,7 @@
 #include "frame/settings_file.h"
 #include "frame/settings_options.h"
 #include "platform/audio/speaker_recorder.h"
-#include "platform/demo/demo_session.h"
+#include "frame/demo_session.h"
 #include "platform/demo/paced_platform.h"
 #include "platform/frontend_shared.h"
 #include "platform/headless/headless_platform.h"

@@ -17,7 +17,7 @@
 #include "world/random.h"
 #include "world/session.h"
 #include "world/title_edit.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "world/play_state.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -6,10 +6,10 @@
 #include "script/interpreter.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "world/draw.h"
-#include "script/world_params.h"
+#include "board/draw.h"
+#include "world/world_params.h"
 #include "world/board_pack.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 namespace {

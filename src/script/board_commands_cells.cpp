@@ -3,14 +3,14 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "elements/pushing.h"
+#include "world/game_texts.h"
+#include "board/pushing.h"
 #include "script/board_commands_internal.h"
 #include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "world/draw.h"
-#include "world/primitives.h"
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "sound/sound.h"
 
 namespace yrk::board_cmds {

@@ -5,7 +5,7 @@
 #include "script/board_commands_internal.h"
 #include "script/export.h"
 #include "script/reader.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk::board_cmds {
 

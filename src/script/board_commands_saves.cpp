@@ -4,17 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "script/board_commands_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/board_pack.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "world/world_chooser.h"
+#include "game/world_chooser.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk::board_cmds {
 namespace {

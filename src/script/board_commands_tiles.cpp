@@ -2,13 +2,13 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/pushing.h"
+#include "board/pushing.h"
 #include "script/board_commands_internal.h"
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "video/video.h"
-#include "world/draw.h"
-#include "world/primitives.h"
+#include "board/draw.h"
+#include "board/primitives.h"
 
 namespace yrk::board_cmds {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/pushing.h"
+#include "board/pushing.h"
 #include "script/conditions.h"
 #include "script/counters.h"
 #include "script/interpreter.h"
@@ -17,9 +17,9 @@
 #include "script/script_hooks.h"
 #include "sound/sound.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk::interp {
 namespace {

@@ -7,12 +7,12 @@
 #include "script/interpreter_functions.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "world/draw.h"
-#include "script/world_params.h"
+#include "board/draw.h"
+#include "world/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 

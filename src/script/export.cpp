@@ -7,7 +7,7 @@
 #include "elements/element_table.h"
 #include "world/board_vocabulary.h"
 #include "world/file_places.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "world/model.h"
 
 namespace yrk {

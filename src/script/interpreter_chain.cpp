@@ -1,7 +1,7 @@
 // Movement lines and the "#" command chain.
 #include <string>
 
-#include "elements/pushing.h"
+#include "board/pushing.h"
 #include "script/board_commands.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
@@ -10,7 +10,7 @@
 #include "script/reader.h"
 #include "world/board_vocabulary.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk::interp {
 namespace {

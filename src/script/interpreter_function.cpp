@@ -8,7 +8,7 @@
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 

@@ -5,7 +5,7 @@
 
 #include "elements/element_table.h"
 #include "script/reader.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "world/board_vocabulary.h"
 
 namespace yrk {

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "script/counters.h"
 #include "script/inspector.h"
 #include "script/script_hooks.h"
@@ -11,7 +11,7 @@
 #include "world/model.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "world/step.h"
+#include "board/step.h"
 
 namespace yrk {
 

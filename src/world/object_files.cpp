@@ -10,7 +10,7 @@
 #include "world/companion_files.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk {

@@ -13,7 +13,7 @@
 #include "world/model.h"
 #include "world/save_messages.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/world_file.h"
 
 namespace yrk {

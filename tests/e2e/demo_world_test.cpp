@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/object.h"
 #include "frame/engine_reset.h"
 #include "input/input.h"
@@ -29,7 +29,7 @@
 #include "script/interpreter.h"
 #include "script/interpreter_window.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "store/store.h"
 #include "support/headless_run.h"
 #include "support/world_builder.h"
@@ -38,7 +38,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 #include "worldsrc/check.h"
 #include "worldsrc/source_folder.h"
 #include "worldsrc/world_source.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -33,7 +33,7 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/world_file.h"
 
 namespace yrk {

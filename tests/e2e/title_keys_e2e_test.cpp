@@ -24,12 +24,12 @@
 #include "textwin/textwin_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
-#include "world/high_scores.h"
+#include "game/high_scores.h"
 #include "world/model.h"
 #include "world/session.h"
-#include "world/world_chooser.h"
+#include "game/world_chooser.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk::test {
 namespace {

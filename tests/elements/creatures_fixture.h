@@ -8,7 +8,7 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -17,7 +17,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/random.h"
 #include "world/session.h"
 

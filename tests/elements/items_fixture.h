@@ -13,26 +13,26 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "elements/hints.h"
+#include "world/game_texts.h"
+#include "board/hints.h"
 #include "elements/player.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk::testing {
 

@@ -5,7 +5,7 @@
 
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
-#include "elements/pushing.h"
+#include "board/pushing.h"
 #include "world/play_state.h"
 
 namespace yrk {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "elements/hints.h"
+#include "world/game_texts.h"
+#include "board/hints.h"
 #include "elements/object.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
@@ -18,7 +18,7 @@
 #include "platform/key_script.h"
 #include "script/counters.h"
 #include "script/reader.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
@@ -26,9 +26,9 @@
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

@@ -1,5 +1,5 @@
 // Pushing rows, sliders, crushing, and carrying movers through transporters.
-#include "elements/pushing.h"
+#include "board/pushing.h"
 
 #include <gtest/gtest.h>
 

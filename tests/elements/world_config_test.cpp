@@ -11,7 +11,7 @@
 
 #include "elements/creatures.h"
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 
 namespace yrk {
 namespace {

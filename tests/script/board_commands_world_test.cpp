@@ -20,7 +20,7 @@
 #include "world/file_places.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "world/world_chooser.h"
+#include "game/world_chooser.h"
 
 namespace yrk {
 namespace {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/object.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "support/board_fixture.h"
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk::testing {

@@ -24,7 +24,7 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk::testing {
 

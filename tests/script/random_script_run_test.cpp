@@ -14,7 +14,7 @@
 #include "world/board_pack.h"
 #include "world/object_files.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 namespace {

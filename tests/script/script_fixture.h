@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "frame/engine_reset.h"
 #include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"

@@ -1,4 +1,4 @@
-#include "script/world_params.h"
+#include "world/world_params.h"
 
 #include <gtest/gtest.h>
 

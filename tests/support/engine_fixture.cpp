@@ -6,7 +6,7 @@
 #include "platform/key_script.h"
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "frame/engine_reset.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -14,7 +14,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "platform/headless/headless_platform.h"
 
 namespace yrk::testing {

@@ -7,7 +7,7 @@
 #include "support/world_builder.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "world/board_pack.h"
 #include "world/layout.h"
 #include "world/model.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,6 @@
 // The debug prompt: the flag operation every command makes, the commands that
 // change the player's state, ZAP, DARK, the FLAGS listing and the warp list.
-#include "world/debug_prompt.h"
+#include "game/debug_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/object.h"
 #include "script/flags.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"

@@ -1,5 +1,5 @@
 #include "frame/engine_reset.h"
-#include "world/draw.h"
+#include "board/draw.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/board_fixture.h"
 #include "video/video.h"
 #include "world/model.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,6 @@
 // The high-score list: the .HI file's layout and odd lengths, the place a new
 // score takes, the list window (golden dump) and the name box of a new entry.
-#include "world/high_scores.h"
+#include "game/high_scores.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -2,7 +2,7 @@
 // only when the loop waits: tick pacing, which stats act on which tick, the
 // paused player, noclip, the title keys and the world hooks.
 #include "frame/engine_reset.h"
-#include "world/play_loop.h"
+#include "game/play_loop.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/fake_platform.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -29,9 +29,9 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
@@ -14,7 +14,7 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk::testing {

@@ -10,7 +10,7 @@
 #include "primitives_fixture.h"
 #include "world/model.h"
 #include "world/object_files.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,6 @@
 // Stat bookkeeping and tile putting: AddStat, RemoveStat, ReleaseScript,
 // StatAt, MoveStat, PutTile.
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "elements/hints.h"
+#include "world/game_texts.h"
+#include "board/hints.h"
 #include "primitives_fixture.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "world/session.h"
 #include "script/interpreter_fixture.h"
 #include "script/script_hooks.h"
 #include "video/video.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

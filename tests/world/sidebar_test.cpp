@@ -1,5 +1,5 @@
 #include "frame/engine_reset.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_hooks.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"

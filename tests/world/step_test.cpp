@@ -1,5 +1,5 @@
 #include "frame/engine_reset.h"
-#include "world/step.h"
+#include "board/step.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "world/board_codec.h"
 #include "world/world_codec.h"
 #include "world/world_file_fixture.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk::testing {
 namespace {

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
@@ -31,7 +31,7 @@
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk::testing {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "support/world_source_fixture.h"
 #include "worldsrc/check.h"
 

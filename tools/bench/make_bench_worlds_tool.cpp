@@ -34,10 +34,10 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/random.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,6 @@
 # The web front-end: the engine compiled to WebAssembly with emscripten, as
 # yrk.js + yrk.wasm for the page in web/. Built by tools/web/build.sh.
-set(YRK_ENGINE_DIRS frame editor world elements script textwin sound input video store platform)
+set(YRK_ENGINE_DIRS platform video sound input store world textwin board script elements game editor frame)
 set(YRK_ENGINE_SOURCES)
 foreach(dir IN LISTS YRK_ENGINE_DIRS)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
@@ -11,7 +11,9 @@ endforeach()
 list(REMOVE_ITEM YRK_ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/frame/main.cpp
   ${CMAKE_SOURCE_DIR}/src/frame/settings_options.cpp
-  ${CMAKE_SOURCE_DIR}/src/frame/settings_file.cpp)
+  ${CMAKE_SOURCE_DIR}/src/frame/settings_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/frame/demo_session.cpp
+  ${CMAKE_SOURCE_DIR}/src/frame/web_main.cpp)
 
 add_library(yrk_engine STATIC ${YRK_ENGINE_SOURCES})
 target_include_directories(yrk_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -23,6 +25,7 @@ target_compile_definitions(yrk_engine PUBLIC YRK_VERSION="${PROJECT_VERSION}")
 # and the square-wave synthesiser.
 file(GLOB YRK_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_executable(yrk_web ${YRK_WEB_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/frame/web_main.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/headless/headless_platform.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/render/frame_pixels.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/render/font_bits.cpp

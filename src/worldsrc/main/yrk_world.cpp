@@ -7,8 +7,8 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "script/world_params.h"
+#include "world/game_texts.h"
+#include "world/world_params.h"
 #include "world/atomic_file.h"
 #include "world/companion_files.h"
 #include "worldsrc/check.h"

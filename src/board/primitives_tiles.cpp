@@ -2,9 +2,9 @@
 #include "elements/element_table.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 

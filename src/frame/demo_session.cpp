@@ -1,4 +1,4 @@
-#include "platform/demo/demo_session.h"
+#include "frame/demo_session.h"
 
 #include <fstream>
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "elements/hints.h"
+#include "board/hints.h"
 
 namespace yrk {
 

@@ -1,19 +1,19 @@
 // NewWorld and LoadWorld: the world in memory replaced, with its companions.
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 #include <algorithm>
 
 #include "elements/element_table.h"
-#include "elements/hints.h"
-#include "script/world_params.h"
+#include "board/hints.h"
+#include "world/world_params.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
-#include "world/high_scores.h"
+#include "game/high_scores.h"
 #include "world/layout.h"
 #include "world/model.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/world_file.h"
 
 namespace yrk {

@@ -2,7 +2,7 @@
 // palette and its key repeat.
 #include <string>
 
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/world_config.h"
 #include "input/input.h"
 #include "video/video.h"
@@ -10,7 +10,7 @@
 #include "world/file_places.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 

@@ -1,9 +1,9 @@
-#include "elements/hints.h"
+#include "board/hints.h"
 
-#include "elements/element_state.h"
+#include "world/element_state.h"
 #include "elements/object.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -1,10 +1,10 @@
 // Pushing rows of things, moving a cell's content, carrying movers through
 // transporters and copying a cell for duplicators and scripts.
-#include "elements/pushing.h"
+#include "board/pushing.h"
 
 #include "elements/creatures_common.h"
 #include "input/input.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 namespace yrk {
 

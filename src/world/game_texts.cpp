@@ -1,4 +1,4 @@
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 
 #include <cctype>
 

@@ -1,18 +1,18 @@
 // The whole-sidebar drawing: banner, title sidebar, play sidebar and the
 // world's custom bindings.
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 #include <charconv>
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "script/world_params.h"
+#include "world/game_texts.h"
+#include "world/world_params.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "world/sidebar_internal.h"
+#include "board/sidebar_internal.h"
 #include "world/title_edit.h"
 
 namespace yrk {

@@ -1,5 +1,5 @@
 // Random, greedy and route-finding steps.
-#include "world/step.h"
+#include "board/step.h"
 
 #include "elements/element_table.h"
 #include "world/board_vocabulary.h"

@@ -1,5 +1,5 @@
 // DrawTile and the whole-board redraws.
-#include "world/draw.h"
+#include "board/draw.h"
 
 #include <string_view>
 

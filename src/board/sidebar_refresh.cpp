@@ -6,15 +6,15 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "world/sidebar.h"
-#include "world/sidebar_internal.h"
+#include "board/sidebar.h"
+#include "board/sidebar_internal.h"
 
 namespace yrk {
 

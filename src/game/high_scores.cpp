@@ -1,5 +1,5 @@
 // The .HI file, the list window and the new-entry name box.
-#include "world/high_scores.h"
+#include "game/high_scores.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,12 +9,12 @@
 #include "video/video.h"
 #include "world/atomic_file.h"
 #include "world/companion_files.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/file_places.h"
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/save_messages.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "video/video.h"
-#include "world/sidebar.h"
-#include "world/sidebar_internal.h"
+#include "board/sidebar.h"
+#include "board/sidebar_internal.h"
 
 namespace yrk {
 

@@ -5,17 +5,17 @@
 #include "platform/platform.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
-#include "world/debug_prompt.h"
-#include "world/high_scores.h"
+#include "game/debug_prompt.h"
+#include "game/high_scores.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/title_edit.h"
-#include "world/world_chooser.h"
+#include "game/world_chooser.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

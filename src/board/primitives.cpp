@@ -1,5 +1,5 @@
 // Stat bookkeeping: adding, removing, finding and moving stats.
-#include "world/primitives.h"
+#include "board/primitives.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "elements/element_table.h"
 #include "store/runtime_error.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"

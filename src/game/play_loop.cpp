@@ -1,13 +1,13 @@
 // PlayLoop: the one loop of the title screen and of play. Each pass either
 // runs the paused player or ticks one stat; a new tick starts when every stat
 // has had its turn and the tick duration has passed.
-#include "world/play_loop.h"
+#include "game/play_loop.h"
 
 #include <algorithm>
 #include <string>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/player.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -16,17 +16,17 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "world/debug_prompt.h"
-#include "world/draw.h"
-#include "world/high_scores.h"
+#include "game/debug_prompt.h"
+#include "board/draw.h"
+#include "game/high_scores.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 #include "world/title_edit.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 namespace {

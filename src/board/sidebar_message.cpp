@@ -3,11 +3,11 @@
 #include <string>
 
 #include "video/video.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/sidebar.h"
-#include "world/sidebar_internal.h"
+#include "board/sidebar.h"
+#include "board/sidebar_internal.h"
 
 namespace yrk {
 

@@ -1,4 +1,4 @@
-#include "world/world_chooser.h"
+#include "game/world_chooser.h"
 
 #include <string>
 
@@ -6,12 +6,12 @@
 #include "textwin/chooser.h"
 #include "world/board_pack.h"
 #include "world/companion_files.h"
-#include "world/draw.h"
-#include "world/high_scores.h"
+#include "board/draw.h"
+#include "game/high_scores.h"
 #include "world/model.h"
 #include "world/session.h"
 #include "world/world_file.h"
-#include "world/world_load.h"
+#include "game/world_load.h"
 
 namespace yrk {
 

@@ -2,15 +2,15 @@
 #include <string_view>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
-#include "world/sidebar.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

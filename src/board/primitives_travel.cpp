@@ -2,17 +2,17 @@
 #include <algorithm>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
-#include "elements/hints.h"
+#include "world/game_texts.h"
+#include "board/hints.h"
 #include "sound/sound.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 

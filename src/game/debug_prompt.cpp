@@ -1,28 +1,28 @@
 // The debug prompt: the flag operation every command makes, then the command
 // of the table that matches the text exactly.
-#include "world/debug_prompt.h"
+#include "game/debug_prompt.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "elements/element_table.h"
-#include "elements/game_texts.h"
+#include "world/game_texts.h"
 #include "elements/object.h"
 #include "script/flags.h"
 #include "script/inspector.h"
-#include "script/world_params.h"
+#include "world/world_params.h"
 #include "sound/sound.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "world/draw.h"
+#include "board/draw.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "world/primitives.h"
+#include "board/primitives.h"
 #include "world/session.h"
-#include "world/sidebar.h"
+#include "board/sidebar.h"
 
 namespace yrk {
 namespace {
