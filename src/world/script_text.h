@@ -21,13 +21,21 @@ class ScriptText {
   // A new text holding len bytes copied from data; no text when len is 0 or
   // the memory is exhausted (the caller reports the heap overflow).
   static ScriptText Copy(const char* data, std::size_t len) {
-    ScriptText text = Block(len, false);
+    ScriptText text = Zeroed(len);
     if (text.text_ != nullptr) std::memcpy(text.text_.get(), data, len);
     return text;
   }
   static ScriptText Copy(std::string_view text) { return Copy(text.data(), text.size()); }
   // A new text of len zero bytes.
-  static ScriptText Zeroed(std::size_t len) { return Block(len, true); }
+  static ScriptText Zeroed(std::size_t len) {
+    ScriptText text;
+    if (len == 0) return text;
+    char* block = new (std::nothrow) char[len]();
+    if (block == nullptr) return text;
+    text.text_ = std::shared_ptr<char[]>(block);
+    text.size_ = len;
+    return text;
+  }
 
   char* get() const { return text_.get(); }
   char& operator[](std::size_t i) const { return text_[i]; }
@@ -39,19 +47,6 @@ class ScriptText {
   friend bool operator==(const ScriptText& a, std::nullptr_t) { return a.text_ == nullptr; }
 
  private:
-  // One allocation holds the text and its count of holders.
-  static ScriptText Block(std::size_t len, bool zeroed) {
-    ScriptText text;
-    if (len == 0) return text;
-    try {
-      text.text_ = zeroed ? std::make_shared<char[]>(len) : std::make_shared_for_overwrite<char[]>(len);
-    } catch (const std::bad_alloc&) {
-      return text;
-    }
-    text.size_ = len;
-    return text;
-  }
-
   std::shared_ptr<char[]> text_;
   std::size_t size_ = 0;
 };
