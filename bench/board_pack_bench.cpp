@@ -8,10 +8,10 @@
 
 #include "ratio.h"
 
+#include "game/world_load.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "game/world_load.h"
 
 namespace {
 

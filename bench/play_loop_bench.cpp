@@ -8,16 +8,17 @@
 #include <random>
 
 #include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "elements/player.h"
+#include "game/play_loop.h"
+#include "game/world_load.h"
 #include "platform/frontends.h"
-#include "world/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <random>
 #include <string>
 
+#include "board/draw.h"
+#include "board/sidebar.h"
 #include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "game/world_load.h"
 #include "platform/frontends.h"
-#include "world/world_params.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
-#include "board/draw.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/sidebar.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 namespace {
 

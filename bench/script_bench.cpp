@@ -6,19 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "board/primitives.h"
 #include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "game/world_load.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_window.h"
 #include "script/script_hooks.h"
-#include "world/world_params.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/game_texts.h"
 #include "world/model.h"
-#include "board/primitives.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 namespace {
 

@@ -13,16 +13,17 @@
 
 #include "ratio.h"
 
+#include "board/world_save.h"
 #include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "game/world_load.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/world_codec.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace {
 

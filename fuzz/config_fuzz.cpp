@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "world/game_texts.h"
 #include "elements/world_config.h"
+#include "world/game_texts.h"
 #include "world/world_params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

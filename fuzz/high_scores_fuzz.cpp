@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "textwin/text_window.h"
 #include "game/high_scores.h"
+#include "textwin/text_window.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "world/model.h"
-#include "world/object_files.h"
+#include "board/object_files.h"
 #include "board/primitives.h"
+#include "world/model.h"
 
 namespace {
 

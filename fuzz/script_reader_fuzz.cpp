@@ -7,14 +7,14 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "script/conditions.h"
 #include "script/counters.h"
 #include "script/kinds.h"
 #include "script/reader.h"
-#include "world/world_params.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
+#include "world/world_params.h"
 
 using namespace yrk;
 

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "board/object_files.h"
+#include "board/primitives.h"
 #include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "game/world_load.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_window.h"
 #include "script/script_hooks.h"
-#include "world/world_params.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/game_texts.h"
 #include "world/model.h"
-#include "world/object_files.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 using namespace yrk;
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "game/world_load.h"
 #include "store/runtime_error.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/world_codec.h"
-#include "game/world_load.h"
 
 namespace {
 

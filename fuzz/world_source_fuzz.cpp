@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "game/world_load.h"
 #include "store/runtime_error.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/game_texts.h"
 #include "world/model.h"
-#include "game/world_load.h"
 #include "worldsrc/stored_world.h"
 #include "worldsrc/world_source.h"
 

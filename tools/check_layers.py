@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Keeps the include graph between the folders of src/ running one way.
+"""Keeps the dependencies between the folders of src/ running one way.
 
 Every folder of src/ has a place in LAYERS, bottom first. A file may include
 headers of its own folder and of the folders below it; an include of a folder
@@ -7,24 +7,37 @@ above fails the check unless it is one of the few edges in ALLOWED, each with
 its reason. An allowed edge that is no longer in the code fails too, so the
 list stays true.
 
-  check_layers.py [ROOT]          check ROOT/src (ROOT: the repository)
-  check_layers.py --graph [ROOT]  print the includes counted per folder pair
-  check_layers.py --self-test     check the checker on a small tree of its own
+Given a build directory, the check also reads the symbols of every object
+file compiled from src/ (through the build's compile_commands.json and nm):
+an object that uses a function or variable defined in a folder above fails
+too, so a call cannot run up behind a declaration written in a lower header.
+
+  check_layers.py [--build DIR] [ROOT]  check ROOT/src (ROOT: the repository)
+  check_layers.py --graph [ROOT]        print the includes counted per folder pair
+  check_layers.py --self-test           check the checker on small trees of its own
 """
+import json
 import os
 import re
+import shlex
+import subprocess
 import sys
 import tempfile
 
 # Bottom to top. platform/ is the seam and its front-ends; frame/ holds the
 # programs (yrk's entry, the page's entry, the demo steps).
 LAYERS = [
-    "platform", "video", "sound", "input", "store", "world", "textwin",
+    "platform", "video", "store", "world", "sound", "input", "textwin",
     "board", "script", "elements", "game", "editor", "worldsrc", "frame",
 ]
 
-# (including file under src/, included header) -> why it runs up.
+# (including file under src/, included header) -> why it runs up. The file
+# may then also use what that header's folder defines.
 ALLOWED = {
+    ("script/board_commands_saves.cpp", "game/world_load.h"):
+        "#QUICKLOAD replaces the world mid-script: it runs the game's world loading",
+    ("script/board_commands_saves.cpp", "game/world_chooser.h"):
+        "#QUICKLOAD without a name lets the player choose the saved game to load",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"]+)"')
@@ -68,6 +81,68 @@ def check(src, allowed):
     return faults
 
 
+def objects(build, src):
+    """Yields (file under src/, object path) for each object the build compiles from src/."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    src = os.path.realpath(src)
+    for entry in entries:
+        source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        if not source.startswith(src + os.sep):
+            continue
+        words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+        if "-o" not in words:
+            continue
+        obj = os.path.join(entry["directory"], words[words.index("-o") + 1])
+        yield os.path.relpath(source, src).replace(os.sep, "/"), obj
+
+
+def symbols(obj):
+    """(defined, used) global symbols of an object file; inline and template copies left out."""
+    out = subprocess.run(["nm", "-P", obj], capture_output=True, text=True, check=True).stdout
+    defined, used = set(), set()
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) < 2:
+            continue
+        if parts[1] == "U":
+            used.add(parts[0])
+        elif parts[1] in "TDBR":
+            defined.add(parts[0])
+    return defined, used
+
+
+def check_objects(build, src, allowed):
+    """Returns the uses of symbols defined in a folder above, as lines of text."""
+    if not os.path.exists(os.path.join(build, "compile_commands.json")):
+        return [f"{build}: no compile_commands.json (configure with CMAKE_EXPORT_COMPILE_COMMANDS)"]
+    owner, uses = {}, {}
+    for rel, obj in objects(build, src):
+        if not os.path.exists(obj):
+            return [f"{obj}: missing; build before checking the objects"]
+        defined, used = symbols(obj)
+        for name in defined:
+            owner.setdefault(name, rel)
+        uses[rel] = used
+    allowed_up = {(rel, header.split("/")[0]) for rel, header in allowed}
+    ups = {}
+    for rel, used in uses.items():
+        folder = rel.split("/")[0]
+        for name in used:
+            target = owner.get(name, "").split("/")[0]
+            if folder not in LAYERS or target not in LAYERS:
+                continue
+            if LAYERS.index(target) > LAYERS.index(folder) and (rel, target) not in allowed_up:
+                ups.setdefault((rel, owner[name]), []).append(name)
+    faults = []
+    for (rel, other), names in sorted(ups.items()):
+        shown = subprocess.run(["c++filt"], input="\n".join(sorted(names)), capture_output=True,
+                               text=True).stdout.splitlines()
+        shown = [name.split("(")[0] for name in shown if name]
+        faults.append(f"src/{rel}: uses {', '.join(shown)} of src/{other}, above it")
+    return faults
+
+
 def graph(src):
     counts = {}
     for rel, _, target, _ in includes(src):
@@ -107,6 +182,27 @@ def self_test():
     if faults != expected:
         print("self-test failed; reported:", *faults, sep="\n  ")
         return 1
+    compiled = {
+        "world/model.cpp": "int Ticks = 0;\nvoid Draw();\nvoid Step() { ++Ticks; Draw(); }\n",
+        "board/draw.cpp": "extern int Ticks;\nvoid Draw() { Ticks = 2; }\n",
+    }
+    with tempfile.TemporaryDirectory() as root:
+        commands = []
+        for rel, text in compiled.items():
+            path = os.path.join(root, "src", rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            obj = rel.replace("/", "_") + ".o"
+            commands.append({"directory": root, "file": path, "command": f"c++ -c {path} -o {obj}"})
+            subprocess.run(shlex.split(commands[-1]["command"]), cwd=root, check=True)
+        with open(os.path.join(root, "compile_commands.json"), "w", encoding="utf-8") as f:
+            json.dump(commands, f)
+        faults = check_objects(root, os.path.join(root, "src"), {})
+    expected = ["src/world/model.cpp: uses Draw of src/board/draw.cpp, above it"]
+    if faults != expected:
+        print("self-test of the objects failed; reported:", *faults, sep="\n  ")
+        return 1
     print("self-test passed")
     return 0
 
@@ -114,18 +210,25 @@ def self_test():
 def main(argv):
     if argv[1:2] == ["--self-test"]:
         return self_test()
-    show_graph = argv[1:2] == ["--graph"]
-    args = argv[2:] if show_graph else argv[1:]
+    args = argv[1:]
+    show_graph = args[:1] == ["--graph"]
+    build = None
+    if show_graph:
+        args = args[1:]
+    elif args[:1] == ["--build"] and len(args) >= 2:
+        build, args = args[1], args[2:]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     src = os.path.join(root, "src")
     if show_graph:
         graph(src)
         return 0
     faults = check(src, ALLOWED)
+    if build:
+        faults += check_objects(build, src, ALLOWED)
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layer order: " + " < ".join(LAYERS))
+        print(f"{len(faults)} fault(s) against the layer order: " + " < ".join(LAYERS))
         return 1
     print("layers one way: " + " < ".join(LAYERS) + f" ({len(ALLOWED)} allowed edge(s) up)")
     return 0

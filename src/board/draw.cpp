@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "elements/element_table.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 
 namespace yrk {

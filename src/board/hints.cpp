@@ -1,13 +1,9 @@
 #include "board/hints.h"
 
-#include "world/element_state.h"
-#include "elements/object.h"
-#include "world/play_state.h"
 #include "board/sidebar.h"
+#include "world/play_state.h"
 
 namespace yrk {
-
-ElementState Elements;
 
 void ResetHintFlags() {
   Elements.HintFlags.fill(true);

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "elements/element_table.h"
+#include "board/draw.h"
 #include "store/runtime_error.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"

@@ -1,16 +1,16 @@
 // Hurting and destroying things, attacks and projectiles.
 #include <string_view>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/draw.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

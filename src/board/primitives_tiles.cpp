@@ -1,10 +1,10 @@
 // Putting an element on a cell, with or without the colour rule.
-#include "elements/element_table.h"
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk {
 

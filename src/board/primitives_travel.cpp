@@ -1,18 +1,18 @@
 // Passages and the bookkeeping of arriving on a board.
 #include <algorithm>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/draw.h"
 #include "board/hints.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "sound/sound.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

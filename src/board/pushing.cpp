@@ -2,9 +2,9 @@
 // transporters and copying a cell for duplicators and scripts.
 #include "board/pushing.h"
 
-#include "elements/creatures_common.h"
-#include "input/input.h"
+#include "board/cells.h"
 #include "board/primitives.h"
+#include "input/input.h"
 
 namespace yrk {
 

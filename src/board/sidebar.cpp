@@ -5,15 +5,15 @@
 #include <charconv>
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
-#include "world/world_params.h"
+#include "board/sidebar_internal.h"
 #include "video/video.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "board/sidebar_internal.h"
 #include "world/title_edit.h"
+#include "world/world_params.h"
 
 namespace yrk {
 
@@ -133,20 +133,6 @@ int RowNumber(std::string_view text) {
 }
 
 }  // namespace
-
-std::uint8_t SidebarColour(int fg, int bg) { return MakeColour(fg & 0xFF, bg & 0xFF); }
-
-int ThemeSidebarBg() { return WorldSettings[kThemeBgSidebar]; }
-int ThemeText1() { return WorldSettings[kThemeFgText1]; }
-int ThemeText2() { return WorldSettings[kThemeFgText2]; }
-int ThemeAlt() { return WorldSettings[kThemeFgAlt]; }
-int ThemeAlt1() { return WorldSettings[kThemeBgAlt1]; }
-int ThemeAlt2() { return WorldSettings[kThemeBgAlt2]; }
-int ThemeSpecial() { return WorldSettings[kThemeFgSpecial]; }
-
-std::uint8_t KeyCapColour(int y) {
-  return SidebarColour(ThemeAlt(), (y % 2 != 0) ? ThemeAlt1() : ThemeAlt2());
-}
 
 void SidebarBlankRow(int y) {
   const int bg = ThemeSidebarBg();

@@ -9,25 +9,13 @@
 #include <string_view>
 
 #include "world/pstring.h"
+#include "world/theme_colours.h"
 
 namespace yrk {
 
 constexpr int kSidebarColumn = 60;     // the bar; the sidebar's text starts at 61
 constexpr int kMessageScreenRow = 24;  // the message line: board row 25
 constexpr int kMessageBoardRow = 25;
-
-// Theme attributes, built from the current world settings.
-std::uint8_t SidebarColour(int fg, int bg);  // MakeColour cut to a byte
-int ThemeSidebarBg();                        // THEME.BG.SIDEBAR
-int ThemeText1();                            // THEME.FG.TEXT1
-int ThemeText2();                            // THEME.FG.TEXT2
-int ThemeAlt();                              // THEME.FG.ALT
-int ThemeAlt1();                             // THEME.BG.ALT1
-int ThemeAlt2();                             // THEME.BG.ALT2
-int ThemeSpecial();                          // THEME.FG.SPECIAL
-// The attribute of a key cap on screen row y: ALT on ALT1 on odd rows,
-// ALT on ALT2 on even rows.
-std::uint8_t KeyCapColour(int y);
 
 void SidebarBlankRow(int y);
 void SidebarBlankAll();  // rows 3..24
@@ -77,10 +65,6 @@ bool SidebarAskYesNo(std::string_view question);
 // A title on row 3, the 8-character entry with the extension on row 5.
 void SidebarAskText(std::string_view title, std::string_view extension,
                     PString<kLineEditCapacity>& text, std::uint8_t mode);
-
-// Installs FlashMessage and SidebarRefresh in the script layer's hook table;
-// called once by the start-up.
-void InstallSidebarScriptHooks();
 
 // The free-memory figure of the debug line ("m" + bytes). Linux has no
 // conventional memory area; it reports a fixed 655360.

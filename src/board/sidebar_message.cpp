@@ -2,12 +2,12 @@
 // row, its remaining ticks in P3 of stat 0.
 #include <string>
 
-#include "video/video.h"
 #include "board/draw.h"
-#include "world/model.h"
-#include "world/play_state.h"
 #include "board/sidebar.h"
 #include "board/sidebar_internal.h"
+#include "video/video.h"
+#include "world/model.h"
+#include "world/play_state.h"
 
 namespace yrk {
 

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <string>
 
+#include "board/sidebar.h"
+#include "board/sidebar_internal.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "video/video.h"
-#include "board/sidebar.h"
-#include "board/sidebar_internal.h"
 
 namespace yrk {
 

@@ -5,16 +5,16 @@
 #include <charconv>
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/sidebar.h"
+#include "board/sidebar_internal.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "board/sidebar.h"
-#include "board/sidebar_internal.h"
 
 namespace yrk {
 

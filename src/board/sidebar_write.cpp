@@ -1,6 +1,6 @@
 // The sidebar's clipped screen write.
-#include "video/video.h"
 #include "board/sidebar_internal.h"
+#include "video/video.h"
 
 namespace yrk::sidebar_detail {
 

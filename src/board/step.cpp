@@ -1,8 +1,8 @@
 // Random, greedy and route-finding steps.
 #include "board/step.h"
 
-#include "elements/element_table.h"
 #include "world/board_vocabulary.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/random.h"
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "board/primitives.h"
 #include "editor/editor_state.h"
 #include "editor/pen.h"
-#include "elements/element_table.h"
 #include "world/board_vocabulary.h"
-#include "board/primitives.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

@@ -3,15 +3,15 @@
 #include <functional>
 #include <vector>
 
+#include "board/primitives.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
 #include "editor/world_undo.h"
-#include "elements/element_table.h"
+#include "game/world_load.h"
 #include "store/store.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/primitives.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "board/draw.h"
 #include "editor/block_ops.h"
 #include "editor/editor_state.h"
 #include "platform/platform.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
 #include "world/model.h"
 
 namespace yrk {

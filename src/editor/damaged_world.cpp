@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "world/world_codec.h"
 #include "game/world_load.h"
+#include "world/world_codec.h"
 
 namespace yrk {
 namespace {

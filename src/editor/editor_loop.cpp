@@ -4,14 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "board/sidebar.h"
 #include "editor/block_ops.h"
 #include "editor/board_size.h"
 #include "editor/board_view.h"
 #include "editor/colour_chooser.h"
+#include "editor/damaged_world.h"
 #include "editor/editor.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_save.h"
-#include "editor/damaged_world.h"
 #include "editor/editor_state.h"
 #include "editor/element_menu.h"
 #include "editor/pen.h"
@@ -21,17 +22,16 @@
 #include "editor/undo.h"
 #include "editor/world_undo.h"
 #include "editor/world_windows.h"
-#include "elements/element_table.h"
-#include "world/session.h"
+#include "game/world_load.h"
 #include "platform/platform.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "world/world_file.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/sidebar.h"
+#include "world/session.h"
 #include "world/title_edit.h"
-#include "game/world_load.h"
+#include "world/world_file.h"
 
 namespace yrk {
 namespace {

@@ -2,13 +2,14 @@
 
 #include <fstream>
 
+#include "board/sidebar.h"
+#include "board/world_save.h"
 #include "editor/editor_state.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "board/sidebar.h"
 #include "world/world_file.h"
 
 namespace yrk {

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/board_view.h"
-#include "editor/editor_state.h"
-#include "elements/element_table.h"
-#include "video/video.h"
-#include "world/board_vocabulary.h"
-#include "world/model.h"
 #include "board/primitives.h"
 #include "board/sidebar.h"
+#include "editor/board_view.h"
+#include "editor/editor_state.h"
+#include "video/video.h"
+#include "world/board_vocabulary.h"
+#include "world/element_defs.h"
+#include "world/model.h"
 
 namespace yrk {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 
 namespace yrk {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "elements/element_table.h"
 #include "textwin/text_window.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "board/sidebar.h"
 #include "editor/editor_keys.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "video/video.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "editor/editor_state.h"
-#include "elements/element_table.h"
-#include "world/board_vocabulary.h"
 #include "board/primitives.h"
+#include "editor/editor_state.h"
+#include "world/board_vocabulary.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/object_files.h"
+#include "board/sidebar.h"
 #include "editor/editor_keys.h"
 #include "editor/field_prompts.h"
 #include "editor/script_marks.h"
@@ -13,8 +15,6 @@
 #include "world/atomic_file.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "world/object_files.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "editor/field_prompts.h"
 #include "editor/script_editor.h"
 #include "editor/stat_fields.h"
-#include "board/sidebar.h"
-#include "elements/element_table.h"
 #include "textwin/text_window.h"
 #include "world/board_vocabulary.h"
-#include "board/primitives.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,6 @@
 #include "editor/stat_fields.h"
 
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

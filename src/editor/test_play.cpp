@@ -2,14 +2,15 @@
 
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/session.h"
+#include "board/primitives.h"
+#include "game/play_loop.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
+#include "world/session.h"
 #include "world/title_edit.h"
 
 namespace yrk {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "editor/world_undo.h"
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 
 namespace yrk {

@@ -1,15 +1,15 @@
 #include "editor/world_windows.h"
 
+#include "board/sidebar.h"
 #include "editor/board_list_ops.h"
 #include "editor/editor_state.h"
 #include "editor/field_prompts.h"
 #include "editor/info_window.h"
 #include "script/flags.h"
-#include "world/world_params.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "board/sidebar.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

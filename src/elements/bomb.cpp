@@ -1,15 +1,15 @@
 // The bomb: lit by a touch, counts down on its ticks, then blasts the
 // cells of an ellipse around it and clears the blast walls again.
-#include "elements/creatures_common.h"
-#include "elements/element_table.h"
-#include "world/game_texts.h"
-#include "elements/items.h"
-#include "board/pushing.h"
-#include "script/interpreter.h"
-#include "world/model.h"
+#include "board/cells.h"
 #include "board/primitives.h"
-#include "world/random.h"
+#include "board/pushing.h"
 #include "board/sidebar.h"
+#include "elements/items.h"
+#include "script/interpreter.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
+#include "world/model.h"
+#include "world/random.h"
 
 namespace yrk {
 

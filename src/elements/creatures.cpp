@@ -2,11 +2,11 @@
 // the spinning gun.
 #include "elements/creatures.h"
 
-#include "elements/creatures_common.h"
-#include "world/play_state.h"
+#include "board/cells.h"
 #include "board/primitives.h"
-#include "world/random.h"
 #include "board/step.h"
+#include "world/play_state.h"
+#include "world/random.h"
 
 namespace yrk {
 

@@ -1,10 +1,10 @@
 // The centipede: a head that steers and pulls a chain of segments linked by
 // Follower and Leader.
-#include "elements/creatures.h"
-#include "elements/creatures_common.h"
+#include "board/cells.h"
 #include "board/primitives.h"
-#include "world/random.h"
 #include "board/step.h"
+#include "elements/creatures.h"
+#include "world/random.h"
 
 namespace yrk {
 

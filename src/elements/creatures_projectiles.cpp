@@ -1,12 +1,12 @@
 // Bullets and stars, and the touch shared by creatures and projectiles.
-#include "elements/creatures.h"
-#include "elements/creatures_common.h"
-#include "board/pushing.h"
-#include "script/interpreter.h"
-#include "world/play_state.h"
+#include "board/cells.h"
 #include "board/primitives.h"
+#include "board/pushing.h"
 #include "board/sidebar.h"
 #include "board/step.h"
+#include "elements/creatures.h"
+#include "script/interpreter.h"
+#include "world/play_state.h"
 
 namespace yrk {
 

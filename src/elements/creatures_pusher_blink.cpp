@@ -1,9 +1,9 @@
 // Pushers, which shove what is ahead of them, and blink walls, which fire
 // and withdraw a ray.
-#include "elements/creatures.h"
-#include "elements/creatures_common.h"
-#include "board/pushing.h"
+#include "board/cells.h"
 #include "board/primitives.h"
+#include "board/pushing.h"
+#include "elements/creatures.h"
 
 namespace yrk {
 

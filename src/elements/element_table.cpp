@@ -9,12 +9,6 @@
 
 namespace yrk {
 
-std::array<ElementDef, kElementCount> ElementDefs;
-
-void DrawNone(int, int, std::uint8_t& glyph) { glyph = '?'; }
-void TickNone(int) {}
-void TouchNone(int, int, int, std::int16_t&, std::int16_t&) {}
-
 namespace {
 
 enum Flag : unsigned { D = 1, P = 2, V = 4, T = 8, W = 16 };

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "elements/creatures_common.h"
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/cells.h"
 #include "board/hints.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "elements/items_common.h"
 #include "script/interpreter.h"
 #include "sound/sound.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
-#include "board/primitives.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

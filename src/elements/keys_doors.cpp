@@ -1,12 +1,12 @@
 // Keys and doors: collected and opened by colour, drawn by colour.
-#include "elements/creatures_common.h"
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/cells.h"
+#include "board/sidebar.h"
 #include "elements/items.h"
 #include "elements/items_common.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -1,11 +1,11 @@
 // Mechanisms: pushable blocks, the two conveyors, transporters and duplicators.
-#include "elements/creatures.h"
-#include "elements/creatures_common.h"
-#include "board/pushing.h"
+#include "board/cells.h"
 #include "board/draw.h"
-#include "world/play_state.h"
 #include "board/primitives.h"
+#include "board/pushing.h"
 #include "board/step.h"
+#include "elements/creatures.h"
+#include "world/play_state.h"
 
 namespace yrk {
 

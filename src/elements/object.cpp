@@ -1,13 +1,13 @@
 #include "elements/object.h"
 
-#include "world/game_texts.h"
+#include "board/primitives.h"
+#include "script/inspector.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/kinds.h"
-#include "script/inspector.h"
 #include "world/board_vocabulary.h"
+#include "world/game_texts.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk {
 

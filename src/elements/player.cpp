@@ -4,22 +4,22 @@
 
 #include <string>
 
-#include "elements/element_table.h"
+#include "board/draw.h"
+#include "board/sidebar.h"
 #include "elements/player_internal.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "script/counters.h"
 #include "script/interpreter.h"
 #include "script/reader.h"
-#include "world/world_params.h"
 #include "sound/sound.h"
 #include "video/video.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/sidebar.h"
 #include "world/title_edit.h"
+#include "world/world_params.h"
 
 namespace yrk {
 

@@ -4,12 +4,12 @@
 // end-of-game question. The player's turn also runs the per-turn clocks.
 #include <cstdint>
 
-#include "world/element_state.h"
 #include "input/input.h"
+#include "world/element_state.h"
 
 namespace yrk {
 
-// PlayerDirX, PlayerDirY and TurnTaken live in Elements (elements/element_state.h).
+// PlayerDirX, PlayerDirY and TurnTaken live in Elements (world/element_state.h).
 
 // The tick of PLAYER: hands the input the play loop's poll took this tick
 // (Controls.Input) to the full turn for stat 0 or the clone's turn for any

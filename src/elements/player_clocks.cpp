@@ -3,17 +3,17 @@
 // the player's cell.
 #include <string>
 
-#include "elements/element_table.h"
+#include "board/draw.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
 #include "sound/sound.h"
 #include "video/video.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 
 namespace yrk::player_detail {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "world/game_texts.h"
 #include "input/input.h"
+#include "world/game_texts.h"
 
 namespace yrk::player_detail {
 

@@ -1,26 +1,27 @@
 // Steps 1 to 5 of stat 0's turn: lock, death and grace, fire, move, keys.
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/draw.h"
 #include "board/hints.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
+#include "board/world_save.h"
 #include "elements/player.h"
 #include "elements/player_internal.h"
 #include "input/input.h"
 #include "platform/platform.h"
-#include "world/world_params.h"
+#include "script/debug_prompt.h"
 #include "sound/sound.h"
 #include "sound/speaker_events.h"
 #include "textwin/text_window.h"
 #include "world/board_vocabulary.h"
-#include "game/debug_prompt.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 #include "world/world_file.h"
+#include "world/world_params.h"
 
 namespace yrk {
 

@@ -1,16 +1,16 @@
 // Passages, the board edge and lines.
 #include <string>
 
-#include "elements/creatures_common.h"
-#include "elements/element_table.h"
+#include "board/cells.h"
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "elements/items.h"
 #include "input/input.h"
 #include "script/interpreter.h"
-#include "world/world_params.h"
 #include "world/board_pack.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/primitives.h"
+#include "world/world_params.h"
 
 namespace yrk {
 

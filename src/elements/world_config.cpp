@@ -10,8 +10,8 @@
 
 #include "elements/creatures.h"
 #include "elements/element_table.h"
-#include "world/world_params.h"
 #include "world/companion_files.h"
+#include "world/world_params.h"
 
 namespace yrk {
 

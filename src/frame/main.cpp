@@ -14,16 +14,16 @@
 #include <optional>
 #include <string>
 
+#include "frame/demo_session.h"
 #include "frame/installed_files.h"
 #include "frame/program.h"
 #include "frame/settings_file.h"
 #include "frame/settings_options.h"
 #include "platform/audio/speaker_recorder.h"
-#include "frame/demo_session.h"
 #include "platform/demo/paced_platform.h"
 #include "platform/frontend_shared.h"
-#include "platform/headless/headless_platform.h"
 #include "platform/frontends.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/render/pc_font.h"

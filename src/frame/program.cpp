@@ -1,8 +1,10 @@
 #include "frame/program.h"
 
+#include "board/object_files.h"
 #include "frame/engine_reset.h"
 #include "frame/startup_options.h"
 #include "frame/title_start.h"
+#include "game/world_load.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -13,11 +15,9 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "world/object_files.h"
 #include "world/random.h"
 #include "world/session.h"
 #include "world/title_edit.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

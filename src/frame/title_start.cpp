@@ -2,9 +2,10 @@
 
 #include "editor/editor.h"
 
+#include "game/play_loop.h"
+#include "script/script_hooks.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

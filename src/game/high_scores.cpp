@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "board/draw.h"
+#include "board/sidebar.h"
 #include "input/input.h"
 #include "video/video.h"
 #include "world/atomic_file.h"
 #include "world/companion_files.h"
-#include "board/draw.h"
 #include "world/file_places.h"
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/save_messages.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 

@@ -6,27 +6,27 @@
 #include <algorithm>
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/draw.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "elements/player.h"
+#include "game/high_scores.h"
+#include "game/world_load.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "script/debug_prompt.h"
 #include "sound/sound.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "game/debug_prompt.h"
-#include "board/draw.h"
-#include "game/high_scores.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 #include "world/title_edit.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -1,21 +1,23 @@
 // TitleLoop: the title screen's passes of PlayLoop and the actions of its
 // menu keys; a game is one more PlayLoop with the player in stat 0.
-#include "elements/element_table.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
+#include "game/high_scores.h"
+#include "game/play_loop.h"
+#include "game/world_chooser.h"
+#include "game/world_load.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "script/counters.h"
+#include "script/debug_prompt.h"
 #include "textwin/text_window.h"
 #include "world/board_pack.h"
-#include "game/debug_prompt.h"
-#include "game/high_scores.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
 #include "world/title_edit.h"
-#include "game/world_chooser.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "board/draw.h"
+#include "game/high_scores.h"
+#include "game/world_load.h"
 #include "sound/sound.h"
 #include "textwin/chooser.h"
 #include "world/board_pack.h"
 #include "world/companion_files.h"
-#include "board/draw.h"
-#include "game/high_scores.h"
 #include "world/model.h"
 #include "world/session.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk {
 

@@ -3,18 +3,18 @@
 
 #include <algorithm>
 
-#include "elements/element_table.h"
 #include "board/hints.h"
-#include "world/world_params.h"
+#include "board/sidebar.h"
+#include "game/high_scores.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/companion_files.h"
+#include "world/element_defs.h"
 #include "world/file_places.h"
-#include "game/high_scores.h"
 #include "world/layout.h"
 #include "world/model.h"
-#include "board/sidebar.h"
 #include "world/world_file.h"
+#include "world/world_params.h"
 
 namespace yrk {
 

@@ -80,7 +80,5 @@ void LoadWorldSettings();
 void ApplyPalette(bool reset);
 // Shows the default colours of WorldSettings; the world's Palette is kept.
 void ShowDefaultPalette();
-// The keyboard repeat of the world's KeySpeed.
-void ApplyKeySpeed();
 
 }  // namespace yrk

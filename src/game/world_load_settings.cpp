@@ -2,15 +2,15 @@
 // palette and its key repeat.
 #include <string>
 
-#include "world/game_texts.h"
 #include "elements/world_config.h"
+#include "game/world_load.h"
 #include "input/input.h"
 #include "video/video.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "game/world_load.h"
 
 namespace yrk {
 
@@ -60,7 +60,5 @@ void ShowDefaultPalette() {
                            SettingLowByte(kPaletteBase + 3 * c + 2));
   }
 }
-
-void ApplyKeySpeed() { SetTypematic(TheWorld.Info.KeySpeed); }
 
 }  // namespace yrk

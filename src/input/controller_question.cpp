@@ -62,14 +62,4 @@ void SetTypematic(std::int8_t level) {
   CurrentPlatform().SetKeyRepeat(250 * (delay_code + 1), kRateMs);
 }
 
-std::string KeyNameLetters(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (u < 128 && std::isalpha(u)) out.push_back(static_cast<char>(std::toupper(u)));
-    else if (u < 128 && std::isdigit(u)) out.push_back(ch);
-  }
-  return out;
-}
-
 }  // namespace yrk

@@ -13,7 +13,7 @@ constexpr std::size_t kTypeAheadCapacity = 255;
 // What one poll of the controls gives: a plain value of fixed-size fields,
 // so a run's input can be recorded and replayed value by value. The play
 // loop takes one at the start of every tick (StartTick in
-// world/play_loop.cpp) and the player's tick works on it; prompts, windows
+// game/play_loop.cpp) and the player's tick works on it; prompts, windows
 // and the paused player take their own polls.
 struct TurnInput {
   std::int16_t MoveDX = 0, MoveDY = 0;  // this poll's step, one axis at most
@@ -73,8 +73,6 @@ bool AskController(bool skip_question);
 void ReadShiftKeys();
 // Level -2..1 sets the key-repeat delay (250..1000 ms) and rate; others ignored.
 void SetTypematic(std::int8_t level);
-// Only the letters (upper-cased) and digits of text, in order.
-std::string KeyNameLetters(std::string_view text);
 
 // The extended keys the input module itself reads.
 constexpr std::uint8_t kCodeUp = 0xC8, kCodeDown = 0xD0, kCodeLeft = 0xCB, kCodeRight = 0xCD;

@@ -2,14 +2,14 @@
 #include <string>
 #include <string_view>
 
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "script/board_commands_internal.h"
 #include "script/interpreter.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "board/draw.h"
-#include "world/world_params.h"
 #include "world/board_pack.h"
-#include "board/primitives.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

@@ -2,16 +2,16 @@
 // #SHOOT and #THROWSTAR.
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "board/pushing.h"
 #include "script/board_commands_internal.h"
 #include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "board/draw.h"
-#include "board/primitives.h"
 #include "sound/sound.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 
 namespace yrk::board_cmds {
 namespace {

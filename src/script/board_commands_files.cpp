@@ -1,11 +1,11 @@
 // #LOAD (script files into objects), #OUT and #XOUT (the tile export).
 #include <string>
 
-#include "elements/element_table.h"
+#include "board/primitives.h"
 #include "script/board_commands_internal.h"
 #include "script/export.h"
 #include "script/reader.h"
-#include "board/primitives.h"
+#include "world/element_defs.h"
 
 namespace yrk::board_cmds {
 

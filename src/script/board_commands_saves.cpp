@@ -4,17 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "world/game_texts.h"
+#include "board/draw.h"
+#include "board/world_save.h"
+#include "game/world_chooser.h"
+#include "game/world_load.h"
 #include "script/board_commands_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "board/draw.h"
 #include "world/board_pack.h"
+#include "world/game_texts.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "game/world_chooser.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk::board_cmds {
 namespace {

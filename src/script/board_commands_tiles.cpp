@@ -1,14 +1,14 @@
 // #PUT, #CHANGE and #COLOR: placing, replacing and recolouring tiles.
 #include <string>
 
-#include "elements/element_table.h"
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "board/pushing.h"
 #include "script/board_commands_internal.h"
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "video/video.h"
-#include "board/draw.h"
-#include "board/primitives.h"
+#include "world/element_defs.h"
 
 namespace yrk::board_cmds {
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/draw.h"
+#include "board/primitives.h"
 #include "board/pushing.h"
 #include "script/conditions.h"
 #include "script/counters.h"
@@ -17,9 +19,7 @@
 #include "script/script_hooks.h"
 #include "sound/sound.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk::interp {
 namespace {

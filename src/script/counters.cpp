@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/draw.h"
+#include "input/input.h"
 #include "script/flags.h"
 #include "script/interpreter_functions.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "board/draw.h"
-#include "world/world_params.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 namespace yrk {
 
@@ -305,6 +305,18 @@ bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
   }
   return true;
 }
+
+int ColourFromName(std::string_view word, int stat) {
+  int result = ColourFromName(word);
+  if (stat < 0) return result;
+  int value = 0;
+  if (ReadOnlyCounterNamed(word, stat, value)) return value;
+  if (ByteCounterNamed(word, stat, value) && value >= 0 && value <= 127) return value;
+  if (WordCounterNamed(word, stat, value) && value >= 0 && value <= 255) return value;
+  return result;
+}
+
+void ApplyKeySpeed() { SetTypematic(TheWorld.Info.KeySpeed); }
 
 // The stat form of ColourFromName looks counters up through these.
 bool ReadOnlyCounterNamed(std::string_view name, int stat_index, int& value) {

@@ -36,11 +36,20 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name);
 // The word counter named, or nullptr.
 std::int16_t* FindWordCounter(int stat_index, std::string_view name);
 
+// The stat form of ColourFromName (world/world_params.h): the plain form,
+// then a counter of the stat's context replaces the result, tried in this
+// order: a read-only counter (any value), a byte counter holding 0..127, a
+// word counter holding 0..255. stat < 0 is the plain form.
+int ColourFromName(std::string_view word, int stat);
+
 // The counter named, for the stat form of ColourFromName: true and its value
 // when name is a read-only, byte or word counter of the stat's context.
 bool ReadOnlyCounterNamed(std::string_view name, int stat_index, int& value);
 bool ByteCounterNamed(std::string_view name, int stat_index, int& value);
 bool WordCounterNamed(std::string_view name, int stat_index, int& value);
+
+// The keyboard repeat of the world's KeySpeed (the KEYSPEED counter).
+void ApplyKeySpeed();
 
 enum class CounterOp { kSet, kClear, kGive, kTake };
 

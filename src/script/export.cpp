@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "elements/element_table.h"
-#include "world/board_vocabulary.h"
-#include "world/file_places.h"
 #include "board/primitives.h"
+#include "world/board_vocabulary.h"
+#include "world/element_defs.h"
+#include "world/file_places.h"
 #include "world/session.h"
 
 namespace yrk {

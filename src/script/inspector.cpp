@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "world/world_params.h"
 #include "world/model.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

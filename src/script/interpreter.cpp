@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "board/primitives.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_internal.h"
 #include "script/interpreter_window.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,7 @@
 // Movement lines and the "#" command chain.
 #include <string>
 
+#include "board/primitives.h"
 #include "board/pushing.h"
 #include "script/board_commands.h"
 #include "script/interpreter.h"
@@ -10,7 +11,6 @@
 #include "script/reader.h"
 #include "world/board_vocabulary.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk::interp {
 namespace {

@@ -2,13 +2,13 @@
 // and nesting.
 #include <string>
 
+#include "board/primitives.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_internal.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk {
 

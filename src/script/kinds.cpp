@@ -3,10 +3,11 @@
 #include <charconv>
 #include <string>
 
-#include "elements/element_table.h"
+#include "script/counters.h"
 #include "script/reader.h"
-#include "world/world_params.h"
 #include "world/board_vocabulary.h"
+#include "world/element_defs.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

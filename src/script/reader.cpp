@@ -3,15 +3,15 @@
 #include <array>
 #include <charconv>
 
-#include "world/game_texts.h"
+#include "board/step.h"
 #include "script/counters.h"
 #include "script/inspector.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "board/step.h"
 
 namespace yrk {
 

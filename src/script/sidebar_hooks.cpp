@@ -1,5 +1,6 @@
 // Puts the sidebar's operations into the script layer's hook table.
 #include "script/script_hooks.h"
+
 #include "board/sidebar.h"
 
 namespace yrk {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "world/companion_files.h"
-#include "world/object_files.h"
+#include "world/file_places.h"
 
 namespace yrk {
 namespace {

@@ -8,7 +8,7 @@
 #include "textwin/text_window.h"
 #include "textwin/text_window_detail.h"
 #include "video/video.h"
-#include "board/sidebar.h"
+#include "world/theme_colours.h"
 
 namespace yrk {
 namespace {

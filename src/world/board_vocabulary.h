@@ -2,7 +2,7 @@
 // The words every module uses to address a board: which cells exist, what a
 // cell holds, and the element-table row of an element. Cells come from stored
 // steps, script values and damaged files, so each of these is bounded.
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 
 namespace yrk {

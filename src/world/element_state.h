@@ -5,9 +5,23 @@
 #include <array>
 #include <cstdint>
 
-#include "board/hints.h"
-
 namespace yrk {
+
+// The eleven one-time hints (board/hints.h shows them).
+enum class Hint : int {
+  kAmmoPickup = 0,
+  kOutOfAmmo = 1,
+  kNoShooting = 2,
+  kTorchPickup = 3,
+  kOutOfTorches = 4,
+  kRoomNotDark = 5,
+  kDarkRoom = 6,
+  kForest = 7,
+  kFakeWall = 8,
+  kGem = 9,
+  kEnergizer = 10,
+};
+constexpr int kHintCount = 11;
 
 struct ElementState {
   // The last step or aim: the direction of a shot fired with the fire key alone.

@@ -161,9 +161,9 @@ void FillBoardRing(Board& board);
 // Makes board the empty board: walled just inside its EDGE ring, the player
 // at (30, 12) in player_colour. StartX, StartY, the local counters and the
 // fields of stat 0 other than its place, cycle, under tile and script keep
-// their values. (ClearBoard() of world/world_load.h clears the live board.)
+// their values. (ClearBoard() of game/world_load.h clears the live board.)
 void ClearBoard(Board& board, std::uint8_t player_colour);
-// The model's part of NewWorld (world/world_load.h), once the old world is
+// The model's part of NewWorld (game/world_load.h), once the old world is
 // released and the new one's settings are read: one cleared board 0 stored
 // in its slot and live as "Title screen", the player's state and the flags
 // and world parameters reset.

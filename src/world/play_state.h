@@ -27,10 +27,4 @@ struct PlayState {
 };
 extern PlayState Play;
 
-void PlayLoop(bool board_changed);
-// The first title entry's work (start-up world, licence, board 0); PlayLoop
-// runs it while FirstTitleEntry is set, and clears the flag.
-void FirstTitleEntryWork();
-void TitleLoop();
-
 }  // namespace yrk

@@ -1,8 +1,8 @@
 #pragma once
 // World files (.YRK) and saved games (.SAV), one layout for both
-// (world_codec.h): finding and reading a file, storing its boards into the
-// block store, and saving the world in memory, which replaces the old file
-// only when complete. LoadWorld (world_load.h) puts these together.
+// (world_codec.h): finding and reading a file and storing its boards into
+// the block store. LoadWorld (game/world_load.h) puts these together;
+// board/world_save.h saves the world in memory.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,18 +42,5 @@ bool ReadWorldFileBytes(const std::string& path, FileBytes& bytes);
 // store has no room (run-time error 203 reported): failed_board is the board
 // that did not fit, and the slots stored before it are released again.
 bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board);
-
-// Writes the world in memory to name + extension in WritableDirectory() (a
-// name with a '/' is taken as a path). An old file of that name is replaced
-// only once every byte of the new one is written; on failure it is kept and
-// nothing else changes. True when the file was written.
-bool SaveWorld(std::string_view name, std::string_view extension);
-
-// Asks for a file name of up to kSaveNameLen characters (letters, digits,
-// '-') under the prompt, default_name offered. Esc or an empty answer does
-// nothing; otherwise default_name takes the answer, and the world Name (for
-// ".YRK") or Session.QuickSaveName (any other extension) too, and the world is saved
-// under the answer.
-void SaveWorldPrompt(std::string_view prompt, PString<50>& default_name, std::string_view extension);
 
 }  // namespace yrk

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "input/input.h"
-#include "script/counters.h"
 #include "world/companion_files.h"
 
 namespace yrk {
@@ -146,6 +144,16 @@ constexpr std::array<ColourWord, 34> kColourWords{{
 
 }  // namespace
 
+std::string KeyNameLetters(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u < 128 && std::isalpha(u)) out.push_back(static_cast<char>(std::toupper(u)));
+    else if (u < 128 && std::isdigit(u)) out.push_back(ch);
+  }
+  return out;
+}
+
 std::string_view IniKeyName(int n) {
   if (n < 1 || n > kIniKeyCount) return "_nil";
   return IniKeys()[n];
@@ -182,16 +190,6 @@ int ColourFromName(std::string_view word) {
     if (c.word == word) return c.value;
   }
   return kNoColour;
-}
-
-int ColourFromName(std::string_view word, int stat) {
-  int result = ColourFromName(word);
-  if (stat < 0) return result;
-  int value = 0;
-  if (ReadOnlyCounterNamed(word, stat, value)) return value;
-  if (ByteCounterNamed(word, stat, value) && value >= 0 && value <= 127) return value;
-  if (WordCounterNamed(word, stat, value) && value >= 0 && value <= 255) return value;
-  return result;
 }
 
 }  // namespace yrk

@@ -53,6 +53,10 @@ struct WorldParamNameSet {
 };
 extern WorldParamNameSet IniNames;
 
+// Only the letters (upper-cased) and digits of text, in order: the form
+// names are compared in.
+std::string KeyNameLetters(std::string_view text);
+
 // The key text of number 1..62 ("OOP.MSG.ENTER" ..); "_nil" otherwise.
 std::string_view IniKeyName(int n);
 
@@ -67,13 +71,8 @@ void ResetWorldParameters();
 constexpr int kNoColour = -128;
 
 // Plain form: BLACK..WHITE (GRAY/GREY, DKGRAY/DKGREY) and "0".."15"; the
-// word is compared exactly (upper case).
+// word is compared exactly (upper case). The stat form is in
+// script/counters.h.
 int ColourFromName(std::string_view word);
-
-// Stat form: the plain form, then a counter of the stat's context replaces
-// the result, tried in this order: a read-only counter (any value), a byte
-// counter holding 0..127, a word counter holding 0..255. stat < 0 is the
-// plain form.
-int ColourFromName(std::string_view word, int stat);
 
 }  // namespace yrk

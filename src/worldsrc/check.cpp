@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "worldsrc/element_names.h"
 #include "worldsrc/script_check.h"

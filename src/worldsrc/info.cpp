@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 #include "worldsrc/text_codec.h"
 
 namespace yrk::worldsrc {

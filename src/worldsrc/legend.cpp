@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "elements/element_table.h"
 #include "platform/cp437.h"
+#include "world/element_defs.h"
 #include "worldsrc/element_names.h"
 
 namespace yrk::worldsrc {

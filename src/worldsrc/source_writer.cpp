@@ -4,8 +4,8 @@
 #include <set>
 #include <sstream>
 
-#include "elements/element_table.h"
 #include "platform/cp437.h"
+#include "world/element_defs.h"
 #include "worldsrc/element_names.h"
 #include "worldsrc/legend.h"
 #include "worldsrc/text_codec.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
-#include "support/world_builder.h"
 #include "support/headless_run.h"
+#include "support/world_builder.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/world_file.h"
 

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/sidebar.h"
 #include "frame/engine_reset.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -32,8 +31,9 @@
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
-#include "board/sidebar.h"
 #include "world/world_file.h"
 
 namespace yrk {

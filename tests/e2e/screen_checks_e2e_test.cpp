@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
 #include "support/board_fixture.h"
 #include "support/headless_run.h"
 #include "support/world_builder.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 
 namespace yrk::test {

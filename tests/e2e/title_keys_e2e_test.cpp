@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
+#include "board/world_save.h"
+#include "game/high_scores.h"
+#include "game/world_chooser.h"
+#include "game/world_load.h"
 #include "platform/screen_dump.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -24,12 +27,10 @@
 #include "textwin/textwin_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
-#include "game/high_scores.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/session.h"
-#include "game/world_chooser.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk::test {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "elements/element_table.h"
+#include "game/world_load.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "support/golden_screen.h"
@@ -21,7 +22,6 @@
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/primitives.h"
 #include "editor/block_ops.h"
 #include "editor/board_list_ops.h"
 #include "editor/editor_state.h"
@@ -15,12 +16,11 @@
 #include "editor/stat_fields.h"
 #include "editor/undo.h"
 #include "editor/world_undo.h"
-#include "elements/element_table.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk::test {
 namespace {

@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/primitives.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/random.h"
 #include "world/session.h"
 

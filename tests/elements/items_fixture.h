@@ -12,27 +12,28 @@
 #include <string_view>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/draw.h"
 #include "board/hints.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "elements/player.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
-#include "world/world_params.h"
+#include "script/script_hooks.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/random.h"
 #include "world/session.h"
-#include "board/sidebar.h"
+#include "world/world_params.h"
 
 namespace yrk::testing {
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "board/pushing.h"
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
-#include "board/pushing.h"
 #include "world/play_state.h"
 
 namespace yrk {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "board/hints.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "elements/object.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
@@ -18,17 +18,17 @@
 #include "platform/key_script.h"
 #include "script/counters.h"
 #include "script/reader.h"
-#include "world/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/headless_run.h"
 #include "video/video.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "elements/creatures.h"
-#include "elements/element_table.h"
+#include "world/element_defs.h"
 #include "world/game_texts.h"
 
 namespace yrk {

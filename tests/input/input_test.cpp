@@ -397,11 +397,5 @@ TEST_F(InputTest, TypematicLevels) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Fake().key_repeat[i], expected[i]);
 }
 
-TEST(KeyNameLetters, KeepsUpperCasedLettersAndDigits) {
-  EXPECT_EQ(KeyNameLetters("Key-a 1!"), "KEYA1");
-  EXPECT_EQ(KeyNameLetters("\x82z_9"), "Z9");
-  EXPECT_EQ(KeyNameLetters(""), "");
-}
-
 }  // namespace
 }  // namespace yrk

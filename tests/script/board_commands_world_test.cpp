@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world_chooser.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "script/board_commands_internal.h"
@@ -20,7 +21,6 @@
 #include "world/file_places.h"
 #include "world/play_state.h"
 #include "world/session.h"
-#include "game/world_chooser.h"
 
 namespace yrk {
 namespace {

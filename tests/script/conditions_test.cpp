@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "elements/element_table.h"
 #include "script/counters.h"
 #include "script/flags.h"
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "script/script_fixture.h"
 #include "support/board_fixture.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/primitives.h"
 #include "elements/object.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/script_hooks.h"
-#include "world/world_params.h"
 #include "support/board_fixture.h"
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
-#include "board/primitives.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/session.h"
+#include "world/world_params.h"
 
 namespace yrk::testing {
 namespace {

@@ -3,11 +3,11 @@
 // script onto a stat of another board.
 #include <gtest/gtest.h>
 
-#include "elements/element_table.h"
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
 
 namespace yrk {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
+#include "board/primitives.h"
 #include "platform/headless/headless_platform.h"
 #include "script/flags.h"
 #include "script/interpreter.h"
@@ -23,8 +23,8 @@
 #include "support/board_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/primitives.h"
 
 namespace yrk::testing {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
+#include "board/object_files.h"
+#include "board/primitives.h"
 #include "script/interpreter_fixture.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
-#include "world/object_files.h"
+#include "world/element_defs.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 
 namespace yrk {
 namespace {

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "frame/engine_reset.h"
 #include "script/counters.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
-#include "world/world_params.h"
+#include "sound/sound.h"
 #include "video/video.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/random.h"
-#include "sound/sound.h"
+#include "world/world_params.h"
 
 namespace yrk::testing {
 

@@ -9,12 +9,19 @@
 #include <unistd.h>
 
 #include "frame/engine_reset.h"
+#include "script/counters.h"
 #include "world/model.h"
 
 namespace yrk {
 namespace {
 
 const std::string kUnset(1, kUnsetBinding);
+
+TEST(KeyNameLetters, KeepsUpperCasedLettersAndDigits) {
+  EXPECT_EQ(KeyNameLetters("Key-a 1!"), "KEYA1");
+  EXPECT_EQ(KeyNameLetters("\x82z_9"), "Z9");
+  EXPECT_EQ(KeyNameLetters(""), "");
+}
 
 TEST(WorldParams, DefaultsAndKeyNames) {
   LoadWorldParametersFromText("");

@@ -5,16 +5,16 @@
 
 #include "platform/key_script.h"
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/primitives.h"
 #include "frame/engine_reset.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "world/game_texts.h"
 #include "platform/headless/headless_platform.h"
+#include "world/game_texts.h"
 
 namespace yrk::testing {
 

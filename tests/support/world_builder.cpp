@@ -8,13 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/world_save.h"
+#include "game/world_load.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/model.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk::testing {
 

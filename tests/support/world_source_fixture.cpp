@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "elements/element_table.h"
+#include "game/world_load.h"
 #include "support/engine_fixture.h"
 #include "support/world_builder.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "game/world_load.h"
 
 namespace yrk::testing {
 namespace {

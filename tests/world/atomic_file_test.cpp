@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
 #include "world/world_file_fixture.h"
 
 namespace yrk::testing {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "frame/engine_reset.h"
+#include "game/world_load.h"
 #include "store/runtime_error.h"
 #include "store/store.h"
 #include "support/engine_fixture.h"
 #include "world/board_pack.h"
 #include "world/layout.h"
 #include "world/model.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

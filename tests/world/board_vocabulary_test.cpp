@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "elements/element_table.h"
+
 namespace yrk {
 namespace {
 

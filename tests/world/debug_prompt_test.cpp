@@ -1,6 +1,6 @@
 // The debug prompt: the flag operation every command makes, the commands that
 // change the player's state, ZAP, DARK, the FLAGS listing and the warp list.
-#include "game/debug_prompt.h"
+#include "script/debug_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "elements/object.h"
 #include "script/flags.h"
-#include "world/world_params.h"
 #include "sound/sound.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/world_builder.h"
 #include "textwin/textwin_fixture.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/play_state.h"
 #include "world/session.h"
+#include "world/world_params.h"
 
 namespace yrk::testing {
 namespace {

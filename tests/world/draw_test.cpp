@@ -1,5 +1,5 @@
-#include "frame/engine_reset.h"
 #include "board/draw.h"
+#include "frame/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "elements/element_table.h"
+#include "board/sidebar.h"
 #include "support/board_fixture.h"
 #include "video/video.h"
+#include "world/element_defs.h"
 #include "world/model.h"
-#include "board/sidebar.h"
 
 namespace yrk {
 namespace {

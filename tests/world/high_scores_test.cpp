@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
 #include "platform/screen_dump.h"
 #include "support/board_fixture.h"
 #include "support/golden_screen.h"
 #include "textwin/temp_dir.h"
 #include "textwin/textwin_fixture.h"
 #include "world/atomic_file.h"
+#include "world/element_defs.h"
 #include "world/file_places.h"
 
 namespace yrk::testing {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "elements/element_table.h"
+#include "game/world_load.h"
 #include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "board/world_save.h"
 #include "store/store.h"
 #include "world/world_file_fixture.h"
 

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/primitives.h"
 #include "frame/startup_options.h"
+#include "game/world_load.h"
 #include "input/input.h"
 #include "script/script_hooks.h"
-#include "world/world_params.h"
 #include "sound/fake_platform.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -27,11 +26,12 @@
 #include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
+#include "board/primitives.h"
 #include "primitives_fixture.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 
 namespace yrk {
 namespace {

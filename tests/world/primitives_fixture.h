@@ -5,16 +5,16 @@
 
 #include <memory>
 
-#include "world/game_texts.h"
+#include "board/primitives.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
 #include "world/board_pack.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk::testing {

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "elements/element_table.h"
-#include "primitives_fixture.h"
-#include "world/model.h"
-#include "world/object_files.h"
+#include "board/object_files.h"
 #include "board/primitives.h"
+#include "primitives_fixture.h"
+#include "world/element_defs.h"
+#include "world/model.h"
 
 namespace yrk {
 namespace {

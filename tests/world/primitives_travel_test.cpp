@@ -4,15 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "board/hints.h"
+#include "board/primitives.h"
 #include "primitives_fixture.h"
 #include "store/store.h"
 #include "world/board_pack.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
-#include "world/session.h"
+#include "board/draw.h"
+#include "board/sidebar.h"
 #include "script/interpreter_fixture.h"
 #include "script/script_hooks.h"
 #include "video/video.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/sidebar.h"
+#include "world/session.h"
 
 namespace yrk {
 namespace {

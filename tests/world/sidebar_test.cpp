@@ -1,25 +1,25 @@
-#include "frame/engine_reset.h"
 #include "board/sidebar.h"
+#include "frame/engine_reset.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "frame/startup_options.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_hooks.h"
-#include "world/world_params.h"
 #include "sound/sound.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
 #include "video/video.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
+#include "world/world_params.h"
 
 namespace yrk {
 

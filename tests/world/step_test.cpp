@@ -1,5 +1,5 @@
-#include "frame/engine_reset.h"
 #include "board/step.h"
+#include "frame/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
-#include "elements/element_table.h"
 #include "support/board_fixture.h"
+#include "world/element_defs.h"
 #include "world/model.h"
 #include "world/random.h"
 

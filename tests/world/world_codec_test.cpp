@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
+#include "game/world_load.h"
 #include "world/board_codec.h"
 #include "world/world_codec.h"
 #include "world/world_file_fixture.h"
-#include "game/world_load.h"
 
 namespace yrk::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
 #include "store/runtime_error.h"
 #include "world/world_file_fixture.h"
 

@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "frame/engine_reset.h"
+#include "game/world_load.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
-#include "world/world_params.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
 #include "support/engine_fixture.h"
@@ -28,10 +27,11 @@
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/file_places.h"
+#include "world/game_texts.h"
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
+#include "world/world_params.h"
 
 namespace yrk::testing {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/world_save.h"
 #include "support/headless_run.h"
 #include "world/atomic_file.h"
 #include "world/session.h"

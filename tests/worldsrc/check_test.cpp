@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "world/world_params.h"
 #include "support/world_source_fixture.h"
+#include "world/world_params.h"
 #include "worldsrc/check.h"
 
 namespace yrk::testing {

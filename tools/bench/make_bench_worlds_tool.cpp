@@ -26,7 +26,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "board/primitives.h"
+#include "board/world_save.h"
 #include "elements/element_table.h"
+#include "game/world_load.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "store/store.h"
@@ -34,10 +37,8 @@
 #include "world/board_pack.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "board/primitives.h"
 #include "world/random.h"
 #include "world/world_file.h"
-#include "game/world_load.h"
 
 namespace yrk {
 namespace {

@@ -1,6 +1,6 @@
 # The web front-end: the engine compiled to WebAssembly with emscripten, as
 # yrk.js + yrk.wasm for the page in web/. Built by tools/web/build.sh.
-set(YRK_ENGINE_DIRS platform video sound input store world textwin board script elements game editor frame)
+set(YRK_ENGINE_DIRS platform video store world sound input textwin board script elements game editor frame)
 set(YRK_ENGINE_SOURCES)
 foreach(dir IN LISTS YRK_ENGINE_DIRS)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "elements/element_table.h"
-#include "world/game_texts.h"
-#include "world/world_params.h"
 #include "world/atomic_file.h"
 #include "world/companion_files.h"
+#include "world/game_texts.h"
+#include "world/world_params.h"
 #include "worldsrc/check.h"
 #include "worldsrc/info.h"
 #include "worldsrc/source_folder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Object script files (name + ".OBJ") in the loaded world's directory, read
 // into an object's script by LoadObjectScript and AppendObjectScript
-// (declared in world/primitives.h). Names are script words: letter case is
+// (declared in board/primitives.h). Names are script words: letter case is
 // ignored, and a name that would leave the directory is refused.
 #include <cstddef>
 #include <cstdint>
@@ -18,15 +18,11 @@ constexpr int kAppendEmptyLineStop = 6;         // appending ends at this many e
 // A script length is a signed 16-bit number.
 constexpr std::size_t kObjectScriptMaxLen = 32767;
 
-// Directory of the loaded world, where its companion files are looked up
-// (defined with the other file places in world/file_places.h).
-std::string WorldDirectory();
-
 // The path of name (cut to kObjectNameLen) + ".OBJ" in dir, letter case
 // ignored; "" when there is none or the name holds '/', '\\', NUL or "..".
 std::string FindObjectFile(const std::string& dir, std::string_view name);
 
-// LoadObjectScript and AppendObjectScript (world/primitives.h) with the
+// LoadObjectScript and AppendObjectScript (board/primitives.h) with the
 // file looked up in dir instead of WorldDirectory().
 bool LoadObjectScriptIn(const std::string& dir, std::string_view name, int stat_index);
 bool AppendObjectScriptIn(const std::string& dir, std::string_view name, int stat_index);

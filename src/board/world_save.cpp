@@ -1,8 +1,11 @@
 // Saving the world in memory, and the save prompt.
+#include "board/world_save.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
 
+#include "board/sidebar.h"
 #include "input/input.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -13,8 +16,6 @@
 #include "world/model.h"
 #include "world/save_messages.h"
 #include "world/session.h"
-#include "board/sidebar.h"
-#include "world/world_file.h"
 
 namespace yrk {
 

@@ -1,16 +1,16 @@
 // Loading and appending object script files.
-#include "world/object_files.h"
+#include "board/object_files.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "board/primitives.h"
 #include "store/runtime_error.h"
 #include "world/companion_files.h"
 #include "world/file_places.h"
 #include "world/model.h"
-#include "board/primitives.h"
 #include "world/session.h"
 
 namespace yrk {

@@ -1,7 +1,7 @@
-#include "elements/creatures_common.h"
+#include "board/cells.h"
 
-#include "sound/sound.h"
 #include "board/draw.h"
+#include "sound/sound.h"
 
 namespace yrk::cells {
 

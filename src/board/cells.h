@@ -6,9 +6,9 @@
 // files' helpers.
 #include <cstdint>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
 #include "world/board_vocabulary.h"
+#include "world/element_defs.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 
 namespace yrk::cells {

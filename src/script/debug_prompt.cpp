@@ -1,28 +1,28 @@
 // The debug prompt: the flag operation every command makes, then the command
 // of the table that matches the text exactly.
-#include "game/debug_prompt.h"
+#include "script/debug_prompt.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "elements/element_table.h"
-#include "world/game_texts.h"
-#include "elements/object.h"
+#include "board/draw.h"
+#include "board/primitives.h"
+#include "board/sidebar.h"
 #include "script/flags.h"
 #include "script/inspector.h"
-#include "world/world_params.h"
 #include "sound/sound.h"
 #include "textwin/text_window.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/board_vocabulary.h"
-#include "board/draw.h"
+#include "world/element_defs.h"
+#include "world/element_state.h"
+#include "world/game_texts.h"
 #include "world/model.h"
 #include "world/play_state.h"
-#include "board/primitives.h"
 #include "world/session.h"
-#include "board/sidebar.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {

@@ -1,0 +1,7 @@
+#include "world/element_state.h"
+
+namespace yrk {
+
+ElementState Elements;
+
+}  // namespace yrk
