@@ -24,16 +24,22 @@ std::size_t WholePages(std::size_t size) {
 }  // namespace
 
 void LargeBlockRelease::operator()(std::uint8_t* block) const {
-  if (block != nullptr) ::munmap(block, WholePages(Size));
+  if (block == nullptr) return;
+  if (Mapped) {
+    ::munmap(block, WholePages(Size));
+  } else {
+    delete[] block;
+  }
 }
 
 LargeBlock AllocateLargeBlock(std::size_t size) {
-  if (size == 0) return LargeBlock(nullptr, LargeBlockRelease{0});
+  if (size == 0) return LargeBlock(nullptr, LargeBlockRelease{});
+  if (size <= kHugePage) return LargeBlock(new (std::nothrow) std::uint8_t[size], LargeBlockRelease{size, false});
   const std::size_t length = WholePages(size);
   // Mapped with a huge page of slack, then trimmed, so the block starts on a
   // huge page boundary and every whole huge page inside it can be one.
   void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return LargeBlock(nullptr, LargeBlockRelease{0});
+  if (mapped == MAP_FAILED) return LargeBlock(nullptr, LargeBlockRelease{});
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
   if (aligned > start) ::munmap(mapped, aligned - start);
@@ -41,8 +47,8 @@ LargeBlock AllocateLargeBlock(std::size_t size) {
   if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + length), tail);
   auto* block = reinterpret_cast<std::uint8_t*>(aligned);
   // Advice only: without huge pages the block works the same.
-  if (length > kHugePage) ::madvise(block + kHugePage, length - kHugePage, MADV_HUGEPAGE);
-  return LargeBlock(block, LargeBlockRelease{size});
+  ::madvise(block + kHugePage, length - kHugePage, MADV_HUGEPAGE);
+  return LargeBlock(block, LargeBlockRelease{size, true});
 }
 
 #else  // no mapping of pages here: the heap
@@ -50,8 +56,8 @@ LargeBlock AllocateLargeBlock(std::size_t size) {
 void LargeBlockRelease::operator()(std::uint8_t* block) const { delete[] block; }
 
 LargeBlock AllocateLargeBlock(std::size_t size) {
-  if (size == 0) return LargeBlock(nullptr, LargeBlockRelease{0});
-  return LargeBlock(new (std::nothrow) std::uint8_t[size], LargeBlockRelease{size});
+  if (size == 0) return LargeBlock(nullptr, LargeBlockRelease{});
+  return LargeBlock(new (std::nothrow) std::uint8_t[size], LargeBlockRelease{size, false});
 }
 
 #endif
