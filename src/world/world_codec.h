@@ -3,7 +3,7 @@
 // WorldInfo and every board as a Board, with what was wrong with each) and
 // written back from them. Pure: the block store, the live board and the
 // screen are not touched, so tools and an editor can read and write worlds
-// without a running game, and LoadWorld decodes each board once.
+// without a running game; LoadWorld checks boards in place (CheckWorldFile).
 //
 // Layout: a 512-byte header (world type -1, BoardCount, WorldInfo; an older
 // header has BoardCount first and WorldInfo at offset 2), then per board a
