@@ -12,7 +12,6 @@
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "script/interpreter_functions.h"
-#include "script/interpreter_window.h"
 #include "script/script_hooks.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -44,7 +43,11 @@ const std::string kLabelScript = [] {
 
 void Prepare(const std::string& script) {
   static std::unique_ptr<Platform> platform = [] {
-    auto made = MakeHeadlessPlatform(FrontendOptions{});
+    // Stopped from the start: a text window would end at its first poll, as
+    // if closed with Esc, and no delay waits.
+    FrontendOptions options;
+    options.LingerUs = 0;
+    auto made = MakeHeadlessPlatform(options);
     SetCurrentPlatform(made.get());
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     return made;
@@ -55,7 +58,6 @@ void Prepare(const std::string& script) {
   ResetWorldParameters();
   InitElementDefs();
   ResetScriptHooks();
-  ScriptWindow.show = [](std::string_view, const std::vector<std::string>&) { return std::string(); };
   TheWorld.Info = WorldInfo{};
   TheWorld.Info.Flags.fill(' ');
   ClearBoard();

@@ -119,13 +119,13 @@ BENCHMARK(BM_LoadWorld251Boards)->Unit(benchmark::kMillisecond);
 void BM_DecodeWorldFile251Boards(benchmark::State& state) {
   BenchWorld world;
   if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   if (!ReadWorldFileBytes(world.Path() + ".YRK", bytes)) state.SkipWithError("read failed");
   for (auto _ : state) {
-    const DecodedWorld decoded = DecodeWorldFile(bytes);
+    const DecodedWorld decoded = DecodeWorldFile(bytes.Block.get(), bytes.Size);
     if (!decoded.Sound()) state.SkipWithError("decode failed");
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.Size));
 }
 BENCHMARK(BM_DecodeWorldFile251Boards)->Unit(benchmark::kMillisecond);
 

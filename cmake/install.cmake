@@ -1,4 +1,5 @@
-# What `cmake --install` puts where: the programs in bin/, the demo world and
+# What `cmake --install` puts where: the programs in bin/, the front-end
+# modules in lib/yrk/ (or the system's LIBDIR/yrk), the demo world and
 # its companions in share/yrk/worlds/ (an installed yrk with no world named
 # opens it), the manual page, the desktop entry and the icon.
 include(GNUInstallDirs)
@@ -11,6 +12,12 @@ if(NOT DEFINED YRK_DEMO_WORLD_FILES)
 endif()
 
 install(TARGETS ${YRK_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The front-end modules go to LIBDIR/yrk; the program finds them from its
+# own place, by the relative path from BINDIR compiled into it.
+set(YRK_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/yrk)
+install(TARGETS yrk-window yrk-terminal yrk-pictures LIBRARY DESTINATION ${YRK_MODULE_INSTALL_DIR})
+file(RELATIVE_PATH YRK_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/yrk)
+target_compile_definitions(yrk_modules PRIVATE YRK_MODULE_DIR="${YRK_MODULE_DIR_FROM_BIN}")
 install(FILES ${YRK_DEMO_WORLD_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/yrk/worlds)
 install(FILES ${CMAKE_SOURCE_DIR}/data/yrk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/yrk.svg

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the board reader. Whatever it accepts must pack
-// into a sound board that reads back and packs to the same bytes again.
+// into a sound board that reads back and packs to the same bytes again; the
+// in-place check of the bytes reports exactly what the reader repaired.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace yrk;
   SetRunTimeErrorHandler(NoteOverflow);
   overflow = false;
-  DecodeBoard(data, size, TheWorld.Board);
+  PString<50> name;
+  const BoardDecodeResult checked = CheckBoard(data, size, name);
+  const BoardDecodeResult decoded = DecodeBoard(data, size, TheWorld.Board);
+  if (!decoded.ScriptAllocFailed &&
+      (checked.Truncated != decoded.Truncated || checked.StatCountClamped != decoded.StatCountClamped ||
+       checked.BadSharedScript != decoded.BadSharedScript || checked.StatOffGrid != decoded.StatOffGrid ||
+       checked.UnreadBytes != decoded.UnreadBytes || name.Chars != TheWorld.Board.Name.Chars ||
+       name.Len != TheWorld.Board.Name.Len)) {
+    std::abort();
+  }
   TheWorld.BoardCount = 0;
   TheWorld.Info.CurrentBoard = 0;
   PackBoard();

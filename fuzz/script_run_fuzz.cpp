@@ -3,11 +3,14 @@
 // is F.OBJ (run by #RUN F), the others are the scripts of up to six objects.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +18,9 @@
 #include "board/primitives.h"
 #include "elements/element_table.h"
 #include "game/world_load.h"
-#include "platform/frontends.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
-#include "script/interpreter_window.h"
 #include "script/script_hooks.h"
 #include "store/store.h"
 #include "video/video.h"
@@ -33,21 +34,47 @@ using namespace yrk;
 
 namespace {
 
-int window_count = 0;
-
-// Every other window chooses its first hyperlink.
-std::string ChooseLink(std::string_view, const std::vector<std::string>& lines) {
-  if (++window_count % 2 != 0) return {};
-  for (const std::string& line : lines) {
-    if (line.size() > 1 && line[0] == '!') return line.substr(1, line.find(';') - 1).substr(0, 20);
+// Virtual time that jumps to every deadline, no devices, and one key for
+// each poll of the controls: Esc and Enter in turn. So every text window
+// ends at its first poll, every other one accepting its first line (which
+// chooses it when it is a link), and no prompt ever waits.
+class AnsweringPlatform final : public Platform {
+ public:
+  void Present(const ScreenFrame&) override {}
+  std::uint64_t NowUs() override { return now_us_; }
+  TimeOfDay WallClock() override { return {}; }
+  void WaitUntil(std::uint64_t deadline_us) override { now_us_ = std::max(now_us_, deadline_us); }
+  // A poll reads keys until none is left: one key, then none.
+  std::optional<KeyPress> PollKey() override {
+    now_us_ += kPollStepUs;
+    if (key_given_) {
+      key_given_ = false;
+      return std::nullopt;
+    }
+    key_given_ = true;
+    enter_ = !enter_;
+    return KeyPress{.Code = enter_ ? kKeyEnter : kKeyEscape, .Shift = 0};
   }
-  return {};
-}
+  std::uint8_t ShiftState() override { return 0; }
+  StickReading ReadStick() override { return {}; }
+  PointerReading ReadPointer() override { return {}; }
+  void SetKeyRepeat(int, int) override {}
+  void Speaker(std::uint32_t, std::uint64_t) override {}
+  void SetTickHandler(std::function<void()>) override {}
+  bool CloseRequested() override { return false; }
+  std::string Name() const override { return "answering"; }
+
+ private:
+  static constexpr std::uint64_t kPollStepUs = 1000;
+  std::uint64_t now_us_ = 0;
+  bool key_given_ = false;
+  bool enter_ = true;
+};
 
 void StartOnce() {
   static std::unique_ptr<Platform> platform;
   if (platform) return;
-  platform = MakeHeadlessPlatform(FrontendOptions{});
+  platform = std::make_unique<AnsweringPlatform>();
   SetCurrentPlatform(platform.get());
   ScreenSelectWriter(ScreenWriterKind::kColourDirect);
   char dir_template[] = "/tmp/yrk_script_run_fuzz_XXXXXX";
@@ -64,7 +91,6 @@ void BuildBoard(int objects) {
   ResetWorldParameters();
   InitElementDefs();
   ResetScriptHooks();
-  ScriptWindow.show = ChooseLink;
   TheWorld.Info = WorldInfo{};
   TheWorld.Info.Flags.fill(' ');
   TheWorld.BoardCount = 0;

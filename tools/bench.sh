@@ -66,7 +66,8 @@ start_big=$(median_us "$bin/yrk" --headless --max-time 1 BIG.YRK)
 copy=$("$bin/make_bench_worlds_tool" --copy BIG.YRK)
 row "load of the 10 MB world, own cost over read+copy" "$(ratio $((start_big - start_empty)) "$copy")" \
   "x" 2 le
-spawn=$(median_us true)
+# A real process: the shell's built-in true would spawn nothing.
+spawn=$(median_us /bin/true)
 row "start-up to the title, empty world, over spawning true" "$(ratio "$start_empty" "$spawn")" "x" 3 le
 /usr/bin/time -o rss.txt -f '%M' "$bin/yrk" --headless --seed 1 --keys 'WAIT:20 P WAIT:20 UP' \
   --linger 2000 --max-time 2000 BIG.YRK >/dev/null 2>&1

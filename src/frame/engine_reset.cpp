@@ -5,7 +5,6 @@
 #include "game/high_scores.h"
 #include "game/world_load.h"
 #include "input/input.h"
-#include "script/interpreter_window.h"
 #include "script/reader.h"
 #include "script/script_hooks.h"
 #include "sound/sound.h"
@@ -50,7 +49,6 @@ void ResetEngine() {
   Elements.Reset();
   ScriptRun.Reset();
   ResetScriptHooks();
-  ResetScriptWindow();
   ResetRandom();
   Controls = ControlState{};
   ShiftKeys = ShiftKeysState{};

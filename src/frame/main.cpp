@@ -25,9 +25,9 @@
 #include "platform/frontends.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
+#include "platform/modules/frontend_modules.h"
 #include "platform/platform.h"
 #include "platform/render/pc_font.h"
-#include "platform/render/screenshot.h"
 #include "platform/screen_checks.h"
 #include "platform/screen_dump.h"
 #include "video/video.h"
@@ -102,33 +102,49 @@ std::unique_ptr<yrk::Platform> Paced(std::unique_ptr<yrk::Platform> inner, const
   return std::make_unique<yrk::PacedPlatform>(std::move(inner), options, mode);
 }
 
-// headless_options serve a headless run; a window or terminal takes
-// paced_options for its clock.
-std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice, const yrk::FrontendOptions& headless_options,
-                                             const yrk::FrontendOptions& paced_options, yrk::PacedMode mode,
-                                             int* status) {
-  std::string error;
+// The window or terminal from its module, paced; null when it does not
+// start. A front-end asked for by name that does not start is reported;
+// the automatic choice falls back quietly.
+std::unique_ptr<yrk::Platform> OpenFrontend(const std::string& name, const yrk::FrontendOptions& paced_options,
+                                            yrk::PacedMode mode, bool report, int* status) {
   const yrk::FrontendOptions inner = yrk::PacedInnerOptions(paced_options);
-  if (choice == "window" || choice == "terminal") {
-    auto platform = choice == "window" ? yrk::MakeWindowPlatform(inner, &error)
-                                       : yrk::MakeTerminalPlatform(inner, &error);
-    if (!platform) {
-      std::cerr << "yrk: the " << choice << " front-end cannot start"
-                << (error.empty() ? "" : ": " + error) << "\n";
-      *status = kStartError;
-    }
-    return Paced(std::move(platform), paced_options, mode);
+  yrk::FrontendFailure failure = yrk::FrontendFailure::kNone;
+  std::string error;
+  auto platform = name == "window" ? yrk::OpenWindowPlatform(inner, &failure, &error)
+                                   : yrk::OpenTerminalPlatform(inner, &failure, &error);
+  if (!platform && report) {
+    if (failure == yrk::FrontendFailure::kUnavailable)
+      std::cerr << "yrk: the " << name << " front-end is not available: " << error << "\n";
+    else
+      std::cerr << "yrk: the " << name << " front-end cannot start" << (error.empty() ? "" : ": " + error) << "\n";
+    *status = kStartError;
   }
-  if (choice == "headless") return yrk::MakeHeadlessPlatform(headless_options);
+  return Paced(std::move(platform), paced_options, mode);
+}
+
+// A headless run takes `options` as they are; a window or terminal takes
+// them with the time of day of the start, unless a demo brings its own
+// (read only when one is tried: a headless start needs no time zone).
+std::unique_ptr<yrk::Platform> StartFrontend(const std::string& choice, const yrk::FrontendOptions& options,
+                                             bool demo_clock, yrk::PacedMode mode, int* status) {
+  std::optional<yrk::FrontendOptions> paced;
+  const auto paced_options = [&]() -> const yrk::FrontendOptions& {
+    if (!paced) {
+      paced = options;
+      if (!demo_clock) paced->ClockStartHsec = yrk::HsecOfDay(yrk::LocalTimeOfDay());
+    }
+    return *paced;
+  };
+  if (choice == "window" || choice == "terminal") return OpenFrontend(choice, paced_options(), mode, true, status);
+  if (choice == "headless") return yrk::MakeHeadlessPlatform(options);
   // No choice made: the window on a desktop, else the terminal, else headless.
   if (HasDisplay()) {
-    if (auto platform = yrk::MakeWindowPlatform(inner, &error)) return Paced(std::move(platform), paced_options, mode);
+    if (auto platform = OpenFrontend("window", paced_options(), mode, false, status)) return platform;
   }
   if (isatty(STDOUT_FILENO) != 0) {
-    if (auto platform = yrk::MakeTerminalPlatform(inner, &error))
-      return Paced(std::move(platform), paced_options, mode);
+    if (auto platform = OpenFrontend("terminal", paced_options(), mode, false, status)) return platform;
   }
-  return yrk::MakeHeadlessPlatform(headless_options);
+  return yrk::MakeHeadlessPlatform(options);
 }
 
 // The clock model of a running front-end: the headless platform itself, or
@@ -148,7 +164,7 @@ bool WriteExitFiles(const CommandLine& cli, const yrk::ScreenFrame& frame, const
     std::cerr << "yrk: --dump-screen: " << error << "\n";
     ok = false;
   }
-  if (!cli.Screenshot.empty() && !yrk::WriteScreenshotPng(frame, font, cli.Screenshot, &error))
+  if (!cli.Screenshot.empty() && !yrk::WriteScreenshot(frame, font, cli.Screenshot, &error))
     std::cerr << "yrk: --screenshot: " << error << "\n";
   if (!cli.RecordAudio.empty() && !recorder.WriteWav(cli.RecordAudio, end_us, &error))
     std::cerr << "yrk: --record-audio: " << error << "\n";
@@ -358,11 +374,18 @@ int main(int argc, char** argv) {
   }
 
   // The screenshot is drawn with the font the window uses, read before the
-  // run so that a font that cannot be used ends the program at once.
+  // run so that a font (or the pictures module) that cannot be used ends the
+  // program at once.
   yrk::PcFont screenshot_font;
-  if (!cli.Screenshot.empty() && !yrk::LoadPcFont(yrk::PcFontPath(settings.Font), &screenshot_font, &error)) {
-    std::cerr << "yrk: --font: " << error << "\n";
-    return kStartError;
+  if (!cli.Screenshot.empty()) {
+    if (!yrk::PicturesAvailable(&error)) {
+      std::cerr << "yrk: --screenshot: " << error << "\n";
+      return kStartError;
+    }
+    if (!yrk::LoadScreenshotFont(settings.Font, &screenshot_font, &error)) {
+      std::cerr << "yrk: --font: " << error << "\n";
+      return kStartError;
+    }
   }
   yrk::SpeakerRecorder recorder;
   frontend.Font = settings.Font;
@@ -407,10 +430,7 @@ int main(int argc, char** argv) {
   const yrk::PacedMode mode = !demo_path.empty() ? yrk::PacedMode::kPlayback
                               : recording        ? yrk::PacedMode::kRecord
                                                  : yrk::PacedMode::kPlay;
-  // A window or terminal keeps the time of day; a demo brings its own.
-  yrk::FrontendOptions paced_options = frontend;
-  if (demo_path.empty()) paced_options.ClockStartHsec = yrk::HsecOfDay(yrk::LocalTimeOfDay());
-  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, paced_options, mode, &status);
+  std::unique_ptr<yrk::Platform> platform = StartFrontend(choice, frontend, !demo_path.empty(), mode, &status);
   if (!platform) return status;
   running = platform.get();
   if (refuses_checkpoints(platform->Name())) return kUsageError;

@@ -72,7 +72,7 @@ WorldLoadResult HeaderRefusal(const WorldHeader& header) {
 }
 
 // The first fault of a world whose header is sound, or kLoaded.
-WorldLoadResult ContentRefusal(const DecodedWorld& world) {
+WorldLoadResult ContentRefusal(const CheckedWorld& world) {
   WorldLoadResult result;
   result.Header = world.Header;
   const int bad = world.FirstBadBoard();
@@ -101,9 +101,9 @@ WorldLoadResult Refuse(WorldLoadResult result, int last_named) {
 
 }  // namespace
 
-WorldLoadResult LoadWorldBytes(const std::vector<std::uint8_t>& bytes, const std::string& directory) {
-  // Every board is decoded once, here; the current one becomes the live board.
-  DecodedWorld world = DecodeWorldFile(bytes);
+WorldLoadResult LoadWorldBytes(std::span<const std::uint8_t> bytes, const std::string& directory) {
+  // Every board is checked where it lies; only the one made live is decoded.
+  const CheckedWorld world = CheckWorldFile(bytes.data(), bytes.size());
   // The point of no return: the old world's boards are released.
   FreeBoardSlots();
   if (!world.Header.Sound()) return Refuse(HeaderRefusal(world.Header), -1);
@@ -116,7 +116,7 @@ WorldLoadResult LoadWorldBytes(const std::vector<std::uint8_t>& bytes, const std
 
   int failed = -1;
   TheWorld.BoardCount = world.Header.BoardCount;
-  if (!StoreDecodedBoards(world, bytes.data(), failed)) {
+  if (!StoreCheckedBoards(world, bytes.data(), failed)) {
     result.Outcome = WorldLoadOutcome::kNoRoom;
     result.Board = failed;
     return Refuse(result, failed);
@@ -128,7 +128,8 @@ WorldLoadResult LoadWorldBytes(const std::vector<std::uint8_t>& bytes, const std
   // the clamp keeps the index inside the list whatever they do.
   const int current = std::clamp<int>(TheWorld.Info.CurrentBoard, 0, TheWorld.BoardCount);
   TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(current);
-  MoveBoardInto(world.Boards[static_cast<std::size_t>(current)].Value, TheWorld.Board);
+  const CheckedBoard& live = world.Boards[static_cast<std::size_t>(current)];
+  DecodeBoard(bytes.data() + live.Offset, live.Length, TheWorld.Board);
   return result;
 }
 
@@ -142,7 +143,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   ShowLoadingNote();
   // The whole file is read before the old world is given up, so a file that
   // cannot be read leaves the world in memory as it was.
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   if (!ReadWorldFileBytes(path, bytes)) {
     result.Outcome = WorldLoadOutcome::kUnreadable;
     return result;
@@ -153,7 +154,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   const std::string data_dir = UserDataDirectory();
   std::string directory = DirectoryOfPath(path);
   if (!data_dir.empty() && directory == data_dir) directory.clear();
-  result = LoadWorldBytes(bytes, directory);
+  result = LoadWorldBytes(bytes.View(), directory);
   if (!result.Loaded()) return result;
 
   loaded_name = name;

@@ -6,6 +6,7 @@
 // into them; the model itself only builds the empty world (BuildEmptyWorld)
 // and the decoder only reads bytes (world_codec.h).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension);
 // no return (the old world's slots released) to the live current board with
 // the world's settings and palette. directory becomes WorldDirectory() unless
 // empty. The high scores and the .INI are LoadWorld's.
-WorldLoadResult LoadWorldBytes(const std::vector<std::uint8_t>& bytes, const std::string& directory);
+WorldLoadResult LoadWorldBytes(std::span<const std::uint8_t> bytes, const std::string& directory);
 
 // Replaces the world in memory with the empty one-board world "Template",
 // with its .CFG settings, texts and palette, fresh hints and its .INI.

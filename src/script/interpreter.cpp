@@ -127,7 +127,7 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
     const bool exists = StatExists(stat_index);
     if (lines.size() > 1) {
       if (exists) ReadTitle(stat_index, title);
-      const std::string label = ScriptWindow.show(title, lines);
+      const std::string label = ShowScriptWindow(title, lines);
       lines.clear();
       if (exists && !label.empty() && SendLabel(stat_index, label, false)) continue;
     } else if (lines.size() == 1) {

@@ -5,10 +5,9 @@
 #include "textwin/text_window.h"
 
 namespace yrk {
-namespace {
 
 // Clear, fill, open, select with hyperlinks returned, close, free.
-std::string ShowInTextWindow(std::string_view title, const std::vector<std::string>& lines) {
+std::string ShowScriptWindow(std::string_view title, const std::vector<std::string>& lines) {
   // The window record is large (its screen copy and line table): kept off
   // the stack, since functions may nest script calls.
   auto window = std::make_unique<TextWindow>();
@@ -22,13 +21,5 @@ std::string ShowInTextWindow(std::string_view title, const std::vector<std::stri
   TextWindowFree(*window);
   return label;
 }
-
-constexpr ScriptWindowOps kDefaultWindow{.show = ShowInTextWindow};
-
-}  // namespace
-
-ScriptWindowOps ScriptWindow = kDefaultWindow;
-
-void ResetScriptWindow() { ScriptWindow = kDefaultWindow; }
 
 }  // namespace yrk

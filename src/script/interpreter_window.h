@@ -1,7 +1,6 @@
 #pragma once
-// How a script call shows its collected text: several lines in a text window
-// whose chosen hyperlink is returned, one line on the flashing message line.
-// Kept as a table of procedures so tests can watch and choose.
+// How a script call shows its collected text when it holds several lines: a
+// text window whose chosen hyperlink is returned.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +11,8 @@ namespace yrk {
 constexpr std::size_t kScriptTextMaxLines = 1024;
 constexpr std::size_t kScriptTextLineLen = 50;
 
-struct ScriptWindowOps {
-  // Opens a window with the lines, lets the player choose (hyperlinks
-  // return their label) and closes it; the label chosen, or "".
-  std::string (*show)(std::string_view title, const std::vector<std::string>& lines);
-};
-
-extern ScriptWindowOps ScriptWindow;
-void ResetScriptWindow();
+// Opens a window with the lines, lets the player choose (hyperlinks return
+// their label) and closes it; the label chosen, or "".
+std::string ShowScriptWindow(std::string_view title, const std::vector<std::string>& lines);
 
 }  // namespace yrk

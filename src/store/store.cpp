@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "store/large_block.h"
 #include "store/runtime_error.h"
 
 namespace yrk {
@@ -15,7 +16,7 @@ BlockStoreConfig config;
 
 // Extended pool: one block addressed by 32-bit offsets, bump allocated.
 struct ExtendedPool {
-  std::unique_ptr<std::uint8_t[]> Memory;  // null = no driver
+  LargeBlock Memory;  // null = no driver
   std::uint32_t Total = 0;
   std::uint32_t Used = 0;
   BoardSlot* Head = nullptr;
@@ -46,7 +47,7 @@ std::int64_t StartExtended(std::int64_t budget, bool enabled) {
   const std::uint32_t kb = std::min<std::uint32_t>(
       config.ExtendedFreeKb, static_cast<std::uint32_t>((budget + 1023) / 1024));
   ext.Total = kb * 1024u;
-  ext.Memory.reset(new (std::nothrow) std::uint8_t[ext.Total]);
+  ext.Memory = AllocateLargeBlock(ext.Total);
   if (!ext.Memory) {
     ext.Total = 0;
     return budget;
@@ -288,6 +289,14 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
       break;
   }
   slot.Kind = SlotKind::Empty;
+}
+
+bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size) {
+  if (slot.Kind == SlotKind::Extended && size > 0 && Even(old_size) == Even(size) && Holds(slot, old_size)) {
+    return true;
+  }
+  BlockFree(slot, old_size);
+  return BlockAlloc(slot, size);
 }
 
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots) {

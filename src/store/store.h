@@ -31,6 +31,11 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size);
 void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size);
 void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size);
 void BlockFree(BoardSlot& slot, std::uint16_t size);
+// Makes slot, holding old_size bytes, hold a block of size bytes (contents
+// undefined), as BlockFree then BlockAlloc would. An extended block of the
+// same even length stays where it is, so nothing above it slides; the
+// store's figures end as the free and the allocation would leave them.
+bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size);
 // The order to free a set of slots in when all of them go at once: the
 // extended blocks from the top of the pool down, so no free slides anything,
 // then the others in index order. The store ends as any order would leave it.

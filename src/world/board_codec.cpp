@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <utility>
 
@@ -24,85 +23,38 @@ std::uint64_t decoded_boards = 0;
 
 int LastStat(const Board& board) { return std::clamp<int>(board.StatCount, 0, kMaxStats - 1); }
 
-// Calls emit(count, tile) for each run of equal cells, counts 1..255, in the
-// stored order of the cells.
-template <typename Emit>
-void ForEachRun(const Board& board, Emit emit) {
-  int x = 1, y = 1;
-  Tile run = board.Tiles[x][y];
-  int count = 1;
-  for (;;) {
-    if (++x > kBoardWidth) {
-      x = 1;
-      ++y;
-    }
-    if (y <= kBoardHeight && board.Tiles[x][y] == run && count < 255) {
-      ++count;
-      continue;
-    }
-    emit(count, run);
-    if (y > kBoardHeight) break;
-    run = board.Tiles[x][y];
-    count = 1;
-  }
-}
-
-using StoredLens = std::array<std::int16_t, kMaxStats>;
-
-// The ScriptLen each stat 0..last is stored with: -j for the last lower stat
-// j >= 1 holding the same block (stat 0 is never a sharing target), else its
-// own. Holders are sorted by block and index, so a stat's sharing target is
-// the holder just before it.
-void StoredScriptLens(const Board& board, int last, StoredLens& lens) {
-  std::array<std::pair<const char*, int>, kMaxStats> holders;
-  int count = 0;
-  for (int i = 0; i <= last; ++i) {
-    const Stat& stat = board.Stats[i];
-    lens[i] = stat.ScriptLen;
-    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script.get(), i};
-  }
-  std::sort(holders.begin(), holders.begin() + count, [](const auto& a, const auto& b) {
-    if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
-    return a.second < b.second;
-  });
-  for (int k = 1; k < count; ++k) {
-    const int i = holders[k].second;
-    if (holders[k - 1].first == holders[k].first && board.Stats[i].ScriptLen > 0) {
-      lens[i] = static_cast<std::int16_t>(-holders[k - 1].second);
-    }
-  }
-}
-
-std::size_t HeadSize(const Board& board) {
-  std::size_t runs = 0;
-  ForEachRun(board, [&](int, Tile) { ++runs; });
-  return kNameBytes + kRunBytes * runs + kStoredBoardInfoSize + 2;
-}
-
 using Cursor = ByteCursor;
 
-// Decodes the runs; a short run list leaves the remaining cells EMPTY.
+// Decodes the runs; a short run list leaves the remaining cells EMPTY. The
+// runs are read through a pointer bounded by the end of the bytes and laid
+// out cell by cell along the rows.
 bool DecodeCells(Cursor& in, Board& board) {
+  const std::uint8_t* at = in.Bytes + in.Pos;
+  const std::uint8_t* const end = in.Bytes + in.Len;
+  int x = 1, y = 1;
+  int left = kCellCount;
   bool sound = true;
-  int remaining = 0;
-  Tile tile{};
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    if (remaining == 0) {
-      const std::uint8_t* run = in.Take(kRunBytes);
-      if (run == nullptr) {
-        sound = false;
-        remaining = kCellCount;
-        tile = Tile{};
-      } else {
-        remaining = run[0] == 0 ? 256 : run[0];
-        // An element number past the table is read as a TIGER.
-        tile.Element = run[1] >= kElementCount ? ElementId{TIGER} : run[1];
-        tile.Colour = run[2];
+  while (left > 0) {
+    Tile tile{};
+    int count = left;
+    if (end - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
+      sound = false;
+    } else {
+      count = std::min(left, at[0] == 0 ? 256 : int{at[0]});
+      // An element number past the table is read as a TIGER.
+      tile = Tile{at[1] >= kElementCount ? ElementId{TIGER} : at[1], at[2]};
+      at += kRunBytes;
+    }
+    left -= count;
+    for (; count > 0; --count) {
+      board.Tiles[x][y] = tile;
+      if (++x > kBoardWidth) {
+        x = 1;
+        ++y;
       }
     }
-    board.Tiles[1 + cell % kBoardWidth][1 + cell / kBoardWidth] = tile;
-    --remaining;
   }
+  in.Pos = static_cast<std::size_t>(at - in.Bytes);
   return sound;
 }
 
@@ -185,7 +137,81 @@ int DecodeStatCount(Cursor& in, BoardDecodeResult& result) {
   return last;
 }
 
+// Steps over the runs as DecodeCells reads them; false when they end early.
+bool SkipCells(Cursor& in) {
+  const std::uint8_t* at = in.Bytes + in.Pos;
+  const std::uint8_t* const end = in.Bytes + in.Len;
+  int cell = 0;
+  for (; cell < kCellCount && end - at >= static_cast<std::ptrdiff_t>(kRunBytes); at += kRunBytes) {
+    cell += at[0] == 0 ? 256 : at[0];
+  }
+  in.Pos = static_cast<std::size_t>(at - in.Bytes);
+  return cell >= kCellCount;
+}
+
+// What a stat contributes to the repairs of its sharers: its stored
+// ScriptLen and whether it ends up holding a script.
+struct CheckedStat {
+  std::int16_t ScriptLen = 0;
+  bool Scripted = false;
+};
+
+// Steps over stats 0..last as DecodeStats reads them; returns the last stat
+// read whole (-1 if none).
+int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, BoardDecodeResult& result) {
+  for (int i = 0; i <= last; ++i) {
+    const std::uint8_t* record = in.Take(kStoredStatSize);
+    if (record == nullptr) {
+      result.Truncated = true;
+      return i - 1;
+    }
+    if (!OnGrid(record[kStoredStatX], record[kStoredStatY])) result.StatOffGrid = true;
+    CheckedStat& stat = stats[static_cast<std::size_t>(i)];
+    stat.ScriptLen = GetInt16(record + kStoredStatScriptLen);
+    stat.Scripted = false;
+    if (stat.ScriptLen <= 0) continue;
+    if (in.Take(static_cast<std::size_t>(stat.ScriptLen)) == nullptr) {
+      result.Truncated = true;
+      return i;
+    }
+    stat.Scripted = true;
+  }
+  return last;
+}
+
+// ResolveSharedScripts over the checked stats.
+bool CheckSharedScripts(std::array<CheckedStat, kMaxStats>& stats, int last) {
+  bool sound = true;
+  for (int i = 0; i <= last; ++i) {
+    CheckedStat& stat = stats[static_cast<std::size_t>(i)];
+    if (stat.ScriptLen >= 0) continue;
+    const int j = -static_cast<int>(stat.ScriptLen);
+    stat.Scripted = j >= 1 && j < i && stats[static_cast<std::size_t>(j)].Scripted;
+    if (!stat.Scripted) sound = false;
+  }
+  return sound;
+}
+
 }  // namespace
+
+BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name) {
+  Cursor in{bytes, len};
+  BoardDecodeResult result;
+  if (const std::uint8_t* stored = in.Take(kNameBytes)) {
+    name.Load(stored);
+  } else {
+    name = "";
+    result.Truncated = true;
+  }
+  if (!SkipCells(in)) result.Truncated = true;
+  if (in.Take(kStoredBoardInfoSize) == nullptr) result.Truncated = true;
+  std::array<CheckedStat, kMaxStats> stats;
+  // No stat read: the empty board's player, on the grid and without a script.
+  const int last = std::max(0, CheckStats(in, DecodeStatCount(in, result), stats, result));
+  if (!CheckSharedScripts(stats, last)) result.BadSharedScript = true;
+  result.UnreadBytes = len - in.Pos;
+  return result;
+}
 
 std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result) {
   std::vector<std::string_view> notes;
@@ -232,56 +258,6 @@ BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board&
   if (!ClampStatPositions(board)) result.StatOffGrid = true;
   result.UnreadBytes = len - in.Pos;
   return result;
-}
-
-std::uint32_t EncodedBoardSize(const Board& board) {
-  const int last = LastStat(board);
-  StoredLens lens;
-  StoredScriptLens(board, last, lens);
-  std::uint32_t size = static_cast<std::uint32_t>(HeadSize(board)) + kStoredStatSize * (last + 1);
-  for (int i = 0; i <= last; ++i) {
-    if (lens[i] > 0) size += static_cast<std::uint32_t>(lens[i]);
-  }
-  return size;
-}
-
-std::size_t EncodeBoard(const Board& board, std::uint8_t* out) {
-  std::uint8_t* at = out;
-  board.Name.Store(at);
-  at += kNameBytes;
-  ForEachRun(board, [&](int count, Tile tile) {
-    *at++ = static_cast<std::uint8_t>(count);
-    *at++ = tile.Element;
-    *at++ = tile.Colour;
-  });
-  StoreBoardInfo(board.Info, at);
-  at += kStoredBoardInfoSize;
-  const int last = LastStat(board);
-  PutInt16(at, static_cast<std::int16_t>(last));
-  at += 2;
-
-  StoredLens lens;
-  StoredScriptLens(board, last, lens);
-  for (int i = 0; i <= last; ++i) {
-    Stat stat = board.Stats[i];
-    stat.ScriptLen = lens[i];
-    StoreStat(stat, at);
-    at += kStoredStatSize;
-    if (stat.ScriptLen <= 0) continue;
-    const auto len = static_cast<std::size_t>(stat.ScriptLen);
-    // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
-    const std::size_t held = std::min(len, stat.Script.size());
-    if (held > 0) std::memcpy(at, stat.Script.get(), held);
-    std::memset(at + held, 0, len - held);
-    at += len;
-  }
-  return static_cast<std::size_t>(at - out);
-}
-
-std::vector<std::uint8_t> EncodeBoard(const Board& board) {
-  std::vector<std::uint8_t> bytes(EncodedBoardSize(board));
-  bytes.resize(EncodeBoard(board, bytes.data()));
-  return bytes;
 }
 
 void ReleaseScriptBlocks(Board& board, int last) {

@@ -8,6 +8,7 @@
 // then per stat its 33 bytes and, for a positive ScriptLen, the script text.
 // A stat whose script is held by a lower stat j >= 1 is stored with
 // ScriptLen -j and no text. The ring cells are not stored.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -39,6 +40,12 @@ std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result);
 // not be read is filled with an empty value, and stat 0 always exists.
 BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board& board);
 
+// What DecodeBoard would report for the same len bytes, found without
+// building a board or allocating a script (so ScriptAllocFailed stays false),
+// and the board's name. A loader checks every board this way and decodes only
+// the one it makes live.
+BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name);
+
 // How many boards DecodeBoard has read in this process, for the tests and
 // benchmarks that check how often a load or a switch decodes.
 std::uint64_t DecodedBoardCount();
@@ -51,6 +58,20 @@ std::uint32_t EncodedBoardSize(const Board& board);
 // is stored as -j; a positive ScriptLen without text is stored as zeros.
 std::size_t EncodeBoard(const Board& board, std::uint8_t* out);
 std::vector<std::uint8_t> EncodeBoard(const Board& board);
+
+// A board made ready to store, for a caller that needs its length before
+// the bytes (to make room once): the cells in stored order, the script
+// lengths as stored, and the length. Valid while board is unchanged.
+struct BoardEncoding {
+  const Board* Source = nullptr;
+  std::array<Tile, kBoardWidth * kBoardHeight> Cells;
+  std::array<std::int16_t, kMaxStats> StoredLens;
+  int LastStat = 0;
+  std::uint32_t Size = 0;
+};
+void PrepareEncoding(const Board& board, BoardEncoding& encoding);
+// Writes encoding.Size bytes to out; returns how many.
+std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out);
 
 // Releases each distinct script block of board once; every stat is left
 // without a script (Script null, ScriptLen 0).

@@ -20,9 +20,9 @@ int SlotIndex(int board) { return std::clamp(board, 0, kMaxBoards - 1); }
 // Stores len bytes of IoBuffer as board n's slot, replacing the old one.
 void StoreSlot(int n, std::uint16_t len) {
   BoardSlot& slot = TheWorld.BoardSlots[n];
-  BlockFree(slot, TheWorld.BoardLen[n]);
+  const std::uint16_t old_len = TheWorld.BoardLen[n];
   TheWorld.BoardLen[n] = len;
-  if (!BlockAlloc(slot, len)) {
+  if (!BlockResize(slot, old_len, len)) {
     TheWorld.BoardLen[n] = 0;
     RunTimeError(kHeapOverflow);
     return;
@@ -64,13 +64,14 @@ void PackBoard() {
   Board& board = TheWorld.Board;
   // The length is known before writing, so the buffer is grown once and the
   // board written once.
-  const std::uint32_t total = EncodedBoardSize(board);
-  if (total > kMaxBoardLen) {
+  BoardEncoding encoding;
+  PrepareEncoding(board, encoding);
+  if (encoding.Size > kMaxBoardLen) {
     RunTimeError(kHeapOverflow);
     return;
   }
-  EnsureIoBuffer(static_cast<std::uint16_t>(total));
-  const std::size_t len = EncodeBoard(board, IoBuffer);
+  EnsureIoBuffer(static_cast<std::uint16_t>(encoding.Size));
+  const std::size_t len = WriteEncoding(encoding, IoBuffer);
   // Released only after all are written: a block also held by stat 0 (never a
   // sharing target) is stored twice but released once. The husk keeps no
   // pointers to released blocks.

@@ -11,6 +11,10 @@ namespace yrk {
 constexpr std::size_t kStoredStatSize = 33;
 constexpr std::size_t kStoredBoardInfoSize = 86;
 constexpr std::size_t kStoredWorldInfoSize = 440;
+// Where a stored stat keeps its position (X, then Y) and its ScriptLen.
+constexpr std::size_t kStoredStatX = 0;
+constexpr std::size_t kStoredStatY = 1;
+constexpr std::size_t kStoredStatScriptLen = 23;
 
 void StoreStat(const Stat& stat, std::uint8_t* out);
 void LoadStat(const std::uint8_t* in, Stat& stat);  // leaves Script untouched

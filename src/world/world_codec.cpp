@@ -8,29 +8,53 @@ namespace yrk {
 
 namespace {
 
-// Finds and decodes into board the board whose length word starts at pos;
-// pos moves past it when its bytes are there. Decoded in place: a Board is
-// large, and a world holds up to 251 of them.
-void DecodeListedBoard(const std::uint8_t* bytes, std::size_t len, std::size_t& pos, DecodedBoard& board) {
-  FillBoardRing(board.Value);  // not stored; the cells and stats are
-  if (len - pos < 2) {
-    board.Fault = BoardFault::kNoLength;
-    return;
-  }
+// Finds the bytes of the board whose length word starts at pos; pos moves
+// past them when they are there (kNone).
+template <typename Listed>
+BoardFault LocateBoard(const std::uint8_t* bytes, std::size_t len, std::size_t& pos, Listed& board) {
+  if (len - pos < 2) return BoardFault::kNoLength;
   board.Length = static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
   pos += 2;
   board.Offset = pos;
-  if (board.Length > kMaxBoardLen) {
-    board.Fault = BoardFault::kTooLong;
-    return;
-  }
-  if (board.Length > len - pos) {
-    board.Fault = BoardFault::kPastEnd;
-    return;
-  }
-  board.Repairs = DecodeBoard(bytes + pos, board.Length, board.Value);
-  if (!board.Repairs.Sound()) board.Fault = BoardFault::kDamaged;
+  if (board.Length > kMaxBoardLen) return BoardFault::kTooLong;
+  if (board.Length > len - pos) return BoardFault::kPastEnd;
   pos += board.Length;
+  return BoardFault::kNone;
+}
+
+// Lists the boards of a sound header into world.Boards, reading each found
+// one with read(board, its bytes); a board whose bytes cannot be found ends
+// the list.
+template <typename World, typename Read>
+void ListBoards(const std::uint8_t* bytes, std::size_t len, World& world, Read read) {
+  std::size_t pos = kWorldHeaderSize;
+  world.Boards.reserve(static_cast<std::size_t>(world.Header.BoardCount) + 1);
+  for (int i = 0; i <= world.Header.BoardCount; ++i) {
+    auto& board = world.Boards.emplace_back();
+    board.Fault = LocateBoard(bytes, len, pos, board);
+    if (board.Fault != BoardFault::kNone) break;  // the rest cannot be found
+    board.Repairs = read(board, bytes + board.Offset);
+    if (!board.Repairs.Sound()) board.Fault = BoardFault::kDamaged;
+  }
+}
+
+template <typename World>
+int FirstBad(const World& world) {
+  for (std::size_t i = 0; i < world.Boards.size(); ++i) {
+    if (world.Boards[i].Fault != BoardFault::kNone) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <typename World>
+bool Listed(const World& world) {
+  return world.Info.CurrentBoard >= 0 && static_cast<std::size_t>(world.Info.CurrentBoard) < world.Boards.size();
+}
+
+template <typename World>
+bool WorldSound(const World& world) {
+  return world.Header.Sound() && world.Boards.size() == static_cast<std::size_t>(world.Header.BoardCount) + 1 &&
+         FirstBad(world) < 0 && Listed(world);
 }
 
 }  // namespace
@@ -61,40 +85,41 @@ DecodedWorld::~DecodedWorld() {
   for (DecodedBoard& board : Boards) ReleaseBoardScripts(board.Value);
 }
 
-int DecodedWorld::FirstBadBoard() const {
-  for (std::size_t i = 0; i < Boards.size(); ++i) {
-    if (Boards[i].Fault != BoardFault::kNone) return static_cast<int>(i);
-  }
-  return -1;
-}
+int DecodedWorld::FirstBadBoard() const { return FirstBad(*this); }
+bool DecodedWorld::CurrentBoardListed() const { return Listed(*this); }
+bool DecodedWorld::Sound() const { return WorldSound(*this); }
 
-bool DecodedWorld::CurrentBoardListed() const {
-  return Info.CurrentBoard >= 0 && static_cast<std::size_t>(Info.CurrentBoard) < Boards.size();
-}
-
-bool DecodedWorld::Sound() const {
-  return Header.Sound() && Boards.size() == static_cast<std::size_t>(Header.BoardCount) + 1 &&
-         FirstBadBoard() < 0 && CurrentBoardListed();
-}
+int CheckedWorld::FirstBadBoard() const { return FirstBad(*this); }
+bool CheckedWorld::CurrentBoardListed() const { return Listed(*this); }
+bool CheckedWorld::Sound() const { return WorldSound(*this); }
 
 DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len) {
   DecodedWorld world;
   world.Header = ReadHeader(bytes, len);
   if (!world.Header.Sound()) return world;
   LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
-
-  std::size_t pos = kWorldHeaderSize;
-  world.Boards.reserve(static_cast<std::size_t>(world.Header.BoardCount) + 1);
-  for (int i = 0; i <= world.Header.BoardCount; ++i) {
-    DecodeListedBoard(bytes, len, pos, world.Boards.emplace_back());
-    const BoardFault fault = world.Boards.back().Fault;
-    if (fault != BoardFault::kNone && fault != BoardFault::kDamaged) break;  // the rest cannot be found
-  }
+  // Each board is decoded in place: a Board is large, and a world holds up
+  // to 251 of them.
+  ListBoards(bytes, len, world, [](DecodedBoard& board, const std::uint8_t* stored) {
+    return DecodeBoard(stored, board.Length, board.Value);
+  });
+  for (DecodedBoard& board : world.Boards) FillBoardRing(board.Value);  // not stored; the rest is
   return world;
 }
 
 DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes) {
   return DecodeWorldFile(bytes.data(), bytes.size());
+}
+
+CheckedWorld CheckWorldFile(const std::uint8_t* bytes, std::size_t len) {
+  CheckedWorld world;
+  world.Header = ReadHeader(bytes, len);
+  if (!world.Header.Sound()) return world;
+  LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
+  ListBoards(bytes, len, world, [](CheckedBoard& board, const std::uint8_t* stored) {
+    return CheckBoard(stored, board.Length, board.Name);
+  });
+  return world;
 }
 
 void StoreWorldHeader(const WorldInfo& info, std::int16_t board_count, std::uint8_t* out) {

@@ -3,7 +3,7 @@
 // WorldInfo and every board as a Board, with what was wrong with each) and
 // written back from them. Pure: the block store, the live board and the
 // screen are not touched, so tools and an editor can read and write worlds
-// without a running game, and LoadWorld decodes each board once.
+// without a running game; LoadWorld checks boards in place (CheckWorldFile).
 //
 // Layout: a 512-byte header (world type -1, BoardCount, WorldInfo; an older
 // header has BoardCount first and WorldInfo at offset 2), then per board a
@@ -84,6 +84,29 @@ struct DecodedWorld {
 // board are ignored.
 DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len);
 DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes);
+
+// A board of a file as a loader checks it: where its bytes lie, what a
+// decode of them would report (CheckBoard) and its name.
+struct CheckedBoard {
+  std::size_t Offset = 0;
+  std::uint16_t Length = 0;
+  BoardFault Fault = BoardFault::kNone;
+  BoardDecodeResult Repairs;
+  PString<50> Name;
+};
+
+// DecodeWorldFile without the boards' values: the same header, info, list of
+// boards, faults and repairs (Sound() agrees), at a fraction of the memory.
+struct CheckedWorld {
+  WorldHeader Header;
+  WorldInfo Info;
+  std::vector<CheckedBoard> Boards;
+
+  int FirstBadBoard() const;
+  bool CurrentBoardListed() const;
+  bool Sound() const;
+};
+CheckedWorld CheckWorldFile(const std::uint8_t* bytes, std::size_t len);
 
 // Writes the 512-byte header: world type -1, board_count, info, zero padding.
 void StoreWorldHeader(const WorldInfo& info, std::int16_t board_count, std::uint8_t* out);

@@ -1,11 +1,14 @@
 // Finding and reading a world file or saved game, and storing its boards.
 #include "world/world_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "store/runtime_error.h"
 #include "store/store.h"
@@ -25,6 +28,17 @@ constexpr std::size_t kMaxWorldFileBytes = kWorldHeaderSize + kMaxBoards * (2 + 
 bool IsReadableFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// Makes room for need bytes, keeping those read; false when there is no memory.
+bool Reserve(FileBytes& bytes, std::size_t need) {
+  if (need <= bytes.Capacity) return true;
+  LargeBlock bigger = AllocateLargeBlock(need);
+  if (!bigger) return false;
+  if (bytes.Size > 0) std::memcpy(bigger.get(), bytes.Block.get(), bytes.Size);
+  bytes.Block = std::move(bigger);
+  bytes.Capacity = need;
+  return true;
 }
 
 void ReleaseSlots(int last) {
@@ -51,28 +65,47 @@ std::string FindWorldFile(std::string_view name, std::string_view extension) {
   return IsReadableFile(found) ? found : "";
 }
 
-bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  bytes.clear();
-  std::uint8_t chunk[16384];
-  bool sound = true;
-  while (bytes.size() < kMaxWorldFileBytes) {
-    const std::size_t want = std::min(sizeof chunk, kMaxWorldFileBytes - bytes.size());
-    const std::size_t got = std::fread(chunk, 1, want, file);
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < want) {
-      sound = std::ferror(file) == 0;
+bool ReadWorldFileBytes(const std::string& path, FileBytes& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Sized once from the file's length, so the bytes are read straight into
+  // place; a file that grows meanwhile is read on up to the limit.
+  struct stat info {};
+  std::size_t want = 0;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    want = std::min(static_cast<std::size_t>(info.st_size), kMaxWorldFileBytes);
+  }
+  bytes = FileBytes{};
+  bool sound = Reserve(bytes, want);
+  while (sound) {
+    ssize_t n = 0;
+    if (bytes.Size < bytes.Capacity) {
+      n = ::read(fd, bytes.Block.get() + bytes.Size, bytes.Capacity - bytes.Size);
+    } else {
+      // The length read whole: the file may have grown since.
+      if (bytes.Size == kMaxWorldFileBytes) break;
+      std::uint8_t chunk[16384];
+      n = ::read(fd, chunk, std::min(sizeof chunk, kMaxWorldFileBytes - bytes.Size));
+      if (n > 0) {
+        sound = Reserve(bytes, std::min(kMaxWorldFileBytes, 2 * bytes.Size + sizeof chunk));
+        if (!sound) break;
+        std::memcpy(bytes.Block.get() + bytes.Size, chunk, static_cast<std::size_t>(n));
+      }
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sound = n == 0;
       break;
     }
+    bytes.Size += static_cast<std::size_t>(n);
   }
-  std::fclose(file);
+  ::close(fd);
   return sound;
 }
 
-bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, int& failed_board) {
+bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board) {
   for (std::size_t i = 0; i < world.Boards.size(); ++i) {
-    const DecodedBoard& board = world.Boards[i];
+    const CheckedBoard& board = world.Boards[i];
     BoardSlot& slot = TheWorld.BoardSlots[i];
     if (!BlockAlloc(slot, board.Length)) {
       RunTimeError(kHeapOverflow);
@@ -83,7 +116,7 @@ bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, in
     TheWorld.BoardLen[i] = board.Length;
     // The staging buffer holds the longest board, as every board passes it.
     EnsureIoBuffer(board.Length);
-    TheWorld.BoardNames[i] = board.Value.Name;
+    TheWorld.BoardNames[i] = board.Name;
     BlockWrite(slot, bytes + board.Offset, board.Length);
   }
   return true;

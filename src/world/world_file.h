@@ -5,10 +5,12 @@
 // board/world_save.h saves the world in memory.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/large_block.h"
 #include "world/pstring.h"
 #include "world/world_codec.h"
 
@@ -22,15 +24,23 @@ constexpr std::size_t kSaveNameLen = 8;  // names asked by the save prompt
 // data directory.
 std::string FindWorldFile(std::string_view name, std::string_view extension);
 
+// A file's bytes, held in one large block.
+struct FileBytes {
+  LargeBlock Block;
+  std::size_t Size = 0;      // bytes read
+  std::size_t Capacity = 0;  // bytes the block holds
+  std::span<const std::uint8_t> View() const { return {Block.get(), Size}; }
+};
+
 // Reads the file whole, at most the longest file a loader can use (the
 // header and 251 boards of the longest length); false when it cannot be
-// opened or a read fails.
-bool ReadWorldFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+// opened, a read fails or there is no memory for it.
+bool ReadWorldFileBytes(const std::string& path, FileBytes& bytes);
 
-// Stores each board of a sound decoded world into its slot byte for byte as
+// Stores each board of a sound checked world into its slot byte for byte as
 // the file holds it (bytes), with its name in BoardNames. False when the
 // store has no room (run-time error 203 reported): failed_board is the board
 // that did not fit, and the slots stored before it are released again.
-bool StoreDecodedBoards(const DecodedWorld& world, const std::uint8_t* bytes, int& failed_board);
+bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board);
 
 }  // namespace yrk

@@ -27,10 +27,10 @@
 #include "platform/frontends.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
-#include "script/interpreter_window.h"
 #include "script/script_hooks.h"
 #include "store/store.h"
 #include "support/headless_run.h"
+#include "support/window_reading_platform.h"
 #include "support/world_builder.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -79,25 +79,11 @@ std::string Upper(std::string text) {
 
 // ---------------------------------------------------------------- in process
 
-// Windows a script opens are recorded; each is answered with the next label
-// queued (none: closed without a choice).
-std::vector<std::vector<std::string>> shown_windows;
-std::deque<std::string> window_answers;
-
-std::string AnswerWindow(std::string_view, const std::vector<std::string>& lines) {
-  shown_windows.push_back(lines);
-  if (window_answers.empty()) return "";
-  std::string answer = window_answers.front();
-  window_answers.pop_front();
-  return answer;
-}
-
 class DemoWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetEngine();
-    platform_ = MakeHeadlessPlatform(FrontendOptions{});
-    SetCurrentPlatform(platform_.get());
+    SetCurrentPlatform(&platform_);
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ResetGameTexts();
     ResetWorldParameters();
@@ -105,14 +91,10 @@ class DemoWorldTest : public ::testing::Test {
     InitElementDefs();
     ControlsStartup();
     testing::OpenWorldStore();
-    ScriptWindow.show = AnswerWindow;
-    shown_windows.clear();
-    window_answers.clear();
     ASSERT_TRUE(LoadWorld((WorldsDir() / "DEFAULT").string(), ".YRK"));
   }
   void TearDown() override {
     testing::CloseWorldStore();
-    ResetScriptWindow();
     ResetScriptHooks();
     SetWorldDirectory(".");
     SetCurrentPlatform(nullptr);
@@ -129,16 +111,16 @@ class DemoWorldTest : public ::testing::Test {
   }
 
   // The player walks into the object, which then takes its turn; the
-  // windows it opens are answered with the labels given.
-  static void Talk(int object, std::deque<std::string> answers) {
-    window_answers = std::move(answers);
+  // windows it opens are answered with the links shown, as given.
+  void Talk(int object, std::deque<std::string> answers) {
+    platform_.answers = std::move(answers);
     const Stat& stat = TheWorld.Board.Stats[object];
     std::int16_t dx = 0, dy = 1;
     TouchObject(stat.X, stat.Y, 0, dx, dy);
     TickObject(object);
   }
 
-  std::unique_ptr<Platform> platform_;
+  testing::WindowReadingPlatform platform_;
 };
 
 // Every way one board says a stat, a passage or an exit hangs together.
@@ -293,23 +275,23 @@ TEST_F(DemoWorldTest, HermitGivesHisGiftAndHisKeyOnlyOnce) {
   WorldInfo& info = TheWorld.Info;
   const WorldInfo before = info;
 
-  Talk(hermit, {"gift"});
-  ASSERT_EQ(shown_windows.size(), 2u) << "the question, then his answer";
+  Talk(hermit, {"Could you spare something?"});
+  ASSERT_EQ(platform_.shown.size(), 2u) << "the question, then his answer";
   EXPECT_EQ(info.Ammo, before.Ammo + 10);
   EXPECT_EQ(info.Torches, before.Torches + 2);
   EXPECT_EQ(info.Health, before.Health + 20);
 
-  Talk(hermit, {"way"});
+  Talk(hermit, {"How do I get out of here?"});
   EXPECT_EQ(info.Keys[2], before.Keys[2] + 1) << "the green key";
 
-  Talk(hermit, {"gift"});
-  Talk(hermit, {"way"});
+  Talk(hermit, {"Could you spare something?"});
+  Talk(hermit, {"How do I get out of here?"});
   EXPECT_EQ(info.Ammo, before.Ammo + 10);
   EXPECT_EQ(info.Keys[2], before.Keys[2] + 1);
 
-  const std::size_t windows = shown_windows.size();
-  Talk(hermit, {"bye"});
-  EXPECT_EQ(shown_windows.size(), windows + 1) << "a goodbye is one line on the message line";
+  const std::size_t windows = platform_.shown.size();
+  Talk(hermit, {"Nothing, thank you."});
+  EXPECT_EQ(platform_.shown.size(), windows + 1) << "a goodbye is one line on the message line";
   EXPECT_GE(TheWorld.Board.Stats[hermit].X, 1) << "he stays";
 }
 
@@ -338,9 +320,9 @@ TEST_F(DemoWorldTest, WayOutEndsTheTourOnlyWhenChosen) {
   WorldInfo& info = TheWorld.Info;
   const std::int16_t score = info.Score;
 
-  Talk(way_out, {"stay"});
+  Talk(way_out, {"Look around a little longer"});
   EXPECT_GT(info.Health, 0);
-  Talk(way_out, {"finish"});
+  Talk(way_out, {"End the tour here"});
   EXPECT_EQ(info.Health, 0) << "the game ends";
   EXPECT_EQ(info.Score, score + 100);
 }

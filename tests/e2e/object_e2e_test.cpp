@@ -21,7 +21,6 @@
 #include "platform/platform.h"
 #include "script/flags.h"
 #include "script/interpreter_functions.h"
-#include "script/interpreter_window.h"
 #include "script/script_hooks.h"
 #include "store/store.h"
 #include "support/board_fixture.h"
@@ -93,7 +92,6 @@ class ObjectE2eTest : public ::testing::Test {
     TheWorld.Info = WorldInfo{};
     TheWorld.Info.Flags.fill(' ');
     ResetScriptHooks();
-    ResetScriptWindow();
     InstallSidebarScriptHooks();
     ControlsStartup();
     Controls.UseJoystick = Controls.UseMouse = false;

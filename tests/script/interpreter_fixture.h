@@ -1,8 +1,9 @@
 #pragma once
 // Boards with scripted objects for the interpreter tests: the board is drawn
 // as ASCII art, scripts are given as engine-owned blocks ("\r" ends lines),
-// text windows are recorded and can answer with a chosen hyperlink, and
-// function files are written into a scratch world directory.
+// text windows are read from the screen and answered with a chosen link
+// (support/window_reading_platform.h), and function files are written into
+// a scratch world directory.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,13 +15,12 @@
 #include <vector>
 
 #include "board/primitives.h"
-#include "platform/headless/headless_platform.h"
 #include "script/flags.h"
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
-#include "script/interpreter_window.h"
 #include "script/script_fixture.h"
 #include "support/board_fixture.h"
+#include "support/window_reading_platform.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/element_defs.h"
@@ -35,39 +35,23 @@ inline const ArtLegend kInterpLegend = {
     {'b', {BOULDER, 0x07}}, {'@', {PLAYER, 0x1F}}, {'O', {OBJECT, 0x0F}},
 };
 
-struct ShownWindow {
-  std::string title;
-  std::vector<std::string> lines;
-};
-
-struct WindowLog {
-  std::vector<ShownWindow> shown;
-  std::vector<std::string> answers;  // hyperlinks chosen, one per window
-};
-
-inline WindowLog& Windows() {
-  static WindowLog log;
-  return log;
+// The platform of the running test: the windows it read, the links to choose.
+inline WindowReadingPlatform*& WindowReader() {
+  static WindowReadingPlatform* platform = nullptr;
+  return platform;
 }
+inline WindowReadingPlatform& Windows() { return *WindowReader(); }
 
 class InterpreterFixture : public ScriptFixture {
  protected:
   void SetUp() override {
     ScriptFixture::SetUp();
-    platform_ = std::make_unique<HeadlessPlatform>(FrontendOptions{});
+    platform_ = std::make_unique<WindowReadingPlatform>();
+    WindowReader() = platform_.get();
     SetCurrentPlatform(platform_.get());
     ScreenSelectWriter(ScreenWriterKind::kColourDirect);
     ResetWorldSettings();
     WorldSettings[kFlagLength] = 20;
-    Windows() = WindowLog{};
-    ResetScriptWindow();
-    ScriptWindow.show = [](std::string_view title, const std::vector<std::string>& lines) {
-      Windows().shown.push_back({std::string(title), lines});
-      if (Windows().answers.empty()) return std::string();
-      std::string answer = Windows().answers.front();
-      Windows().answers.erase(Windows().answers.begin());
-      return answer;
-    };
     old_dir_ = std::filesystem::current_path();
   }
 
@@ -75,8 +59,8 @@ class InterpreterFixture : public ScriptFixture {
     ReleaseBoardScripts();
     std::filesystem::current_path(old_dir_);
     if (!world_dir_.empty()) std::filesystem::remove_all(world_dir_);
-    ResetScriptWindow();
     SetCurrentPlatform(nullptr);
+    WindowReader() = nullptr;
     ScriptFixture::TearDown();
   }
 
@@ -131,7 +115,7 @@ class InterpreterFixture : public ScriptFixture {
   static std::string LastFlash() { return Log().flashes.empty() ? "" : Log().flashes.back(); }
 
  private:
-  std::unique_ptr<HeadlessPlatform> platform_;
+  std::unique_ptr<WindowReadingPlatform> platform_;
   std::filesystem::path old_dir_;
   std::filesystem::path world_dir_;
 };

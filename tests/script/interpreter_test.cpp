@@ -104,21 +104,27 @@ TEST_F(InterpreterTest, WindowLinesAreCutAndTheTitleComesFromTheCaller) {
 
 TEST_F(InterpreterTest, ChosenHyperlinkContinuesAtItsLabelInTheSameTurn) {
   struct Case {
-    const char* answer;
+    const char* target;  // of the link "Go on"
+    bool chosen;         // else the window is closed with Esc
     bool reaches_label;
   };
-  const Case cases[] = {{"NEXT", true}, {"next", true}, {"others:next", false}, {"", false}};
+  const Case cases[] = {
+      {"NEXT", true, true}, {"next", true, true}, {"others:next", true, false}, {"next", false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(std::string(c.target) + (c.chosen ? " chosen" : " not chosen"));
     Board({"O.O"});
-    Script(1, "@Bob\rPick one\r!next;Go on\r#DIE\r:NEXT\rNow at next\r#SET REACHED\r#END\r");
+    Script(1, "@Bob\rPick one\r!" + std::string(c.target) +
+                  ";Go on\r#DIE\r:NEXT\rNow at next\r#SET REACHED\r#END\r");
     Script(2, "@other\r:NEXT\r#SET OTHER\r");
     StatNo(2).ScriptPos = -1;
     TheWorld.Info.Flags.fill(' ');
-    Windows() = {};
-    Windows().answers = {c.answer};
+    Windows().shown.clear();
+    Windows().answers = {c.chosen ? "Go on" : ""};
     Log().flashes.clear();
     const bool kept = Turn();
+    ASSERT_EQ(Windows().shown.size(), 1u);
+    EXPECT_EQ(Windows().shown[0].lines, (std::vector<std::string>{"Pick one", "Go on"}));
+    EXPECT_EQ(Windows().shown[0].links, (std::vector<bool>{false, true}));
     // The restart clears the pending #DIE: the object stays.
     EXPECT_EQ(kept, c.reaches_label);
     EXPECT_EQ(TileAt(1, 1).Element, c.reaches_label ? OBJECT : EMPTY);
@@ -129,6 +135,38 @@ TEST_F(InterpreterTest, ChosenHyperlinkContinuesAtItsLabelInTheSameTurn) {
       ASSERT_EQ(Log().flashes.size(), 1u);  // the second window of the call had one line
       EXPECT_EQ(Log().flashes[0], "Now at next");
     }
+    ReleaseBoardScripts();
+  }
+}
+
+// A window longer than its visible rows: every line is shown, a link at
+// either end can be chosen, and the text at its label opens the next window.
+TEST_F(InterpreterTest, EitherEndOfALongWindowCanBeChosen) {
+  std::string script = "@Menu\r!first;Near the top\r";
+  std::vector<std::string> lines = {"Near the top"};
+  for (int i = 1; i <= 28; ++i) {
+    script += "Line " + std::to_string(i) + "\r";
+    lines.push_back("Line " + std::to_string(i));
+  }
+  script += "!last;At the bottom\r#END\r:FIRST\rTop one\rchosen\r#END\r:LAST\rBottom one\rchosen\r";
+  lines.push_back("At the bottom");
+  const struct {
+    const char* link;
+    const char* then;
+  } cases[] = {{"Near the top", "Top one"}, {"At the bottom", "Bottom one"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    Board({"O"});
+    Script(1, script);
+    Windows().shown.clear();
+    Windows().answers = {c.link};
+    Turn();
+    ASSERT_EQ(Windows().shown.size(), 2u);
+    EXPECT_EQ(Windows().shown[0].title, "Menu");
+    EXPECT_EQ(Windows().shown[0].lines, lines);
+    EXPECT_TRUE(Windows().shown[0].links.front());
+    EXPECT_TRUE(Windows().shown[0].links.back());
+    EXPECT_EQ(Windows().shown[1].lines, (std::vector<std::string>{c.then, "chosen"}));
     ReleaseBoardScripts();
   }
 }

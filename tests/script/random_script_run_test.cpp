@@ -43,15 +43,12 @@ class RandomScriptRunTest : public testing::InterpreterFixture {
     testing::OpenBoardStore(false, false);
     // Every third window chooses its first hyperlink (a player who always
     // chose would keep one call going for ever, as the game allows).
-    ScriptWindow.show = [](std::string_view, const std::vector<std::string>& lines) {
-      static int shown = 0;
-      if (++shown % 3 != 0) return std::string();
-      for (const std::string& line : lines) {
-        if (line.size() > 1 && line[0] == '!') {
-          return line.substr(1, line.find(';') == std::string::npos ? 20 : line.find(';') - 1);
-        }
+    testing::Windows().chooser = [shown = 0](const testing::ShownWindow& window) mutable {
+      if (++shown % 3 != 0) return 0;
+      for (std::size_t i = 0; i < window.links.size(); ++i) {
+        if (window.links[i]) return static_cast<int>(i) + 1;
       }
-      return std::string();
+      return 0;
     };
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "store/runtime_error.h"
@@ -164,6 +165,40 @@ TEST_F(BlockStoreTest, CompactionMovesBlocksLargerThanTheGapIntact) {
   EXPECT_EQ(slots_[1].Offset, 0u);
   EXPECT_EQ(slots_[2].Offset, 10u);
   EXPECT_EQ(slots_[3].Offset, 10u + 65536u);
+}
+
+// A resize ends with the figures of a free and an allocation; a block of the
+// same even length keeps its place, so the blocks above it do not slide.
+TEST_F(BlockStoreTest, ResizeKeepsASameLengthBlockInPlace) {
+  struct Case {
+    std::uint16_t old_size, size;
+    bool in_place;
+  };
+  const Case cases[] = {{100, 100, true}, {99, 100, true}, {100, 99, true},
+                        {100, 102, false}, {100, 0, false}, {0, 100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.old_size) + " -> " + std::to_string(c.size));
+    Start(1024, 0);
+    StoreAndCheck(slots_[0], 10, 1);
+    StoreAndCheck(slots_[1], c.old_size, 2);
+    StoreAndCheck(slots_[2], 30, 3);
+    const std::uint32_t used = ExtendedUsedBytes() - ((c.old_size + 1u) & ~1u) + ((c.size + 1u) & ~1u);
+    ASSERT_TRUE(BlockResize(slots_[1], c.old_size, c.size));
+    EXPECT_EQ(ExtendedUsedBytes(), used);
+    EXPECT_EQ(slots_[2].Offset, c.in_place ? 10u + ((c.old_size + 1u) & ~1u) : 10u);
+    if (c.size > 0) {
+      EXPECT_EQ(slots_[1].Kind, SlotKind::Extended);
+      const auto bytes = Pattern(c.size, 4);
+      BlockWrite(slots_[1], bytes.data(), c.size);
+      std::vector<std::uint8_t> resized(c.size);
+      BlockRead(slots_[1], resized.data(), c.size);
+      EXPECT_EQ(resized, bytes);
+    }
+    std::vector<std::uint8_t> back(30);
+    BlockRead(slots_[2], back.data(), 30);
+    EXPECT_EQ(back, Pattern(30, 3));
+    BlockStoreShutdown();
+  }
 }
 
 TEST_F(BlockStoreTest, FullExtendedMemoryFallsBackToTheHeap) {

@@ -47,6 +47,9 @@ std::filesystem::path EnterTestDirectory(const std::string& prefix) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
       (prefix + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // A folder left by an earlier process of the same id is not this test's.
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   return dir;

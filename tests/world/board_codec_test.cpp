@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +174,125 @@ TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
   EXPECT_TRUE(result.Sound());
   EXPECT_EQ(result.UnreadBytes, 5u);
   ReleaseBoardScripts(board);
+}
+
+// Checking bytes in place reports what decoding them does, repair for
+// repair, and the same name: on every cut of a board with shared scripts,
+// on each kind of damage, and on stat fields set to values around their
+// limits.
+TEST_F(BoardCodecTest, CheckingABoardReportsWhatDecodingItDoes) {
+  Board source = SampleBoard();
+  source.Stats[2].X = 62;  // on the ring: still on the grid
+  const Bytes good = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  const std::size_t count_at = good.size() - 4 * kStoredStatSize - 24 - 2;
+  std::vector<Bytes> inputs;
+  for (std::size_t len = 0; len <= good.size(); ++len) inputs.emplace_back(good.begin(), good.begin() + len);
+  Bytes longer = good;
+  longer.insert(longer.end(), 3, 0xAA);
+  inputs.push_back(longer);
+  // Stat 0 at count_at + 2 holds 12 bytes of text; stats 1..3 follow.
+  const std::size_t stat_at[] = {count_at + 2, count_at + 2 + kStoredStatSize + 12,
+                                 count_at + 2 + 2 * kStoredStatSize + 24, count_at + 2 + 3 * kStoredStatSize + 24};
+  for (const std::int16_t count : {-1, 0, 1, 2, 4, 255, 256, -32768}) {
+    Bytes bytes = good;
+    PutInt16(&bytes[count_at], count);
+    inputs.push_back(bytes);
+  }
+  for (const std::size_t at : stat_at) {
+    for (const std::int16_t len : {-4, -3, -2, -1, 0, 1, 12, 13, 200, -32768, 32767}) {
+      Bytes bytes = good;
+      PutInt16(&bytes[at + kStoredStatScriptLen], len);
+      inputs.push_back(bytes);
+    }
+    for (const std::uint8_t x : {0, 61, 62, 63, 255}) {
+      Bytes bytes = good;
+      bytes[at + kStoredStatX] = x;
+      bytes[at + kStoredStatY] = static_cast<std::uint8_t>(x % 30);
+      inputs.push_back(bytes);
+    }
+  }
+  for (const Bytes& bytes : inputs) {
+    SCOPED_TRACE(::testing::PrintToString(bytes.size()));
+    PString<50> name;
+    name = "stale";
+    const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
+    auto board = std::make_unique<Board>();
+    const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
+    EXPECT_EQ(checked.Truncated, decoded.Truncated);
+    EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
+    EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
+    EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
+    EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
+    EXPECT_FALSE(checked.ScriptAllocFailed);
+    EXPECT_EQ(name.View(), board->Name.View());
+    EXPECT_EQ(name.Chars, board->Name.Chars);
+    ReleaseBoardScripts(*board);
+  }
+}
+
+// The runs of a board as a plain walk over the cells in stored order gives
+// them: counts 1..255 of equal neighbours.
+Bytes PlainRuns(const Board& board) {
+  std::vector<Tile> cells;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) cells.push_back(board.Tiles[x][y]);
+  }
+  Bytes runs;
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t count = 1;
+    while (i + count < cells.size() && count < 255 && cells[i + count] == cells[i]) ++count;
+    runs.insert(runs.end(), {static_cast<std::uint8_t>(count), cells[i].Element, cells[i].Colour});
+    i += count;
+  }
+  return runs;
+}
+
+// Every run shape packs as the plain walk does and reads back to the same
+// cells and bytes: runs of 255 across rows, runs ending on a row's last cell
+// or the board's last cell, one-cell runs everywhere.
+TEST_F(BoardCodecTest, RunsOfEveryShapeRoundTripByteForByte) {
+  const Tile a{WATER, 0x9F}, b{NORMAL, 0x0E};
+  const auto cell = [](int n) { return std::pair{1 + n % kBoardWidth, 1 + n / kBoardWidth}; };
+  struct Case {
+    const char* what;
+    std::function<Tile(int)> tile;  // of cell n in stored order
+  };
+  std::mt19937 random(17);
+  std::vector<Tile> noise(kBoardWidth * kBoardHeight);
+  for (Tile& t : noise) t = Tile{static_cast<std::uint8_t>(random() % 3), static_cast<std::uint8_t>(random() % 2)};
+  const Case cases[] = {
+      {"uniform", [&](int) { return a; }},
+      {"the last cell apart", [&](int n) { return n == 1499 ? b : a; }},
+      {"the first cell apart", [&](int n) { return n == 0 ? b : a; }},
+      {"every cell apart", [&](int n) { return n % 2 == 0 ? a : b; }},
+      {"255 then 256", [&](int n) { return n < 255 ? a : n < 511 ? b : a; }},
+      {"a run over a row's end", [&](int n) { return n >= 55 && n < 65 ? b : a; }},
+      {"rows ending apart", [&](int n) { return n % kBoardWidth == kBoardWidth - 1 ? b : a; }},
+      {"short runs at random", [&](int n) { return noise[static_cast<std::size_t>(n)]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto board = std::make_unique<Board>();
+    ClearBoard(*board, 0x1F);
+    for (int n = 0; n < kBoardWidth * kBoardHeight; ++n) {
+      const auto [x, y] = cell(n);
+      board->Tiles[x][y] = c.tile(n);
+    }
+    const Bytes encoded = EncodeBoard(*board);
+    const Bytes runs = PlainRuns(*board);
+    ASSERT_EQ(encoded.size(), EncodedBoardSize(*board));
+    ASSERT_EQ(encoded.size(), 51 + runs.size() + kStoredBoardInfoSize + 2 + kStoredStatSize);
+    EXPECT_EQ(Bytes(encoded.begin() + 51, encoded.begin() + 51 + static_cast<long>(runs.size())), runs);
+    auto back = std::make_unique<Board>();
+    ASSERT_TRUE(DecodeBoard(encoded.data(), encoded.size(), *back).Sound());
+    for (int n = 0; n < kBoardWidth * kBoardHeight; ++n) {
+      const auto [x, y] = cell(n);
+      ASSERT_EQ(back->Tiles[x][y], board->Tiles[x][y]) << n;
+    }
+    EXPECT_EQ(EncodeBoard(*back), encoded);
+    ReleaseBoardScripts(*back);
+  }
 }
 
 TEST_F(BoardCodecTest, MovingADecodedBoardInKeepsTheRingAndHandsOverTheScripts) {

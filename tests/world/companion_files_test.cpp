@@ -17,19 +17,21 @@ namespace fs = std::filesystem;
 class CompanionFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("yrk_companion_" + std::to_string(::getpid()));
+    // The world folder and its "outside" neighbour share a root of this
+    // process's own, so parallel test processes never touch each other's.
+    root_ = fs::temp_directory_path() / ("yrk_companion_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    dir_ = root_ / "world";
     fs::create_directories(dir_ / "sub");
     for (const char* name : {"cave.cfg", "CASTLE.INI", "Mixed.Hlp", "sub/inner.cfg"}) Touch(name);
     fs::create_directories(dir_ / "folder.cfg");  // a directory is not a companion file
     fs::create_directories(dir_.parent_path() / "yrk_outside");
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    fs::remove_all(dir_.parent_path() / "yrk_outside");
-  }
+  void TearDown() override { fs::remove_all(root_); }
   void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x\n"; }
   std::string Path(const std::string& name) { return (dir_ / name).string(); }
 
+  fs::path root_;
   fs::path dir_;
 };
 

@@ -134,6 +134,53 @@ TEST_F(WorldCodecTest, DamagedBoardsAreReportedEachAndTheListStopsWhereBoardsCan
   }
 }
 
+// The loader's check lists what the decoder does: header, info, each
+// board's place, fault, repairs and name, on every cut of a file and on
+// damaged lengths, counts and headers.
+TEST_F(WorldCodecTest, CheckingAFileListsWhatDecodingItDoes) {
+  const std::size_t board1 = kWorldHeaderSize + 2 + boards_[0].size();
+  std::vector<Bytes> inputs;
+  for (std::size_t len = 0; len <= good_.size(); ++len) inputs.emplace_back(good_.begin(), good_.begin() + len);
+  const struct {
+    std::size_t at;
+    std::int16_t value;
+  } words[] = {{0, -2}, {0, 3}, {2, 251}, {2, -1}, {2, 1}, {2, 3}, {board1, 65501 - 65536}, {board1, 0},
+               {board1, 3}, {board1 + 2 + boards_[1].size() - kStoredStatSize * 2 - 32 - 2, -4}};
+  for (const auto& w : words) {
+    Bytes file = good_;
+    PutInt16(file.data() + w.at, w.value);
+    inputs.push_back(file);
+  }
+  for (const Bytes& file : inputs) {
+    SCOPED_TRACE(::testing::PrintToString(file.size()));
+    const DecodedWorld decoded = DecodeWorldFile(file);
+    const CheckedWorld checked = CheckWorldFile(file.data(), file.size());
+    EXPECT_EQ(checked.Header.Fault, decoded.Header.Fault);
+    EXPECT_EQ(checked.Header.BoardCount, decoded.Header.BoardCount);
+    EXPECT_EQ(checked.Header.InfoOffset, decoded.Header.InfoOffset);
+    Bytes checked_info(kStoredWorldInfoSize), decoded_info(kStoredWorldInfoSize);
+    StoreWorldInfo(checked.Info, checked_info.data());
+    StoreWorldInfo(decoded.Info, decoded_info.data());
+    EXPECT_EQ(checked_info, decoded_info);
+    EXPECT_EQ(checked.Sound(), decoded.Sound());
+    EXPECT_EQ(checked.FirstBadBoard(), decoded.FirstBadBoard());
+    EXPECT_EQ(checked.CurrentBoardListed(), decoded.CurrentBoardListed());
+    ASSERT_EQ(checked.Boards.size(), decoded.Boards.size());
+    for (std::size_t i = 0; i < checked.Boards.size(); ++i) {
+      const CheckedBoard& a = checked.Boards[i];
+      const DecodedBoard& b = decoded.Boards[i];
+      EXPECT_EQ(a.Offset, b.Offset) << i;
+      EXPECT_EQ(a.Length, b.Length) << i;
+      EXPECT_EQ(a.Fault, b.Fault) << i;
+      EXPECT_EQ(RepairNotes(a.Repairs), RepairNotes(b.Repairs)) << i;
+      EXPECT_EQ(a.Repairs.UnreadBytes, b.Repairs.UnreadBytes) << i;
+      if (b.Fault == BoardFault::kNone || b.Fault == BoardFault::kDamaged) {
+        EXPECT_EQ(a.Name.View(), b.Value.Name.View()) << i;
+      }
+    }
+  }
+}
+
 TEST_F(WorldCodecTest, HeaderFormsAndTheirFaults) {
   const struct {
     std::int16_t first, second;
@@ -163,11 +210,12 @@ TEST_F(WorldCodecTest, HeaderFormsAndTheirFaults) {
   }
 }
 
-TEST_F(WorldCodecTest, LoadingDecodesEachBoardOnce) {
+// The other boards are checked in place and stored as the file holds them.
+TEST_F(WorldCodecTest, LoadingDecodesOnlyTheBoardItMakesLive) {
   BuildWorld(1);
   const std::uint64_t before = DecodedBoardCount();
   ASSERT_TRUE(LoadWorld(Path("GOOD"), ".YRK"));
-  EXPECT_EQ(DecodedBoardCount() - before, 3u);
+  EXPECT_EQ(DecodedBoardCount() - before, 1u);
   EXPECT_EQ(TheWorld.Info.CurrentBoard, 1);
   EXPECT_EQ(EncodeBoard(TheWorld.Board), boards_[1]) << "the live board is the decoded current board";
   for (int i = 0; i <= 2; ++i) EXPECT_EQ(SlotBytes(i), boards_[static_cast<std::size_t>(i)]) << i;

@@ -2,6 +2,7 @@
 // refusals, saved games, where files go, and the save prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +152,30 @@ TEST_F(WorldFileTest, WorldOf251BoardsLoads) {
   EXPECT_EQ(TheWorld.BoardCount, 250);
   EXPECT_EQ(TheWorld.BoardNames[250].View(), "Board 250");
   EXPECT_EQ(AllSlots(), slots);
+}
+
+// The file is read whole, whatever its length against the reader's steps,
+// up to the longest file a loader can use; a file that reports no length
+// (as those under /proc do) is read to its end all the same.
+TEST_F(WorldFileTest, ReadingAFileTakesItsBytesUpToTheLongestUsableFile) {
+  constexpr std::size_t kLongest = kWorldHeaderSize + kMaxBoards * (2 + std::size_t{kMaxBoardLen});
+  const std::size_t sizes[] = {0, 1, 65535, 65536, 65537, 3 * 65536 + 5, kLongest, kLongest + 70000};
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    Bytes file(size);
+    for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
+    WriteBytes(Path("READ.YRK"), file);
+    FileBytes read;
+    ASSERT_TRUE(ReadWorldFileBytes(Path("READ.YRK"), read));
+    file.resize(std::min(size, kLongest));
+    EXPECT_TRUE(Bytes(read.View().begin(), read.View().end()) == file);
+  }
+  FileBytes read;
+  ASSERT_TRUE(ReadWorldFileBytes("/proc/self/cmdline", read));
+  EXPECT_GT(read.Size, 0u);
+  EXPECT_FALSE(ReadWorldFileBytes(Path("NOPE.YRK"), read));
+  fs::create_directory(Path("FOLDER.YRK"));
+  EXPECT_FALSE(ReadWorldFileBytes(Path("FOLDER.YRK"), read));
 }
 
 TEST_F(WorldFileTest, MissingOrUnreadableFileLeavesTheWorldAsItWas) {

@@ -1,0 +1,135 @@
+// Writing a board in its stored form (board_codec.h).
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "world/board_codec.h"
+#include "world/layout.h"
+
+namespace yrk {
+
+namespace {
+
+constexpr std::size_t kNameBytes = 51;
+constexpr std::size_t kRunBytes = 3;
+constexpr int kMaxRun = 255;
+
+// Lays the playfield out in stored order: x fastest, row after row.
+void GatherCells(const Board& board, BoardEncoding& encoding) {
+  Tile* cell = encoding.Cells.data();
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) *cell++ = board.Tiles[x][y];
+  }
+}
+
+// Calls emit(count, tile) for each run of equal cells, counts 1..255, over
+// the cells in stored order; runs cross rows.
+template <typename Emit>
+void ForEachRun(const BoardEncoding& encoding, Emit emit) {
+  const Tile* at = encoding.Cells.data();
+  const Tile* const end = at + encoding.Cells.size();
+  while (at < end) {
+    const Tile tile = *at;
+    const Tile* const limit = at + std::min<std::ptrdiff_t>(kMaxRun, end - at);
+    const Tile* next = at + 1;
+    while (next < limit && *next == tile) ++next;
+    emit(static_cast<int>(next - at), tile);
+    at = next;
+  }
+}
+
+// The ScriptLen each stat 0..last is stored with: -j for the last lower stat
+// j >= 1 holding the same block (stat 0 is never a sharing target), else its
+// own. Holders are sorted by block and index, so a stat's sharing target is
+// the holder just before it.
+void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
+  std::array<std::pair<const char*, int>, kMaxStats> holders;
+  int count = 0;
+  for (int i = 0; i <= last; ++i) {
+    const Stat& stat = board.Stats[i];
+    lens[i] = stat.ScriptLen;
+    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script.get(), i};
+  }
+  std::sort(holders.begin(), holders.begin() + count, [](const auto& a, const auto& b) {
+    if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
+    return a.second < b.second;
+  });
+  for (int k = 1; k < count; ++k) {
+    const int i = holders[k].second;
+    if (holders[k - 1].first == holders[k].first && board.Stats[i].ScriptLen > 0) {
+      lens[i] = static_cast<std::int16_t>(-holders[k - 1].second);
+    }
+  }
+}
+
+}  // namespace
+
+void PrepareEncoding(const Board& board, BoardEncoding& encoding) {
+  encoding.Source = &board;
+  encoding.LastStat = std::clamp<int>(board.StatCount, 0, kMaxStats - 1);
+  GatherCells(board, encoding);
+  StoredScriptLens(board, encoding.LastStat, encoding.StoredLens);
+  std::uint32_t runs = 0;
+  ForEachRun(encoding, [&runs](int, Tile) { ++runs; });
+  std::uint32_t size = kNameBytes + kRunBytes * runs + kStoredBoardInfoSize + 2 +
+                       kStoredStatSize * static_cast<std::uint32_t>(encoding.LastStat + 1);
+  for (int i = 0; i <= encoding.LastStat; ++i) {
+    if (encoding.StoredLens[i] > 0) size += static_cast<std::uint32_t>(encoding.StoredLens[i]);
+  }
+  encoding.Size = size;
+}
+
+std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
+  const Board& board = *encoding.Source;
+  std::uint8_t* at = out;
+  board.Name.Store(at);
+  at += kNameBytes;
+  ForEachRun(encoding, [&at](int count, Tile tile) {
+    at[0] = static_cast<std::uint8_t>(count);
+    at[1] = tile.Element;
+    at[2] = tile.Colour;
+    at += kRunBytes;
+  });
+  StoreBoardInfo(board.Info, at);
+  at += kStoredBoardInfoSize;
+  PutInt16(at, static_cast<std::int16_t>(encoding.LastStat));
+  at += 2;
+  for (int i = 0; i <= encoding.LastStat; ++i) {
+    const Stat& stat = board.Stats[i];
+    const std::int16_t len = encoding.StoredLens[i];
+    StoreStat(stat, at);
+    PutInt16(at + kStoredStatScriptLen, len);
+    at += kStoredStatSize;
+    if (len <= 0) continue;
+    const auto bytes = static_cast<std::size_t>(len);
+    // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
+    const std::size_t held = std::min(bytes, stat.Script.size());
+    if (held > 0) std::memcpy(at, stat.Script.get(), held);
+    std::memset(at + held, 0, bytes - held);
+    at += bytes;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+std::uint32_t EncodedBoardSize(const Board& board) {
+  BoardEncoding encoding;
+  PrepareEncoding(board, encoding);
+  return encoding.Size;
+}
+
+std::size_t EncodeBoard(const Board& board, std::uint8_t* out) {
+  BoardEncoding encoding;
+  PrepareEncoding(board, encoding);
+  return WriteEncoding(encoding, out);
+}
+
+std::vector<std::uint8_t> EncodeBoard(const Board& board) {
+  BoardEncoding encoding;
+  PrepareEncoding(board, encoding);
+  std::vector<std::uint8_t> bytes(encoding.Size);
+  bytes.resize(WriteEncoding(encoding, bytes.data()));
+  return bytes;
+}
+
+}  // namespace yrk
