@@ -38,25 +38,30 @@ std::string_view Cut(std::string_view s) { return s.substr(0, kLabelCapacity); }
 
 }  // namespace
 
-int FindLabel(int stat_index, std::string_view text) {
-  const Stat* stat = StatOrNull(stat_index);
-  if (stat == nullptr || stat->Script == nullptr) return -1;
-  std::string upper(text);
-  for (char& c : upper) c = UpperCase(c);
-  const int len = static_cast<int>(upper.size());
-  const int script_len = stat->ScriptLen;
+namespace {
+
+// The search of FindLabel for the text prefix + label, upper-cased into
+// buffer (at least prefix.size() + label.size() characters): every #SEND
+// and label jump looks a label up, so nothing is allocated on the way.
+int FindLabelIn(const Stat& stat, int stat_index, char* buffer, std::string_view prefix,
+                std::string_view label) {
+  const int len = static_cast<int>(prefix.size() + label.size());
+  for (std::size_t i = 0; i < prefix.size(); ++i) buffer[i] = UpperCase(prefix[i]);
+  for (std::size_t i = 0; i < label.size(); ++i) buffer[prefix.size() + i] = UpperCase(label[i]);
+  const char* script = stat.Script.get();
+  const int script_len = stat.ScriptLen;
   // Label searches start with a carriage return, which has no other case:
   // candidates are then found with memchr.
-  const bool caseless_first = len > 0 && !(upper[0] >= 'A' && upper[0] <= 'Z');
+  const bool caseless_first = len > 0 && !(buffer[0] >= 'A' && buffer[0] <= 'Z');
   for (int p = 0; p + len <= script_len; ++p) {
     if (caseless_first) {
       const void* hit =
-          std::memchr(stat->Script.get() + p, upper[0], static_cast<std::size_t>(script_len - len - p + 1));
+          std::memchr(script + p, buffer[0], static_cast<std::size_t>(script_len - len - p + 1));
       if (hit == nullptr) return -1;
-      p = static_cast<int>(static_cast<const char*>(hit) - stat->Script.get());
+      p = static_cast<int>(static_cast<const char*>(hit) - script);
     }
     int i = 0;
-    while (i < len && UpperCase(stat->Script[p + i]) == upper[static_cast<std::size_t>(i)]) ++i;
+    while (i < len && UpperCase(script[p + i]) == buffer[i]) ++i;
     if (i < len) continue;
     std::int16_t after = static_cast<std::int16_t>(p + len);
     ScriptReadChar(stat_index, after);
@@ -64,6 +69,24 @@ int FindLabel(int stat_index, std::string_view text) {
   }
   return -1;
 }
+
+// FindLabel of prefix + label: in a buffer on the stack when it fits.
+int FindLabelOf(int stat_index, std::string_view prefix, std::string_view label) {
+  const Stat* stat = StatOrNull(stat_index);
+  if (stat == nullptr || stat->Script == nullptr) return -1;
+  constexpr std::size_t kShort = 64;
+  const std::size_t len = prefix.size() + label.size();
+  if (len <= kShort) {
+    char buffer[kShort];
+    return FindLabelIn(*stat, stat_index, buffer, prefix, label);
+  }
+  std::string buffer(len, '\0');
+  return FindLabelIn(*stat, stat_index, buffer.data(), prefix, label);
+}
+
+}  // namespace
+
+int FindLabel(int stat_index, std::string_view text) { return FindLabelOf(stat_index, {}, text); }
 
 bool NextRecipient(int sender, int& index, std::string_view target) {
   ++index;
@@ -106,7 +129,7 @@ bool FindLabelInRecipients(int sender, std::string_view address, int& index, int
       position = 0;
       return true;
     }
-    position = FindLabel(index, std::string(prefix) + std::string(label));
+    position = FindLabelOf(index, prefix, label);
     if (position >= 0) return true;
     if (!has_target) return false;
     found = NextRecipient(sender, index, target);
