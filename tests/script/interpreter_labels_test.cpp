@@ -33,6 +33,11 @@ TEST_F(LabelTest, FindLabelIgnoresCaseAndNeedsAWholeLabel) {
   Script(1, "@me\r:LAST");
   EXPECT_EQ(FindLabel(1, "\r:LAST"), 3);
   EXPECT_EQ(FindLabel(2, "\r:LAST"), -1);  // no script
+  // Texts longer than the search's stack buffer take the other path.
+  const std::string long_label(70, 'q');
+  Script(1, "@me\r:" + long_label + "x\r:" + long_label + "\r");
+  EXPECT_EQ(FindLabel(1, "\r:" + std::string(70, 'Q')), 76);
+  EXPECT_EQ(FindLabel(1, "\r:" + std::string(71, 'Q')), -1);
 }
 
 TEST_F(LabelTest, RecipientsOfEachTargetName) {
