@@ -42,7 +42,24 @@ constexpr std::array<bool, 256> kWordChars = [] {
   for (int c = 0; c < 256; ++c) table[c] = IsWordChar(static_cast<std::uint8_t>(c));
   return table;
 }();
-bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
+constexpr bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
+constexpr std::array<bool, 256> kValueChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = IsValueChar(static_cast<std::uint8_t>(c));
+  return table;
+}();
+// UpperCase as a table: the word and value loops upper-case every character.
+constexpr std::array<std::uint8_t, 256> kUpperCase = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = UpperCase(static_cast<std::uint8_t>(c));
+  return table;
+}();
+
+// The character at after the last one taken, upper-cased and advancing at;
+// 0 past the end of the text, leaving at.
+inline std::uint8_t NextUpper(const char* script, int length, int& at) {
+  return (at >= 0 && at < length) ? kUpperCase[static_cast<std::uint8_t>(script[at++])] : 0;
+}
 
 // A word or value token being read: up to the capacity of 20 characters,
 // the rest dropped, written where the caller keeps it (no allocation).
@@ -71,13 +88,6 @@ inline void ReadCharOf(const Stat* stat, std::int16_t& cursor) {
   } else {
     ScriptRun.CurrentChar = 0;
   }
-}
-
-void SkipSpacesUpper(const Stat* stat, std::int16_t& cursor) {
-  do {
-    ReadCharOf(stat, cursor);
-  } while (ScriptRun.CurrentChar == ' ');
-  ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
 }
 
 void PushBack(std::int16_t& cursor) {
@@ -114,20 +124,22 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   out.Chars.fill('\0');
   WordBuffer word(out.Chars.data());
   const Stat* stat = StatOrNull(stat_index);
-  SkipSpacesUpper(stat, cursor);
   // Words are read on every command: the loop keeps the script, the cursor
   // and the character in locals and classifies characters by a table.
   const char* script = stat != nullptr ? stat->Script.get() : nullptr;
   const int length = script != nullptr ? stat->ScriptLen : 0;
   int at = cursor;
-  std::uint8_t c = ScriptRun.CurrentChar;
+  std::uint8_t c = 0;
+  do {
+    c = NextUpper(script, length, at);
+  } while (c == ' ');
   while (kWordChars[c]) {
     if (c == '^') {
       word.AppendNumber(ArrayPart(stat_index));
     } else {
       word.Append(static_cast<char>(c));
     }
-    c = (at >= 0 && at < length) ? UpperCase(static_cast<std::uint8_t>(script[at++])) : 0;
+    c = NextUpper(script, length, at);
   }
   cursor = static_cast<std::int16_t>(at);
   ScriptRun.CurrentChar = c;
@@ -173,18 +185,27 @@ void ScriptReadValue(int stat_index, std::int16_t& cursor) {
   WordBuffer token(token_chars);
   bool has_letter = false;
   const Stat* stat = StatOrNull(stat_index);
-  SkipSpacesUpper(stat, cursor);
-  while (IsValueChar(ScriptRun.CurrentChar)) {
-    if (ScriptRun.CurrentChar == '^') {
+  // Values are read on most commands: the loop keeps the script, the cursor
+  // and the character in locals, as ScriptReadWord does.
+  const char* script = stat != nullptr ? stat->Script.get() : nullptr;
+  const int length = script != nullptr ? stat->ScriptLen : 0;
+  int at = cursor;
+  std::uint8_t c = 0;
+  do {
+    c = NextUpper(script, length, at);
+  } while (c == ' ');
+  while (kValueChars[c]) {
+    if (c == '^') {
       token.AppendNumber(ArrayPart(stat_index));
     } else {
       // A letter cut off past 20 characters does not make the token a name.
-      if (token.size < ScriptWord::kCapacity && IsLetter(ScriptRun.CurrentChar)) has_letter = true;
-      token.Append(static_cast<char>(ScriptRun.CurrentChar));
+      if (token.size < ScriptWord::kCapacity && IsLetter(c)) has_letter = true;
+      token.Append(static_cast<char>(c));
     }
-    ReadCharOf(stat, cursor);
-    ScriptRun.CurrentChar = UpperCase(ScriptRun.CurrentChar);
+    c = NextUpper(script, length, at);
   }
+  cursor = static_cast<std::int16_t>(at);
+  ScriptRun.CurrentChar = c;
   PushBack(cursor);
   if (token.size == 0) {
     ScriptRun.CurrentValue = NoValue;

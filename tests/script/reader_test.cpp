@@ -39,6 +39,7 @@ TEST_F(ReaderTest, ReadsValuesAsTheLanguageDefinesThem) {
       {"5_", 0, 5, '_'},
       {"\r7", 0, NoValue, '\r'},
       {"", 0, NoValue, 0},
+      {"   ", 0, NoValue, ' '},  // only spaces: the cursor steps back onto the last
       {"^2 ", 3, 32, ' '},  // "^" is the ARRAY value
       {"^ ", 0, 0, ' '},
       {"TRUE ", 0, 1, ' '},
@@ -83,6 +84,7 @@ TEST_F(ReaderTest, ReadsWords) {
       {"\rNEXT", 0, "", 0},  // a carriage return ends the word at once
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ NEXT", 0, "ABCDEFGHIJKLMNOPQRST", 26},
       {"", 0, "", 0},
+      {"   ", 0, "", 2},
   };
   for (const WordCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -147,6 +149,16 @@ TEST_F(ReaderTest, ReadingOutsideTheTextYieldsItsEnd) {
     ScriptReadChar(1, cursor);
     EXPECT_EQ(ScriptRun.CurrentChar, 0);
     EXPECT_EQ(cursor, start);
+  }
+  for (std::int16_t start : {std::int16_t{-1}, std::int16_t{2}}) {
+    std::int16_t cursor = start;
+    ScriptReadWord(1, cursor);
+    EXPECT_EQ(ScriptRun.CurrentWord.Str(), "");
+    EXPECT_EQ(cursor, start == 2 ? 1 : start);  // a cursor past the start steps back
+    cursor = start;
+    ScriptReadValue(1, cursor);
+    EXPECT_EQ(ScriptRun.CurrentValue, NoValue);
+    EXPECT_EQ(ScriptRun.CurrentChar, 0);
   }
   stat.Script = nullptr;  // a length without text reads as empty
   std::int16_t cursor = 0;
