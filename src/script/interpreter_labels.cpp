@@ -1,5 +1,6 @@
 #include "script/interpreter_labels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -40,10 +41,24 @@ std::string_view Cut(std::string_view s) { return s.substr(0, kLabelCapacity); }
 
 namespace {
 
+// The first position from..end-1 of text holding c, or -1. The label a
+// script jumps to is mostly a line or two from its start, where a few
+// compares cost less than the library call; memchr takes the rest.
+int NextOf(const char* text, int from, int end, char c) {
+  constexpr int kNear = 16;
+  const int near_end = std::min(end, from + kNear);
+  for (int p = from; p < near_end; ++p) {
+    if (text[p] == c) return p;
+  }
+  if (near_end >= end) return -1;
+  const void* hit = std::memchr(text + near_end, c, static_cast<std::size_t>(end - near_end));
+  return hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text);
+}
+
 // The search of FindLabel for the text prefix + label, upper-cased into
 // buffer (at least prefix.size() + label.size() characters): every #SEND
 // and label jump looks a label up, so nothing is allocated on the way.
-int FindLabelIn(const Stat& stat, int stat_index, char* buffer, std::string_view prefix,
+int FindLabelIn(const Stat& stat, char* buffer, std::string_view prefix,
                 std::string_view label) {
   const int len = static_cast<int>(prefix.size() + label.size());
   for (std::size_t i = 0; i < prefix.size(); ++i) buffer[i] = UpperCase(prefix[i]);
@@ -55,16 +70,16 @@ int FindLabelIn(const Stat& stat, int stat_index, char* buffer, std::string_view
   const bool caseless_first = len > 0 && !(buffer[0] >= 'A' && buffer[0] <= 'Z');
   for (int p = 0; p + len <= script_len; ++p) {
     if (caseless_first) {
-      const void* hit =
-          std::memchr(script + p, buffer[0], static_cast<std::size_t>(script_len - len - p + 1));
-      if (hit == nullptr) return -1;
-      p = static_cast<int>(static_cast<const char*>(hit) - script);
+      p = NextOf(script, p, script_len - len + 1, buffer[0]);
+      if (p < 0) return -1;
     }
     int i = 0;
     while (i < len && UpperCase(script[p + i]) == buffer[i]) ++i;
     if (i < len) continue;
-    std::int16_t after = static_cast<std::int16_t>(p + len);
-    ScriptReadChar(stat_index, after);
+    // The character after the match, read as ScriptReadChar would: the
+    // reader's last character is left on it, which callers see.
+    const int after = p + len;
+    ScriptRun.CurrentChar = after < script_len ? static_cast<std::uint8_t>(script[after]) : 0;
     if (!ContinuesLabel(ScriptRun.CurrentChar)) return p;
   }
   return -1;
@@ -78,10 +93,10 @@ int FindLabelOf(int stat_index, std::string_view prefix, std::string_view label)
   const std::size_t len = prefix.size() + label.size();
   if (len <= kShort) {
     char buffer[kShort];
-    return FindLabelIn(*stat, stat_index, buffer, prefix, label);
+    return FindLabelIn(*stat, buffer, prefix, label);
   }
   std::string buffer(len, '\0');
-  return FindLabelIn(*stat, stat_index, buffer.data(), prefix, label);
+  return FindLabelIn(*stat, buffer.data(), prefix, label);
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ TEST_F(LabelTest, FindLabelIgnoresCaseAndNeedsAWholeLabel) {
   // A match at the very end of the text has nothing after it.
   Script(1, "@me\r:LAST");
   EXPECT_EQ(FindLabel(1, "\r:LAST"), 3);
+  EXPECT_EQ(ScriptRun.CurrentChar, 0);  // the reader is left after the label
+  Script(1, "@me\r:LAST;\r");
+  EXPECT_EQ(FindLabel(1, "\r:LAST"), 3);
+  EXPECT_EQ(ScriptRun.CurrentChar, ';');
   EXPECT_EQ(FindLabel(2, "\r:LAST"), -1);  // no script
   // Texts longer than the search's stack buffer take the other path.
   const std::string long_label(70, 'q');
