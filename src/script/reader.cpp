@@ -55,10 +55,17 @@ constexpr std::array<std::uint8_t, 256> kUpperCase = [] {
   return table;
 }();
 
-// The character at after the last one taken, upper-cased and advancing at;
-// 0 past the end of the text, leaving at.
-inline std::uint8_t NextUpper(const char* script, int length, int& at) {
-  return (at >= 0 && at < length) ? kUpperCase[static_cast<std::uint8_t>(script[at++])] : 0;
+// The character at at, upper-cased and advancing at; 0 outside the text
+// (also for a negative at), leaving at. limit is the text's length, 0 for
+// no text: one unsigned compare bounds both ends.
+inline std::uint8_t NextUpper(const char* script, unsigned limit, int& at) {
+  return static_cast<unsigned>(at) < limit ? kUpperCase[static_cast<std::uint8_t>(script[at++])] : 0;
+}
+
+// The limit NextUpper reads the stat's text by.
+unsigned TextLimit(const Stat* stat) {
+  if (stat == nullptr || stat->Script == nullptr || stat->ScriptLen <= 0) return 0;
+  return static_cast<unsigned>(stat->ScriptLen);
 }
 
 // A word or value token being read: up to the capacity of 20 characters,
@@ -127,7 +134,7 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   // Words are read on every command: the loop keeps the script, the cursor
   // and the character in locals and classifies characters by a table.
   const char* script = stat != nullptr ? stat->Script.get() : nullptr;
-  const int length = script != nullptr ? stat->ScriptLen : 0;
+  const unsigned length = TextLimit(stat);
   int at = cursor;
   std::uint8_t c = 0;
   do {
@@ -188,7 +195,7 @@ void ScriptReadValue(int stat_index, std::int16_t& cursor) {
   // Values are read on most commands: the loop keeps the script, the cursor
   // and the character in locals, as ScriptReadWord does.
   const char* script = stat != nullptr ? stat->Script.get() : nullptr;
-  const int length = script != nullptr ? stat->ScriptLen : 0;
+  const unsigned length = TextLimit(stat);
   int at = cursor;
   std::uint8_t c = 0;
   do {
