@@ -58,8 +58,27 @@ bool DecodeCells(Cursor& in, Board& board) {
   return sound;
 }
 
-// Reads stats 0..last; returns the last stat read whole (-1 if none).
+// The bytes of the script texts of stats 0..last that lie whole within the
+// stored bytes, as DecodeStats reads them.
+std::size_t ScriptBytes(Cursor in, int last) {
+  std::size_t total = 0;
+  for (int i = 0; i <= last; ++i) {
+    const std::uint8_t* record = in.Take(kStoredStatSize);
+    if (record == nullptr) break;
+    const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
+    if (len <= 0) continue;
+    if (in.Take(static_cast<std::size_t>(len)) == nullptr) break;
+    total += static_cast<std::size_t>(len);
+  }
+  return total;
+}
+
+// Reads stats 0..last; returns the last stat read whole (-1 if none). The
+// texts go into one block for the board; without room for it, each text is
+// allocated on its own, so a shortage is met as text by text.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
+  const std::shared_ptr<char[]> block = ScriptText::Block(ScriptBytes(in, last));
+  char* free_at = block.get();
   for (int i = 0; i <= last; ++i) {
     Stat& stat = board.Stats[i];
     const std::uint8_t* record = in.Take(kStoredStatSize);
@@ -70,14 +89,20 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
     LoadStat(record, stat);
     stat.Script = nullptr;
     if (stat.ScriptLen <= 0) continue;
-    const std::uint8_t* text = in.Take(static_cast<std::size_t>(stat.ScriptLen));
+    const auto len = static_cast<std::size_t>(stat.ScriptLen);
+    const std::uint8_t* text = in.Take(len);
     if (text == nullptr) {
       result.Truncated = true;
       stat.ScriptLen = 0;
       return i;
     }
-    stat.Script =
-        ScriptText::Copy(reinterpret_cast<const char*>(text), static_cast<std::size_t>(stat.ScriptLen));
+    const auto* chars = reinterpret_cast<const char*>(text);
+    if (block != nullptr) {
+      stat.Script = ScriptText::Within(block, free_at, chars, len);
+      free_at += len;
+    } else {
+      stat.Script = ScriptText::Copy(chars, len);
+    }
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);
       result.ScriptAllocFailed = true;
