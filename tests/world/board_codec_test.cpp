@@ -173,8 +173,12 @@ TEST_F(BoardCodecTest, TextsOfOneBoardShareABlockYetStayApart) {
       ASSERT_EQ(board->Stats[i].ScriptLen, static_cast<std::int16_t>(want.size()));
       ASSERT_EQ(std::string(board->Stats[i].Script.get(), want.size()), want) << i;
     }
-    EXPECT_EQ(board->Stats[c.scripted + 1].Script, nullptr);
-    if (c.scripted == 4) EXPECT_EQ(board->Stats[6].Script, board->Stats[4].Script);
+    if (c.scripted == 4) {
+      EXPECT_EQ(board->Stats[5].Script, board->Stats[2].Script);
+      EXPECT_EQ(board->Stats[6].Script, board->Stats[4].Script);
+    } else {
+      EXPECT_EQ(board->Stats[4].Script, nullptr);
+    }
     // Each text overwritten in turn leaves the others as they were.
     for (int i = 1; i <= c.scripted; ++i) {
       std::memset(board->Stats[i].Script.get(), '0' + i, static_cast<std::size_t>(board->Stats[i].ScriptLen));
