@@ -1,7 +1,7 @@
 // Writing a board in its stored form (board_codec.h).
 #include <algorithm>
 #include <cstring>
-#include <functional>
+#include <cstdint>
 #include <utility>
 
 #include "world/board_codec.h"
@@ -45,25 +45,25 @@ void GatherRuns(const Board& board, BoardEncoding& encoding) {
 
 // The ScriptLen each stat 0..last is stored with: -j for the last lower stat
 // j >= 1 holding the same block (stat 0 is never a sharing target), else its
-// own. Holders are sorted by block and index, so a stat's sharing target is
-// the holder just before it.
+// own. The stats are visited in order, and a table keyed by block holds the
+// last holder of each block seen so far.
 void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
-  std::array<std::pair<const char*, int>, kMaxStats> holders;
-  int count = 0;
+  constexpr std::size_t kSlots = 2 * kMaxStats;  // at most half full: probes stay short
+  static_assert(kSlots == std::size_t{1} << 9, "the hash below keeps 9 bits");
+  struct Holder {
+    const char* Block = nullptr;
+    int Stat = 0;
+  };
+  std::array<Holder, kSlots> holders{};
   for (int i = 0; i <= last; ++i) {
     const Stat& stat = board.Stats[i];
     lens[i] = stat.ScriptLen;
-    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script.get(), i};
-  }
-  std::sort(holders.begin(), holders.begin() + count, [](const auto& a, const auto& b) {
-    if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
-    return a.second < b.second;
-  });
-  for (int k = 1; k < count; ++k) {
-    const int i = holders[k].second;
-    if (holders[k - 1].first == holders[k].first && board.Stats[i].ScriptLen > 0) {
-      lens[i] = static_cast<std::int16_t>(-holders[k - 1].second);
-    }
+    if (i == 0 || stat.Script == nullptr || stat.ScriptLen == 0) continue;
+    const char* block = stat.Script.get();
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(block) >> 3) * 0x9E3779B97F4A7C15u >> 55;
+    while (holders[slot].Block != nullptr && holders[slot].Block != block) slot = (slot + 1) % kSlots;
+    if (holders[slot].Block == block && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot].Stat);
+    holders[slot] = {block, i};
   }
 }
 
