@@ -13,9 +13,7 @@ namespace yrk {
 namespace {
 
 void WriteCell(int column, int row, std::uint8_t attribute, std::uint8_t glyph) {
-  const char ch = static_cast<char>(glyph);
-  ScreenWrite(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), attribute,
-              std::string_view(&ch, 1));
+  ScreenWriteCell(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), attribute, glyph);
 }
 
 // Calls handle(column, row) for every board cell in dissolve order.

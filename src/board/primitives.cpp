@@ -2,6 +2,8 @@
 #include "board/primitives.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -158,9 +160,27 @@ void RemoveStat(int stat_index) {
 }
 
 int StatAt(int x, int y) {
+  // X and Y are neighbouring bytes: one 16-bit compare a stat, as a cell is
+  // drawn or entered many times a tick on a busy board.
+  static_assert(offsetof(Stat, Y) == offsetof(Stat, X) + 1);
+  if (x < 0 || x > 255 || y < 0 || y > 255) return -1;
   const Board& board = TheWorld.Board;
-  for (int i = 0; i <= board.StatCount; ++i) {
-    if (board.Stats[i].X == x && board.Stats[i].Y == y) return i;
+  const std::array<std::uint8_t, 2> wanted{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+  std::uint16_t key = 0;
+  std::memcpy(&key, wanted.data(), 2);
+  auto at = [](int i) {
+    std::uint16_t xy = 0;
+    std::memcpy(&xy, &TheWorld.Board.Stats[i].X, 2);
+    return xy;
+  };
+  // Four stats a round: the compares of a round do not wait on each other.
+  int i = 0;
+  for (; i + 3 <= board.StatCount; i += 4) {
+    const int hits = int{at(i) == key} + int{at(i + 1) == key} + int{at(i + 2) == key} + int{at(i + 3) == key};
+    if (hits != 0) break;
+  }
+  for (; i <= board.StatCount; ++i) {
+    if (at(i) == key) return i;
   }
   return -1;
 }

@@ -46,9 +46,25 @@ struct HeldText {
     std::copy_n(text.data(), n, chars.data() + size);
     size += n;
   }
+  // Game text id after the first lead characters, copied at the full
+  // capacity of a game text: a fixed-size copy written out in place of a
+  // library call. Only the first size characters are ever read.
+  void put_game_text(std::size_t lead, GameTextId id) {
+    const auto& text = GameTexts[static_cast<std::size_t>(id)];
+    std::copy_n(text.Chars.data(), kGameTextLen, chars.data() + lead);
+    size = lead + text.Size();
+  }
   bool empty() const { return size == 0; }
   std::string_view view() const { return {chars.data(), size}; }
-  bool operator==(const HeldText& o) const { return view() == o.view(); }
+  // Compared in place: refreshes compare texts of a few letters on every
+  // counter command, for which a library call costs more than the letters.
+  bool operator==(const HeldText& o) const {
+    if (size != o.size) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (chars[i] != o.chars[i]) return false;
+    }
+    return true;
+  }
 };
 
 // Everything a refresh draws, taken when it is asked for, so the drawing can
@@ -86,6 +102,12 @@ struct Figures {
            sound_colour == o.sound_colour && debug == o.debug &&
            debug_rows[0] == o.debug_rows[0] && debug_rows[1] == o.debug_rows[1] &&
            debug_rows[2] == o.debug_rows[2];
+  }
+  // The same cells with the same contents.
+  bool operator==(const Figures& o) const {
+    return SameCells(o) && time == o.time && health == o.health && ammo == o.ammo &&
+           gems == o.gems && score == o.score && torches == o.torches && torch_bar == o.torch_bar &&
+           key_chars == o.key_chars && key_colours == o.key_colours;
   }
 };
 
@@ -165,7 +187,11 @@ void Take(Figures& f) {
   const std::string_view time_label = Text(GameTextId::CounterTime);
   f.time_shown = !time_label.empty();
   f.time_limited = board.Info.TimeLimit > 0;
-  f.time_label.assign(f.time_limited ? time_label : std::string_view());
+  if (f.time_limited) {
+    f.time_label.put_game_text(0, GameTextId::CounterTime);
+  } else {
+    f.time_label.clear();
+  }
   f.time = board.Info.TimeLimit - info.BoardTimeSec;
   f.health_shown = Shown(GameTextId::CounterHealth);
   f.ammo_shown = Shown(GameTextId::CounterAmmo);
@@ -186,7 +212,7 @@ void Take(Figures& f) {
   if (f.sound_shown) {
     const GameTextId label = SoundQueue.SoundOn.load() ? GameTextId::KeysSoundLabelOn
                                                            : GameTextId::KeysSoundLabelOff;
-    f.sound_text.append(Text(label));
+    f.sound_text.put_game_text(1, label);
   }
   f.sound_blank = f.blank_colour;
   f.sound_colour = SidebarColour(ThemeText1(), bg);
@@ -240,7 +266,21 @@ void Draw(const Figures& f) {
   if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2].view());
 }
 
-void DrawPending() { Draw(slots[pending_slot]); }
+// The figures last drawn and the screen's sidebar change count just after:
+// while neither moved, drawing again would write every cell as it is.
+Figures drawn;
+std::uint64_t drawn_mark = 0;
+bool drawn_valid = false;
+
+void DrawUnlessShown(const Figures& f) {
+  if (drawn_valid && drawn_mark == ScreenSidebarChanges() && f == drawn) return;
+  Draw(f);
+  drawn = f;
+  drawn_mark = ScreenSidebarChanges();
+  drawn_valid = true;
+}
+
+void DrawPending() { DrawUnlessShown(slots[pending_slot]); }
 
 }  // namespace
 
@@ -259,7 +299,7 @@ void SidebarRefresh() {
   Take(now);
   if (!defer_refresh) {
     ScreenRunDeferred();
-    Draw(now);
+    DrawUnlessShown(now);
     return;
   }
   if (!now.SameCells(slots[pending_slot])) ScreenRunDeferred();

@@ -25,6 +25,7 @@
 #include "world/model.h"
 #include "world/play_state.h"
 #include "world/session.h"
+#include "world/small_mod.h"
 #include "world/title_edit.h"
 #include "world/world_file.h"
 
@@ -205,7 +206,7 @@ void TickOneStat() {
     return;
   }
   const Stat& stat = board.Stats[index];
-  if (stat.Cycle != 0 && index % stat.Cycle == Play.CurrentTick % stat.Cycle) {
+  if (stat.Cycle != 0 && SameIntMod(index, Play.CurrentTick, stat.Cycle)) {
     if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
   }
   ++Play.CurrentStatTicked;

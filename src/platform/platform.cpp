@@ -3,15 +3,11 @@
 #include <cstdlib>
 
 namespace yrk {
-namespace {
+namespace platform_detail {
 Platform* current = nullptr;
-}
+void NoPlatform() { std::abort(); }  // the program entry always sets one
+}  // namespace platform_detail
 
-Platform& CurrentPlatform() {
-  if (current == nullptr) std::abort();  // the program entry always sets one
-  return *current;
-}
-
-void SetCurrentPlatform(Platform* platform) { current = platform; }
+void SetCurrentPlatform(Platform* platform) { platform_detail::current = platform; }
 
 }  // namespace yrk

@@ -120,8 +120,17 @@ class Platform {
   virtual std::string Name() const = 0;
 };
 
-// The platform in use; set once by the program entry before the engine starts.
-Platform& CurrentPlatform();
+namespace platform_detail {
+extern Platform* current;
+[[noreturn]] void NoPlatform();
+}  // namespace platform_detail
+
+// The platform in use; set once by the program entry before the engine
+// starts. Inline: the play loop asks it on every pass.
+inline Platform& CurrentPlatform() {
+  if (platform_detail::current == nullptr) platform_detail::NoPlatform();
+  return *platform_detail::current;
+}
 void SetCurrentPlatform(Platform* platform);
 
 }  // namespace yrk

@@ -307,6 +307,15 @@ struct CommandIndex {
   }
 };
 
+// Compared in place: a library call costs more than these few letters.
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CommandProc FindCommand(std::string_view word, bool& board_command) {
@@ -314,7 +323,7 @@ CommandProc FindCommand(std::string_view word, bool& board_command) {
   if (word.empty() || word[0] < 'A' || word[0] > 'Z') return nullptr;
   static const CommandIndex index;
   for (const CommandEntry* entry : index.by_letter[static_cast<std::size_t>(word[0] - 'A')]) {
-    if (entry->word != word) continue;
+    if (!SameLetters(entry->word, word)) continue;
     board_command = entry->proc == nullptr;
     return entry->proc;
   }

@@ -254,7 +254,7 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::str
   Stat* own = StatOrNull(stat_index);
   bool failed = false;
   bool tick_speed = false;
-  if (name == "ARRAY" && own != nullptr) {
+  if (std::string_view(name) == "ARRAY" && own != nullptr) {
     const int sum = ScriptArrayValue(stat_index) + amount;
     if (sum >= 0) {
       SetArray(*own, sum);

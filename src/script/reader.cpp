@@ -45,11 +45,12 @@ constexpr std::array<bool, 256> kWordChars = [] {
 bool IsValueChar(std::uint8_t c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '^'; }
 
 // A word or value token being read: up to the capacity of 20 characters,
-// the rest dropped. Kept on the stack, as words are read on every command.
+// the rest dropped, written where the caller keeps it (no allocation).
 struct WordBuffer {
-  char chars[ScriptWord::kCapacity];
+  char* chars;  // kCapacity characters
   std::size_t size = 0;
 
+  explicit WordBuffer(char* into) : chars(into) {}
   void Append(char c) {
     if (size < ScriptWord::kCapacity) chars[size++] = c;
   }
@@ -107,7 +108,11 @@ int ScriptArrayValue(int stat_index) {
 void ScriptReadChar(int stat_index, std::int16_t& cursor) { ReadCharOf(StatOrNull(stat_index), cursor); }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
-  WordBuffer word;
+  // Read straight into the current word, blanked first as an assignment
+  // would: copying a word built byte by byte elsewhere stalls on the copy.
+  ScriptWord& out = ScriptRun.CurrentWord;
+  out.Chars.fill('\0');
+  WordBuffer word(out.Chars.data());
   const Stat* stat = StatOrNull(stat_index);
   SkipSpacesUpper(stat, cursor);
   // Words are read on every command: the loop keeps the script, the cursor
@@ -126,7 +131,7 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   }
   cursor = static_cast<std::int16_t>(at);
   ScriptRun.CurrentChar = c;
-  ScriptRun.CurrentWord = word.View();
+  out.Len = static_cast<std::uint8_t>(word.size);
   // Also when the end of the text ended the word, so a last word leaves the
   // cursor on its last character.
   PushBack(cursor);
@@ -164,7 +169,8 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
 }
 
 void ScriptReadValue(int stat_index, std::int16_t& cursor) {
-  WordBuffer token;
+  char token_chars[ScriptWord::kCapacity];
+  WordBuffer token(token_chars);
   bool has_letter = false;
   const Stat* stat = StatOrNull(stat_index);
   SkipSpacesUpper(stat, cursor);

@@ -10,6 +10,11 @@ namespace {
 
 ScreenFrame frame;
 DeferredDrawing deferred = nullptr;
+// Counts the changes that may have touched the sidebar's columns (60..79):
+// a writer that finds it unchanged since its last drawing knows its cells
+// still hold what it drew.
+std::uint64_t sidebar_changes = 0;
+constexpr int kSidebarFirstColumn = 60;
 std::uint8_t bios_mode = 3;
 bool ega_answers = true;
 // The 64 DAC registers the palette map points into.
@@ -34,6 +39,8 @@ void ResetPalette() {
 void WriteCells(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text,
                 bool mono) {
   if (text.size() > 80) text = text.substr(0, 80);
+  // A run ending left of the sidebar stays in row y, left of it.
+  if (x + text.size() > kSidebarFirstColumn) ++sidebar_changes;
   const std::uint8_t attr = mono ? MonoAttribute(attribute) : attribute;
   int cell = y * kScreenColumns + x;
   for (char c : text) {
@@ -54,6 +61,7 @@ void MonoDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view
 // console to the normal attribute and the full screen.
 void SetTextMode(std::uint8_t mode) {
   bios_mode = mode;
+  ++sidebar_changes;
   frame.Cells.fill(Cell{' ', 0x07});
   frame.CursorVisible = true;
   ConsoleWindow(1, 1, 80, 25);
@@ -91,6 +99,8 @@ const std::array<std::uint8_t, 16> PaletteRegisterMap = {0,  1,  2,  3,  4,  5, 
 
 void ScreenDefer(DeferredDrawing draw) { deferred = draw; }
 
+std::uint64_t ScreenSidebarChanges() { return sidebar_changes; }
+
 void ScreenRunDeferred() {
   if (deferred == nullptr) return;
   const DeferredDrawing draw = deferred;
@@ -100,6 +110,7 @@ void ScreenRunDeferred() {
 
 ScreenFrame& ScreenCells() {
   ScreenRunDeferred();
+  ++sidebar_changes;  // the caller may write any cell
   return frame;
 }
 
@@ -114,8 +125,40 @@ void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::st
   Screen.Writer(x, y, attribute, text);
 }
 
+namespace {
+void PutCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
+  if (x + 1 > kSidebarFirstColumn) ++sidebar_changes;
+  const int cell = y * kScreenColumns + x;
+  if (cell < kScreenCellCount) frame.Cells[cell] = Cell{glyph, attribute};
+}
+
+// Everything but a colour cell with nothing deferred, kept out of the
+// caller's way.
+[[gnu::noinline]] void WriteCellSlowly(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
+                                       std::uint8_t glyph) {
+  ScreenRunDeferred();
+  if (Screen.Writer == ColourDirect) {
+    PutCell(x, y, attribute, glyph);
+  } else if (Screen.Writer == MonoDirect) {
+    PutCell(x, y, MonoAttribute(attribute), glyph);
+  } else {
+    const char ch = static_cast<char>(glyph);
+    Screen.Writer(x, y, attribute, std::string_view(&ch, 1));
+  }
+}
+}  // namespace
+
+void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
+  if (deferred != nullptr || Screen.Writer != ColourDirect) {
+    WriteCellSlowly(x, y, attribute, glyph);
+    return;
+  }
+  PutCell(x, y, attribute, glyph);
+}
+
 void ScreenSelectWriter(ScreenWriterKind kind) {
   ScreenRunDeferred();
+  ++sidebar_changes;  // the same text now comes out in other attributes
   Screen.Writer = kind == ScreenWriterKind::kMonoDirect ? MonoDirect : ColourDirect;
 }
 
@@ -128,6 +171,7 @@ void ScreenCopyBlock(std::int16_t x, std::int16_t y, std::int16_t cell_count,
   if (cell_count <= 0 || start < 0 || start >= kScreenCellCount) return;
   const int count = std::min<int>({cell_count, kScreenCellCount - start,
                                    static_cast<int>(buffer.size() / 2)});
+  if (to_screen) ++sidebar_changes;
   for (int i = 0; i < count; ++i) {
     Cell& cell = frame.Cells[start + i];
     if (to_screen) {
@@ -188,6 +232,7 @@ void ScreenInit() {
   Screen.Monochrome = bios_mode == 7;
   Screen.CursorVisible = true;
   frame = ScreenFrame{};
+  ++sidebar_changes;
   ResetPalette();
   Console = ConsoleState{};
   frame.Cells.fill(Cell{' ', Console.NormAttr});

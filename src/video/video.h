@@ -48,6 +48,8 @@ std::uint8_t MonoAttribute(std::uint8_t attribute);
 // Writes text (cut to 80 characters) from (x, y) in reading order, running
 // on to the next row; cells past the last one of the screen are not written.
 void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text);
+// ScreenWrite of a text of one character, as the board's cells are drawn.
+void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph);
 void ScreenSelectWriter(ScreenWriterKind kind);
 
 // Copies cell_count cells (character and attribute bytes interleaved) between
@@ -94,5 +96,11 @@ void ScreenPresent();
 using DeferredDrawing = void (*)();
 void ScreenDefer(DeferredDrawing draw);
 void ScreenRunDeferred();
+
+// A count that grows with every change that may have touched a cell of
+// columns 60..79 (a write reaching them, a block copied in, a mode set, a
+// writer chosen, a caller given the cells by ScreenCells): while it stands
+// still, those cells hold what was last written there.
+std::uint64_t ScreenSidebarChanges();
 
 }  // namespace yrk

@@ -1,39 +1,22 @@
 #include "world/random.h"
 
-#include <random>
-
 namespace yrk {
 namespace {
 constexpr std::uint32_t kDefaultSeed = 5489u;
-std::mt19937 generator{kDefaultSeed};
-RandomSource source = nullptr;  // nullptr: EngineRandom
 }  // namespace
 
-void RandomSeed(std::uint32_t seed) { generator.seed(seed); }
+namespace random_detail {
+Twister generator{kDefaultSeed};
+RandomSource source = nullptr;
+}  // namespace random_detail
 
-int EngineRandom(int n) {
-  if (n <= 0) return 0;
-  // std::uniform_int_distribution differs between standard libraries; this
-  // draw is fixed: reject the top partial range, then reduce.
-  const std::uint64_t range = static_cast<std::uint64_t>(n);
-  const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % range);
-  std::uint64_t value = 0;
-  do {
-    value = generator();
-  } while (value >= limit);
-  return static_cast<int>(value % range);
-}
+void RandomSeed(std::uint32_t seed) { random_detail::generator.Seed(seed); }
 
-int Random(int n) {
-  if (n <= 0) return 0;
-  return source != nullptr ? source(n) : EngineRandom(n);
-}
-
-void SetRandomSource(RandomSource new_source) { source = new_source; }
+void SetRandomSource(RandomSource new_source) { random_detail::source = new_source; }
 
 void ResetRandom() {
-  source = nullptr;
-  generator.seed(kDefaultSeed);
+  random_detail::source = nullptr;
+  random_detail::generator.Seed(kDefaultSeed);
 }
 
 }  // namespace yrk

@@ -5,16 +5,40 @@
 // sequence everywhere; a test or a replay may put another source in its place.
 #include <cstdint>
 
+#include "world/small_mod.h"
+#include "world/twister.h"
+
 namespace yrk {
 
 // A source of draws: uniform in 0..n-1, called only with n >= 1.
 using RandomSource = int (*)(int n);
 
+namespace random_detail {
+extern Twister generator;
+extern RandomSource source;  // nullptr: the engine's own draw
+
+// std::uniform_int_distribution differs between standard libraries; this
+// draw is fixed: reject the top partial range, 2^32 % n values from the
+// top, then reduce. That range starts above 2^32 - n, so a value at or
+// below it is taken without working the range out. Inline, as a busy board
+// draws tens of times a tick.
+inline int Draw(int n) {
+  const std::uint64_t range = static_cast<std::uint64_t>(n);
+  constexpr std::uint64_t kValues = std::uint64_t{1} << 32;
+  std::uint64_t value = generator();
+  while (value > kValues - range && value >= kValues - kValues % range) value = generator();
+  return static_cast<int>(UnsignedMod(static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(n)));
+}
+}  // namespace random_detail
+
 void RandomSeed(std::uint32_t seed);
 // Uniform in 0..n-1 from the current source; n <= 0 gives 0 (and draws nothing).
-int Random(int n);
+inline int Random(int n) {
+  if (n <= 0) return 0;
+  return random_detail::source != nullptr ? random_detail::source(n) : random_detail::Draw(n);
+}
 // The engine's own draw from the seeded generator, whatever source is current.
-int EngineRandom(int n);
+inline int EngineRandom(int n) { return n <= 0 ? 0 : random_detail::Draw(n); }
 // Makes source the one Random draws from; nullptr puts the engine's own back.
 void SetRandomSource(RandomSource source);
 // The engine's own source, seeded as at start (5489).

@@ -5,8 +5,6 @@
 
 namespace yrk {
 
-std::uint8_t SidebarColour(int fg, int bg) { return MakeColour(fg & 0xFF, bg & 0xFF); }
-
 int ThemeSidebarBg() { return WorldSettings[kThemeBgSidebar]; }
 int ThemeText1() { return WorldSettings[kThemeFgText1]; }
 int ThemeText2() { return WorldSettings[kThemeFgText2]; }

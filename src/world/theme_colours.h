@@ -6,7 +6,10 @@
 
 namespace yrk {
 
-std::uint8_t SidebarColour(int fg, int bg);  // MakeColour cut to a byte
+// MakeColour cut to a byte; inline, as a sidebar refresh takes a dozen.
+inline std::uint8_t SidebarColour(int fg, int bg) {
+  return static_cast<std::uint8_t>((fg & 0xFF) + (bg & 0xFF) * 16);
+}
 int ThemeSidebarBg();                        // THEME.BG.SIDEBAR
 int ThemeText1();                            // THEME.FG.TEXT1
 int ThemeText2();                            // THEME.FG.TEXT2

@@ -87,6 +87,46 @@ TEST_F(VideoTest, NothingIsWrittenPastTheLastCell) {
   EXPECT_EQ(RowText(0), std::string(80, ' '));
 }
 
+// The board's one-cell writer against a one-character ScreenWrite: every
+// position (also past the screen), both writers, with a drawing deferred.
+TEST_F(VideoTest, CellWriterMatchesAOneCharacterWrite) {
+  static int deferred_runs = 0;
+  for (const bool mono : {false, true}) {
+    ScreenSetMode(0);
+    ScreenSelectWriter(mono ? ScreenWriterKind::kMonoDirect : ScreenWriterKind::kColourDirect);
+    for (int y = 0; y < 256; y += (y < 30 ? 1 : 45)) {
+      for (int x = 0; x < 256; ++x) {
+        const auto ux = static_cast<std::uint8_t>(x);
+        const auto uy = static_cast<std::uint8_t>(y);
+        const auto attr = static_cast<std::uint8_t>(x * 7 + y);
+        const auto glyph = static_cast<std::uint8_t>(x + y * 3);
+        const char ch = static_cast<char>(glyph);
+        const bool defer = (x + y) % 5 == 0;
+        auto write = [&](bool as_cell) {
+          if (defer) {
+            ScreenDefer([] {
+              ++deferred_runs;
+              ScreenWrite(70, 20, 0x5A, "deferred");
+            });
+          }
+          if (as_cell) {
+            ScreenWriteCell(ux, uy, attr, glyph);
+          } else {
+            ScreenWrite(ux, uy, attr, std::string_view(&ch, 1));
+          }
+          return ScreenCells().Cells;
+        };
+        ScreenCells().Cells.fill(Cell{'.', 0x07});
+        const auto plain = write(false);
+        ScreenCells().Cells.fill(Cell{'.', 0x07});
+        const auto cell = write(true);
+        ASSERT_EQ(plain, cell) << "(" << x << ", " << y << ")" << (mono ? " mono" : "");
+      }
+    }
+  }
+  EXPECT_GT(deferred_runs, 0);
+}
+
 TEST_F(VideoTest, CopyBlockRoundTripsAndStaysInBounds) {
   ScreenSetMode(0);
   ScreenWrite(0, 5, 0x1E, "a window's background");

@@ -136,6 +136,56 @@ TEST_F(SidebarRefreshTest, EveryLookAtTheScreenShowsTheLastRefresh) {
   EXPECT_EQ(Row(ScreenCells().Cells, 0).substr(62, 8), "m655360 ");
 }
 
+// A refresh whose figures are those already drawn writes nothing, so it must
+// notice every way the figures' cells can have been written over since.
+TEST_F(SidebarRefreshTest, UnchangedFiguresAreRedrawnOverAnyWrite) {
+  struct Case {
+    const char* name;
+    void (*intrude)();
+  };
+  static const std::string long_row(80, 'w');
+  const Case cases[] = {
+      {"a write onto the figure", [] { ScreenWrite(73, 11, 0x4F, "X"); }},
+      {"a write from the board side", [] { ScreenWrite(50, 11, 0x4F, "0123456789012345678901234567"); }},
+      {"a write running on from the row above", [] { ScreenWrite(75, 10, 0x4F, long_row); }},
+      {"a block copied in", [] {
+         std::array<std::uint8_t, 6> block{'Z', 0x4F, 'Z', 0x4F, 'Z', 0x4F};
+         ScreenCopyBlock(72, 11, 3, block, true);
+       }},
+      {"the cells written directly", [] { ScreenCells().Cells[11 * kScreenColumns + 72] = Cell{'Q', 0x4F}; }},
+  };
+  // Read without ScreenCells, which counts as a write itself.
+  auto score_cells = [] {
+    std::array<std::uint8_t, 16> block{};
+    ScreenCopyBlock(72, 11, 8, block, false);
+    return block;
+  };
+  for (const bool defer : {true, false}) {
+    Board({"#@O#"});
+    ResetGameTexts();
+    TheWorld.Info = WorldInfo{};
+    TheWorld.Info.Score = 4321;
+    Session.DebugFlagCache = false;
+    Play.PlayerElement = PLAYER;
+    SidebarDeferRefresh(defer);
+    SidebarDrawAll();
+    SidebarRefresh();
+    const auto drawn = score_cells();
+    for (const Case& c : cases) {
+      SidebarRefresh();  // drawn already: the cells are left as they are
+      c.intrude();
+      SidebarRefresh();
+      EXPECT_EQ(score_cells(), drawn) << c.name << (defer ? ", deferred" : "");
+    }
+    // Another writer draws the same figures in other attributes.
+    ScreenSelectWriter(ScreenWriterKind::kMonoDirect);
+    SidebarRefresh();
+    EXPECT_EQ(score_cells()[1], MonoAttribute(drawn[1]));
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+  }
+  SidebarDeferRefresh(true);
+}
+
 // The texts a refresh keeps are drawn as the world had them when it was
 // asked for, in full, also the longest a world may give.
 TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {

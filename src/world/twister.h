@@ -1,0 +1,55 @@
+#pragma once
+// The 32-bit Mersenne Twister (MT19937), giving exactly std::mt19937's
+// outputs for a seed. Its state is kept in 32-bit words and regenerated in
+// three loops without index wrapping, which the compiler vectorises: the
+// random draw is taken tens of times a tick.
+#include <array>
+#include <cstdint>
+
+namespace yrk {
+
+class Twister {
+ public:
+  explicit Twister(std::uint32_t seed) { Seed(seed); }
+
+  void Seed(std::uint32_t seed) {
+    state_[0] = seed;
+    for (std::uint32_t i = 1; i < kWords; ++i) {
+      state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + i;
+    }
+    next_ = kWords;
+  }
+
+  std::uint32_t operator()() {
+    if (next_ >= kWords) Regenerate();
+    std::uint32_t y = state_[next_++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+  }
+
+ private:
+  static constexpr std::uint32_t kWords = 624;
+  static constexpr std::uint32_t kShift = 397;
+
+  static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
+    const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+    return far ^ (y >> 1) ^ ((y & 1u) * 0x9908B0DFu);
+  }
+
+  // Out of line: the draw is inlined where it is taken, this once in 624.
+  [[gnu::noinline]] void Regenerate() {
+    std::uint32_t i = 0;
+    for (; i < kWords - kShift; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift]);
+    for (; i < kWords - 1; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]);
+    state_[kWords - 1] = Twist(state_[kWords - 1], state_[0], state_[kShift - 1]);
+    next_ = 0;
+  }
+
+  std::array<std::uint32_t, kWords> state_{};
+  std::uint32_t next_ = kWords;
+};
+
+}  // namespace yrk
