@@ -243,6 +243,13 @@ void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size) {
   }
 }
 
+const std::uint8_t* BlockData(const BoardSlot& slot, std::uint16_t size) {
+  if (size == 0 || !Holds(slot, size)) return nullptr;
+  if (slot.Kind == SlotKind::Extended) return ext.Memory.get() + slot.Offset;
+  if (slot.Kind == SlotKind::Heap) return slot.HeapBlock;
+  return nullptr;
+}
+
 void BlockFree(BoardSlot& slot, std::uint16_t size) {
   if (slot.Kind != SlotKind::Empty && !Holds(slot, size)) {
     if (slot.Kind == SlotKind::Extended) Unlink(slot);

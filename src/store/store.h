@@ -31,6 +31,10 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size);
 void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size);
 void BlockRead(BoardSlot& slot, std::uint8_t* destination, std::uint16_t size);
 void BlockFree(BoardSlot& slot, std::uint16_t size);
+// The size bytes of an extended or heap block where they lie, valid until
+// the store next changes; null for an expanded block (its pages need not be
+// adjacent) or one BlockRead would refuse: read those with BlockRead.
+const std::uint8_t* BlockData(const BoardSlot& slot, std::uint16_t size);
 // Makes slot, holding old_size bytes, hold a block of size bytes (contents
 // undefined), as BlockFree then BlockAlloc would. An extended block of the
 // same even length stays where it is, so nothing above it slides; the

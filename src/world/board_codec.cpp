@@ -26,40 +26,67 @@ int LastStat(const Board& board) { return std::clamp<int>(board.StatCount, 0, kM
 using Cursor = ByteCursor;
 
 // Decodes the runs; a short run list leaves the remaining cells EMPTY. The
-// runs are read through a pointer bounded by the end of the bytes and laid
-// out cell by cell along the rows.
+// runs are read through a pointer bounded by the end of the bytes into the
+// cells in stored order (element and colour bytes), which are then laid out
+// along the rows.
 bool DecodeCells(Cursor& in, Board& board) {
   const std::uint8_t* at = in.Bytes + in.Pos;
   const std::uint8_t* const end = in.Bytes + in.Len;
-  int x = 1, y = 1;
-  int left = kCellCount;
+  std::uint8_t cells[2 * kCellCount];  // every byte is written below
+  std::uint8_t* out = cells;
+  std::uint8_t* const last = cells + sizeof cells;
   bool sound = true;
-  while (left > 0) {
-    Tile tile{};
-    int count = left;
+  while (out < last) {
     if (end - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
+      std::memset(out, 0, static_cast<std::size_t>(last - out));
       sound = false;
-    } else {
-      count = std::min(left, at[0] == 0 ? 256 : int{at[0]});
-      // An element number past the table is read as a TIGER.
-      tile = Tile{at[1] >= kElementCount ? ElementId{TIGER} : at[1], at[2]};
-      at += kRunBytes;
+      break;
     }
-    left -= count;
-    for (; count > 0; --count) {
-      board.Tiles[x][y] = tile;
-      if (++x > kBoardWidth) {
-        x = 1;
-        ++y;
-      }
+    // An element number past the table is read as a TIGER.
+    const std::uint8_t element = at[1] >= kElementCount ? std::uint8_t{TIGER} : at[1];
+    const std::uint8_t colour = at[2];
+    const int count = at[0] == 0 ? 256 : at[0];
+    at += kRunBytes;
+    // Every run covers one cell at least; most runs of a busy board cover one.
+    out[0] = element;
+    out[1] = colour;
+    out += 2;
+    if (count == 1) continue;
+    std::uint8_t* const stop = (last - out) / 2 < count - 1 ? last : out + 2 * (count - 1);
+    for (; out < stop; out += 2) {
+      out[0] = element;
+      out[1] = colour;
     }
   }
   in.Pos = static_cast<std::size_t>(at - in.Bytes);
+  const std::uint8_t* from = cells;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x, from += 2) board.Tiles[x][y] = Tile{from[0], from[1]};
+  }
   return sound;
 }
 
-// Reads stats 0..last; returns the last stat read whole (-1 if none).
+// The bytes of the script texts of stats 0..last that lie whole within the
+// stored bytes, as DecodeStats reads them.
+std::size_t ScriptBytes(Cursor in, int last) {
+  std::size_t total = 0;
+  for (int i = 0; i <= last; ++i) {
+    const std::uint8_t* record = in.Take(kStoredStatSize);
+    if (record == nullptr) break;
+    const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
+    if (len <= 0) continue;
+    if (in.Take(static_cast<std::size_t>(len)) == nullptr) break;
+    total += static_cast<std::size_t>(len);
+  }
+  return total;
+}
+
+// Reads stats 0..last; returns the last stat read whole (-1 if none). The
+// texts go into one block for the board; without room for it, each text is
+// allocated on its own, so a shortage is met as text by text.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
+  const std::shared_ptr<char[]> block = ScriptText::Block(ScriptBytes(in, last));
+  char* free_at = block.get();
   for (int i = 0; i <= last; ++i) {
     Stat& stat = board.Stats[i];
     const std::uint8_t* record = in.Take(kStoredStatSize);
@@ -70,14 +97,20 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
     LoadStat(record, stat);
     stat.Script = nullptr;
     if (stat.ScriptLen <= 0) continue;
-    const std::uint8_t* text = in.Take(static_cast<std::size_t>(stat.ScriptLen));
+    const auto len = static_cast<std::size_t>(stat.ScriptLen);
+    const std::uint8_t* text = in.Take(len);
     if (text == nullptr) {
       result.Truncated = true;
       stat.ScriptLen = 0;
       return i;
     }
-    stat.Script =
-        ScriptText::Copy(reinterpret_cast<const char*>(text), static_cast<std::size_t>(stat.ScriptLen));
+    const auto* chars = reinterpret_cast<const char*>(text);
+    if (block != nullptr) {
+      stat.Script = ScriptText::Within(block, free_at, chars, len);
+      free_at += len;
+    } else {
+      stat.Script = ScriptText::Copy(chars, len);
+    }
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);
       result.ScriptAllocFailed = true;

@@ -1,7 +1,7 @@
 // Writing a board in its stored form (board_codec.h).
 #include <algorithm>
 #include <cstring>
-#include <functional>
+#include <cstdint>
 #include <utility>
 
 #include "world/board_codec.h"
@@ -15,51 +15,55 @@ constexpr std::size_t kNameBytes = 51;
 constexpr std::size_t kRunBytes = 3;
 constexpr int kMaxRun = 255;
 
-// Lays the playfield out in stored order: x fastest, row after row.
-void GatherCells(const Board& board, BoardEncoding& encoding) {
-  Tile* cell = encoding.Cells.data();
+// Writes the runs of equal cells, counts 1..255, in stored order (x
+// fastest, row after row; runs cross rows) to encoding.Runs.
+void GatherRuns(const Board& board, BoardEncoding& encoding) {
+  std::uint8_t* out = encoding.Runs.data();
+  Tile run = board.Tiles[1][1];
+  int count = 0;
   for (int y = 1; y <= kBoardHeight; ++y) {
-    for (int x = 1; x <= kBoardWidth; ++x) *cell++ = board.Tiles[x][y];
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      const Tile tile = board.Tiles[x][y];
+      if (tile == run && count < kMaxRun) {
+        ++count;
+        continue;
+      }
+      out[0] = static_cast<std::uint8_t>(count);
+      out[1] = run.Element;
+      out[2] = run.Colour;
+      out += kRunBytes;
+      run = tile;
+      count = 1;
+    }
   }
-}
-
-// Calls emit(count, tile) for each run of equal cells, counts 1..255, over
-// the cells in stored order; runs cross rows.
-template <typename Emit>
-void ForEachRun(const BoardEncoding& encoding, Emit emit) {
-  const Tile* at = encoding.Cells.data();
-  const Tile* const end = at + encoding.Cells.size();
-  while (at < end) {
-    const Tile tile = *at;
-    const Tile* const limit = at + std::min<std::ptrdiff_t>(kMaxRun, end - at);
-    const Tile* next = at + 1;
-    while (next < limit && *next == tile) ++next;
-    emit(static_cast<int>(next - at), tile);
-    at = next;
-  }
+  out[0] = static_cast<std::uint8_t>(count);
+  out[1] = run.Element;
+  out[2] = run.Colour;
+  out += kRunBytes;
+  encoding.RunBytes = static_cast<std::uint32_t>(out - encoding.Runs.data());
 }
 
 // The ScriptLen each stat 0..last is stored with: -j for the last lower stat
 // j >= 1 holding the same block (stat 0 is never a sharing target), else its
-// own. Holders are sorted by block and index, so a stat's sharing target is
-// the holder just before it.
+// own. The stats are visited in order, and a table keyed by block holds the
+// last holder of each block seen so far.
 void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
-  std::array<std::pair<const char*, int>, kMaxStats> holders;
-  int count = 0;
+  constexpr std::size_t kSlots = 2 * kMaxStats;  // at most half full: probes stay short
+  static_assert(kSlots == std::size_t{1} << 9, "the hash below keeps 9 bits");
+  struct Holder {
+    const char* Block = nullptr;
+    int Stat = 0;
+  };
+  std::array<Holder, kSlots> holders{};
   for (int i = 0; i <= last; ++i) {
     const Stat& stat = board.Stats[i];
     lens[i] = stat.ScriptLen;
-    if (i >= 1 && stat.Script != nullptr && stat.ScriptLen != 0) holders[count++] = {stat.Script.get(), i};
-  }
-  std::sort(holders.begin(), holders.begin() + count, [](const auto& a, const auto& b) {
-    if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
-    return a.second < b.second;
-  });
-  for (int k = 1; k < count; ++k) {
-    const int i = holders[k].second;
-    if (holders[k - 1].first == holders[k].first && board.Stats[i].ScriptLen > 0) {
-      lens[i] = static_cast<std::int16_t>(-holders[k - 1].second);
-    }
+    if (i == 0 || stat.Script == nullptr || stat.ScriptLen == 0) continue;
+    const char* block = stat.Script.get();
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(block) >> 3) * 0x9E3779B97F4A7C15u >> 55;
+    while (holders[slot].Block != nullptr && holders[slot].Block != block) slot = (slot + 1) % kSlots;
+    if (holders[slot].Block == block && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot].Stat);
+    holders[slot] = {block, i};
   }
 }
 
@@ -68,11 +72,9 @@ void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMa
 void PrepareEncoding(const Board& board, BoardEncoding& encoding) {
   encoding.Source = &board;
   encoding.LastStat = std::clamp<int>(board.StatCount, 0, kMaxStats - 1);
-  GatherCells(board, encoding);
+  GatherRuns(board, encoding);
   StoredScriptLens(board, encoding.LastStat, encoding.StoredLens);
-  std::uint32_t runs = 0;
-  ForEachRun(encoding, [&runs](int, Tile) { ++runs; });
-  std::uint32_t size = kNameBytes + kRunBytes * runs + kStoredBoardInfoSize + 2 +
+  std::uint32_t size = kNameBytes + encoding.RunBytes + kStoredBoardInfoSize + 2 +
                        kStoredStatSize * static_cast<std::uint32_t>(encoding.LastStat + 1);
   for (int i = 0; i <= encoding.LastStat; ++i) {
     if (encoding.StoredLens[i] > 0) size += static_cast<std::uint32_t>(encoding.StoredLens[i]);
@@ -85,12 +87,8 @@ std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
   std::uint8_t* at = out;
   board.Name.Store(at);
   at += kNameBytes;
-  ForEachRun(encoding, [&at](int count, Tile tile) {
-    at[0] = static_cast<std::uint8_t>(count);
-    at[1] = tile.Element;
-    at[2] = tile.Colour;
-    at += kRunBytes;
-  });
+  std::memcpy(at, encoding.Runs.data(), encoding.RunBytes);
+  at += encoding.RunBytes;
   StoreBoardInfo(board.Info, at);
   at += kStoredBoardInfoSize;
   PutInt16(at, static_cast<std::int16_t>(encoding.LastStat));

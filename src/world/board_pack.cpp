@@ -89,8 +89,14 @@ bool UnpackBoard(std::int16_t n) {
     RunTimeError(kHeapOverflow);
     return false;
   }
-  BlockRead(TheWorld.BoardSlots[board], IoBuffer, len);
-  const bool sound = DecodeBoard(IoBuffer, len, TheWorld.Board).Sound();
+  // A block lying whole in memory is decoded where it lies (decoding leaves
+  // the store alone); an expanded one is gathered from its pages first.
+  const std::uint8_t* bytes = BlockData(TheWorld.BoardSlots[board], len);
+  if (bytes == nullptr) {
+    BlockRead(TheWorld.BoardSlots[board], IoBuffer, len);
+    bytes = IoBuffer;
+  }
+  const bool sound = DecodeBoard(bytes, len, TheWorld.Board).Sound();
   TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(board);
   return sound;
 }

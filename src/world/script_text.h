@@ -4,7 +4,9 @@
 // holding it lets go (a stat set to nullptr, a board cleared or replaced), so
 // a release can never free a text twice or free one still in use. A text is
 // made only by copying bytes into a new block: no caller can hand a stat a
-// pointer to memory the board does not own.
+// pointer to memory the board does not own. The texts of one decoded board
+// share one block (Within): each is its own range of it, and the block is
+// freed with the last text that points into it.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -33,6 +35,25 @@ class ScriptText {
     char* block = new (std::nothrow) char[len]();
     if (block == nullptr) return text;
     text.text_ = std::shared_ptr<char[]>(block);
+    text.size_ = len;
+    return text;
+  }
+
+  // A block of len bytes (content undefined) for texts made Within it; null
+  // when len is 0 or the memory is exhausted.
+  static std::shared_ptr<char[]> Block(std::size_t len) {
+    if (len == 0) return nullptr;
+    char* block = new (std::nothrow) char[len];
+    if (block == nullptr) return nullptr;
+    return std::shared_ptr<char[]>(block);
+  }
+  // A text of len bytes copied from data to at, a range inside block that no
+  // other text uses; it keeps the block alive.
+  static ScriptText Within(const std::shared_ptr<char[]>& block, char* at, const char* data, std::size_t len) {
+    ScriptText text;
+    if (len == 0) return text;
+    std::memcpy(at, data, len);
+    text.text_ = std::shared_ptr<char[]>(block, at);
     text.size_ = len;
     return text;
   }

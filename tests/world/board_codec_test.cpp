@@ -133,6 +133,73 @@ TEST_F(BoardCodecTest, BoardsDecodedFromOneFormOwnTheirScriptsApart) {
   ReleaseBoardScripts(boards[1]);
 }
 
+// The texts of a decoded board share one block: each text is its own range
+// of it (a write into one reaches no other, as with texts made one by one), a
+// copied board shares the texts, and a text outlives the boards while
+// anything holds it. Whole, and cut inside the last text.
+TEST_F(BoardCodecTest, TextsOfOneBoardShareABlockYetStayApart) {
+  const std::vector<std::string> texts = {"@a\r#end\r", "x", "@third\r" + std::string(300, '/'), "@d\r"};
+  Board source;
+  ClearBoard(source, 0x1F);
+  source.StatCount = 6;
+  for (int i = 1; i <= 6; ++i) {
+    source.Stats[i] = DefaultStatTemplate();
+    source.Stats[i].X = static_cast<std::uint8_t>(i);
+    source.Stats[i].Y = 1;
+  }
+  for (int i = 1; i <= 4; ++i) {
+    source.Stats[i].Script = NewScript(texts[static_cast<std::size_t>(i - 1)]);
+    source.Stats[i].ScriptLen = static_cast<std::int16_t>(texts[static_cast<std::size_t>(i - 1)].size());
+  }
+  source.Stats[5].Script = source.Stats[2].Script;  // bound objects
+  source.Stats[5].ScriptLen = source.Stats[2].ScriptLen;
+  source.Stats[6].Script = source.Stats[4].Script;
+  source.Stats[6].ScriptLen = source.Stats[4].ScriptLen;
+  const Bytes whole = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  // Cut two bytes into the last text: stats 5 and 6 and text 4 are lost.
+  const Bytes cut(whole.begin(), whole.end() - 2 * kStoredStatSize - 2);
+  struct Case {
+    const char* what;
+    const Bytes& bytes;
+    int scripted;  // stats 1..scripted hold their text
+  };
+  for (const Case& c : {Case{"whole", whole, 4}, Case{"cut in the last text", cut, 3}}) {
+    SCOPED_TRACE(c.what);
+    auto board = std::make_unique<Board>();
+    DecodeBoard(c.bytes.data(), c.bytes.size(), *board);
+    for (int i = 1; i <= c.scripted; ++i) {
+      const std::string& want = texts[static_cast<std::size_t>(i - 1)];
+      ASSERT_EQ(board->Stats[i].ScriptLen, static_cast<std::int16_t>(want.size()));
+      ASSERT_EQ(std::string(board->Stats[i].Script.get(), want.size()), want) << i;
+    }
+    if (c.scripted == 4) {
+      EXPECT_EQ(board->Stats[5].Script, board->Stats[2].Script);
+      EXPECT_EQ(board->Stats[6].Script, board->Stats[4].Script);
+    } else {
+      EXPECT_EQ(board->Stats[4].Script, nullptr);
+    }
+    // Each text overwritten in turn leaves the others as they were.
+    for (int i = 1; i <= c.scripted; ++i) {
+      std::memset(board->Stats[i].Script.get(), '0' + i, static_cast<std::size_t>(board->Stats[i].ScriptLen));
+    }
+    for (int i = 1; i <= c.scripted; ++i) {
+      const std::string want(static_cast<std::size_t>(board->Stats[i].ScriptLen), static_cast<char>('0' + i));
+      EXPECT_EQ(std::string(board->Stats[i].Script.get(), want.size()), want) << i;
+    }
+    auto copy = std::make_unique<Board>(*board);
+    EXPECT_EQ(copy->Stats[2].Script, board->Stats[2].Script) << "a copied board shares its texts";
+    ReleaseBoardScripts(*board);
+    board.reset();
+    const ScriptText held = copy->Stats[c.scripted].Script;
+    EXPECT_EQ(copy->Stats[1].Script[0], '1');
+    ReleaseBoardScripts(*copy);
+    copy.reset();
+    // The sanitizer reports a read of a released block.
+    EXPECT_EQ(held[held.size() - 1], static_cast<char>('0' + c.scripted));
+  }
+}
+
 TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
   Board source = SampleBoard();
   const Bytes good = EncodeBoard(source);

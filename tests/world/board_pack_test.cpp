@@ -138,6 +138,45 @@ TEST_F(BoardPackTest, PackUnpackRepackGivesTheSameBytes) {
   EXPECT_EQ(PackedBytes(), first);
 }
 
+// An extended or heap block is decoded where it lies, an expanded one from
+// its pages gathered into the staging buffer: every kind of slot unpacks the
+// same board and packs it back to the same bytes.
+TEST_F(BoardPackTest, EverySlotKindUnpacksTheSameBoard) {
+  struct Case {
+    const char* what;
+    BlockStoreConfig config;
+    bool use_ems, use_xms;
+    SlotKind kind;
+  };
+  const Case cases[] = {
+      {"extended", {}, true, true, SlotKind::Extended},
+      {"expanded", {0, 64}, true, true, SlotKind::Expanded},
+      {"heap", {0, 0}, true, true, SlotKind::Heap},
+  };
+  std::vector<std::uint8_t> first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::CloseBoardStore();
+    testing::OpenBoardStore(c.use_ems, c.use_xms);
+    SetBlockStoreConfig(c.config);
+    BlockStoreInit(c.use_ems, c.use_xms);
+    ClearBoard();
+    BuildSampleBoard();
+    PackBoard();
+    ASSERT_EQ(TheWorld.BoardSlots[0].Kind, c.kind);
+    const std::vector<std::uint8_t> packed = PackedBytes();
+    if (first.empty()) first = packed;
+    EXPECT_EQ(packed, first);
+    std::memset(IoBuffer, 0xEE, IoBufferSize);  // an in-place decode must not lean on it
+    ASSERT_TRUE(UnpackBoard(0));
+    EXPECT_EQ(TheWorld.Board.Name, "Sample");
+    EXPECT_EQ(std::string(TheWorld.Board.Stats[1].Script.get(), 12), "@guard\r#end\r");
+    EXPECT_EQ(TheWorld.Board.Stats[2].Script, TheWorld.Board.Stats[1].Script);
+    PackBoard();
+    EXPECT_EQ(PackedBytes(), first);
+  }
+}
+
 TEST_F(BoardPackTest, UniformBoardPacksIntoSixRuns) {
   DrawBoard({});
   TheWorld.Board.StatCount = 0;
