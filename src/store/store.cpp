@@ -200,8 +200,9 @@ void BlockWrite(BoardSlot& slot, const std::uint8_t* source, std::uint16_t size)
   switch (slot.Kind) {
     case SlotKind::Extended:
       // The move is even-length; an odd block's pad byte is written as 0
-      // rather than read from past the caller's bytes.
-      std::memcpy(ext.Memory.get() + slot.Offset, source, size);
+      // rather than read from past the caller's bytes. The source may lie in
+      // the pool's scratch above, overlapping the block.
+      std::memmove(ext.Memory.get() + slot.Offset, source, size);
       if (size % 2 != 0) ext.Memory[slot.Offset + size] = 0;
       return;
     case SlotKind::Expanded:
@@ -315,6 +316,12 @@ std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots) {
   };
   std::stable_sort(order.begin(), order.end(), [&top](int a, int b) { return top(a) > top(b); });
   return order;
+}
+
+std::span<std::uint8_t> BlockScratch(std::size_t size) {
+  constexpr std::uint32_t kMargin = 65536;  // the longest block, even
+  if (!ext.Memory || ext.Total - ext.Used < kMargin || ext.Total - ext.Used - kMargin < size) return {};
+  return {ext.Memory.get() + ext.Used + kMargin, size};
 }
 
 void BlockStoreShutdown() {

@@ -44,6 +44,12 @@ bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size);
 // extended blocks from the top of the pool down, so no free slides anything,
 // then the others in index order. The store ends as any order would leave it.
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots);
+// Free extended pool above the blocks and a margin of the longest block, for
+// bytes that are about to be stored: freeing blocks, or making one block any
+// size up to 65535 bytes, never reaches it. Empty when the pool has less than
+// size bytes there. Not an allocation: the store's figures do not change, and
+// the next allocation past the margin may overwrite it.
+std::span<std::uint8_t> BlockScratch(std::size_t size);
 void BlockStoreShutdown();
 
 bool ExtendedInUse();

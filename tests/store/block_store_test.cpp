@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,45 @@ TEST_F(BlockStoreTest, ResizeKeepsASameLengthBlockInPlace) {
     EXPECT_EQ(back, Pattern(30, 3));
     BlockStoreShutdown();
   }
+}
+
+// The scratch lies past a margin above the used blocks: freeing a block and
+// growing one to the longest length leave its bytes alone, and blocks stored
+// from it, moving down, come out whole. It changes no figure.
+TEST_F(BlockStoreTest, ScratchAboveTheBlocksSurvivesFreesAndAResizeAndStoresDown) {
+  Start(1024, 0);
+  StoreAndCheck(slots_[0], 1001, 1);
+  StoreAndCheck(slots_[1], 3000, 2);
+  const std::uint32_t used = ExtendedUsedBytes();
+  const auto bytes = Pattern(200000, 9);
+  std::span<std::uint8_t> scratch = BlockScratch(bytes.size());
+  ASSERT_EQ(scratch.size(), bytes.size());
+  std::copy(bytes.begin(), bytes.end(), scratch.begin());
+  EXPECT_EQ(ExtendedUsedBytes(), used);
+  ASSERT_TRUE(BlockResize(slots_[0], 1001, 65535));
+  BlockFree(slots_[1], 3000);
+  BlockFree(slots_[0], 65535);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), scratch.begin()));
+  // Odd lengths: each pad byte lands below the next source.
+  const std::uint16_t sizes[] = {65535, 40001, 7};
+  std::size_t from = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(BlockAlloc(slots_[i + 2], sizes[i]));
+    BlockWrite(slots_[i + 2], scratch.data() + from + 2, sizes[i]);
+    from += 2u + sizes[i];
+  }
+  from = 0;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<std::uint8_t> back(sizes[i]);
+    BlockRead(slots_[i + 2], back.data(), sizes[i]);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from + 2)));
+    from += 2u + sizes[i];
+  }
+  EXPECT_EQ(last_error, 0);
+  EXPECT_TRUE(BlockScratch(1024 * 1024 - ExtendedUsedBytes() - 65536 + 1).empty());
+  EXPECT_FALSE(BlockScratch(1024 * 1024 - ExtendedUsedBytes() - 65536).empty());
+  BlockStoreShutdown();
+  EXPECT_TRUE(BlockScratch(1).empty());
 }
 
 TEST_F(BlockStoreTest, FullExtendedMemoryFallsBackToTheHeap) {
