@@ -103,6 +103,29 @@ bool ReadWorldFileBytes(const std::string& path, FileBytes& bytes) {
   return sound;
 }
 
+bool ReadWorldFileToScratch(const std::string& path, std::span<const std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::span<std::uint8_t> room;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      static_cast<std::uint64_t>(info.st_size) <= kMaxWorldFileBytes) {
+    // One byte more than the length, to see a file that grew.
+    room = BlockScratch(static_cast<std::size_t>(info.st_size) + 1);
+  }
+  std::size_t done = 0;
+  while (done < room.size()) {
+    const ssize_t n = ::read(fd, room.data() + done, room.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (room.empty() || done != room.size() - 1) return false;
+  bytes = room.first(done);
+  return true;
+}
+
 bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board) {
   for (std::size_t i = 0; i < world.Boards.size(); ++i) {
     const CheckedBoard& board = world.Boards[i];

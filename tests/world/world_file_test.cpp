@@ -154,6 +154,75 @@ TEST_F(WorldFileTest, WorldOf251BoardsLoads) {
   EXPECT_EQ(AllSlots(), slots);
 }
 
+// A file read into the store's scratch is stored by moving its boards down
+// within the pool; the store, the boards and the refusals must end exactly as
+// when the file is read into memory of its own.
+TEST_F(WorldFileTest, LoadFromTheStoresScratchEndsAsTheLoadFromAFileBuffer) {
+  struct State {
+    WorldLoadOutcome Outcome;
+    std::uint32_t Used, Free;
+    std::uint16_t Pages;
+    std::vector<Bytes> Slots;
+    std::vector<std::string> Names;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [](const WorldLoadResult& result) {
+    PackBoard();
+    State s{result.Outcome, ExtendedUsedBytes(), ExtendedFreeBytes(), ExpandedFreePages(), AllSlots(), {}};
+    for (const auto& name : TheWorld.BoardNames) s.Names.emplace_back(name.View());
+    return s;
+  };
+  // Enough boards after the live one that moving them down covers where the
+  // live board's bytes were read.
+  BuildWorld(kMaxBoards - 1);
+  SwitchBoard(3);
+  ASSERT_TRUE(SaveWorld(Path("GOOD"), ".YRK"));
+  const Bytes good = ReadBytes(Path("GOOD.YRK"));
+  struct Case {
+    const char* what;
+    std::size_t cut;  // bytes cut from the end
+    bool loads;
+  };
+  const Case cases[] = {{"sound", 0, true}, {"last board cut short", 9, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Path("LOAD.YRK"), Bytes(good.begin(), good.end() - static_cast<std::ptrdiff_t>(c.cut)));
+    // An old world in play whose live board has changed since it was stored.
+    BuildWorld(2);
+    SwitchBoard(1);
+    TheWorld.Board.Info.Message = "changed since";
+    std::span<const std::uint8_t> scratch;
+    ASSERT_TRUE(ReadWorldFileToScratch(Path("LOAD.YRK"), scratch));
+    const WorldLoadResult fast = LoadWorld(Path("LOAD"), ".YRK");
+    EXPECT_EQ(fast.Loaded(), c.loads);
+    const State through_scratch = state(fast);
+
+    BuildWorld(2);
+    SwitchBoard(1);
+    TheWorld.Board.Info.Message = "changed since";
+    FileBytes bytes;
+    ASSERT_TRUE(ReadWorldFileBytes(Path("LOAD.YRK"), bytes));
+    const State through_buffer = state(LoadWorldBytes(bytes.View(), DirectoryOfPath(Path("LOAD.YRK"))));
+    EXPECT_TRUE(through_scratch == through_buffer);
+  }
+}
+
+// The scratch is only used for a regular file that fits it whole.
+TEST_F(WorldFileTest, ReadingIntoTheStoresScratchTakesOnlyAWholeFileThatFits) {
+  const Bytes file(3 * 65536 + 5, 0x5A);
+  WriteBytes(Path("READ.YRK"), file);
+  std::span<const std::uint8_t> read;
+  ASSERT_TRUE(ReadWorldFileToScratch(Path("READ.YRK"), read));
+  EXPECT_TRUE(Bytes(read.begin(), read.end()) == file);
+  EXPECT_FALSE(ReadWorldFileToScratch("/proc/self/cmdline", read));
+  EXPECT_FALSE(ReadWorldFileToScratch(Path("NOPE.YRK"), read));
+  WriteBytes(Path("EMPTY.YRK"), {});
+  EXPECT_FALSE(ReadWorldFileToScratch(Path("EMPTY.YRK"), read));
+  constexpr std::size_t kLongest = kWorldHeaderSize + kMaxBoards * (2 + std::size_t{kMaxBoardLen});
+  WriteBytes(Path("LONG.YRK"), Bytes(kLongest + 1));
+  EXPECT_FALSE(ReadWorldFileToScratch(Path("LONG.YRK"), read));
+}
+
 // The file is read whole, whatever its length against the reader's steps,
 // up to the longest file a loader can use; a file that reports no length
 // (as those under /proc do) is read to its end all the same.
