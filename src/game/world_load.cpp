@@ -6,6 +6,7 @@
 #include "board/hints.h"
 #include "board/sidebar.h"
 #include "game/high_scores.h"
+#include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
 #include "world/companion_files.h"
@@ -128,8 +129,11 @@ WorldLoadResult LoadWorldBytes(std::span<const std::uint8_t> bytes, const std::s
   // the clamp keeps the index inside the list whatever they do.
   const int current = std::clamp<int>(TheWorld.Info.CurrentBoard, 0, TheWorld.BoardCount);
   TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(current);
+  // From its slot: bytes read into the store's scratch may lie under the
+  // boards stored after it.
   const CheckedBoard& live = world.Boards[static_cast<std::size_t>(current)];
-  DecodeBoard(bytes.data() + live.Offset, live.Length, TheWorld.Board);
+  const std::uint8_t* stored = BlockData(TheWorld.BoardSlots[static_cast<std::size_t>(current)], live.Length);
+  DecodeBoard(stored != nullptr ? stored : bytes.data() + live.Offset, live.Length, TheWorld.Board);
   return result;
 }
 
@@ -143,10 +147,16 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   ShowLoadingNote();
   // The whole file is read before the old world is given up, so a file that
   // cannot be read leaves the world in memory as it was.
+  // Read into the store's free space when it fits, so the boards are stored
+  // without filling fresh memory a second time.
   FileBytes bytes;
-  if (!ReadWorldFileBytes(path, bytes)) {
-    result.Outcome = WorldLoadOutcome::kUnreadable;
-    return result;
+  std::span<const std::uint8_t> view;
+  if (!ReadWorldFileToScratch(path, view)) {
+    if (!ReadWorldFileBytes(path, bytes)) {
+      result.Outcome = WorldLoadOutcome::kUnreadable;
+      return result;
+    }
+    view = bytes.View();
   }
 
   // A save found in the user data directory belongs to the world already
@@ -154,7 +164,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   const std::string data_dir = UserDataDirectory();
   std::string directory = DirectoryOfPath(path);
   if (!data_dir.empty() && directory == data_dir) directory.clear();
-  result = LoadWorldBytes(bytes.View(), directory);
+  result = LoadWorldBytes(view, directory);
   if (!result.Loaded()) return result;
 
   loaded_name = name;
