@@ -2,9 +2,12 @@
 // Whatever it accepts must be a world whose every board reads back soundly;
 // whatever it refuses must leave the empty world with only its one board
 // stored. The loader takes exactly what the decoder calls sound, and a sound
-// decoded world written out again decodes to the same bytes.
+// decoded world written out again decodes to the same bytes. Loaded from the
+// store's free space, the same bytes give the same result.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "elements/element_table.h"
@@ -67,7 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bytes(data, data + size);
   const DecodedWorld decoded = DecodeWorldFile(bytes);
   if (decoded.Sound()) CheckRoundTrip(decoded);
-  const bool loaded = LoadWorldBytes(bytes, "").Loaded();
+  // About half the inputs (chosen by their last byte, so a crash replays)
+  // are loaded from the store's free space, where a world file that fits is
+  // read, so the boards are stored from bytes they may overlap.
+  std::span<const std::uint8_t> view(bytes);
+  if (size > 0 && (data[size - 1] & 1) != 0) {
+    const std::span<std::uint8_t> room = BlockScratch(size);
+    if (!room.empty()) {
+      std::copy(bytes.begin(), bytes.end(), room.begin());
+      view = room;
+    }
+  }
+  const bool loaded = LoadWorldBytes(view, "").Loaded();
   if (!overflow && loaded != decoded.Sound()) std::abort();
   if (loaded) {
     for (int b = 0; b <= TheWorld.BoardCount; ++b) {
