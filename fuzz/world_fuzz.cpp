@@ -10,13 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "elements/element_table.h"
-#include "game/world_load.h"
-#include "store/runtime_error.h"
 #include "store/store.h"
-#include "video/video.h"
-#include "world/board_pack.h"
-#include "world/game_texts.h"
+#include "world_start.h"
 #include "world/model.h"
 #include "world/world_codec.h"
 
@@ -28,26 +23,7 @@ void NoteOverflow(int) { overflow = true; }
 std::uint32_t empty_world_bytes = 0;
 
 void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  using namespace yrk;
-  SetRunTimeErrorHandler(NoteOverflow);
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  InitElementDefs();
-  ResetGameTexts();
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  AllocateIoBuffer();
-  NewWorld();
-  empty_world_bytes = ExtendedUsedBytes();
-}
-
-void BackToTheEmptyWorld() {
-  using namespace yrk;
-  FreeBoardSlots();
-  TheWorld.BoardCount = 0;
-  NewWorld();
+  if (yrk::fuzz::StartWorldEngine(NoteOverflow)) empty_world_bytes = yrk::ExtendedUsedBytes();
 }
 
 // Encoding a sound decoded world and decoding it again is stable.
@@ -87,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int b = 0; b <= TheWorld.BoardCount; ++b) {
       if (!SwitchBoard(static_cast<std::int16_t>(b))) std::abort();
     }
-    BackToTheEmptyWorld();
+    yrk::fuzz::BackToTheEmptyWorld();
   } else if (TheWorld.BoardCount != 0 || TheWorld.Board.StatCount != 0) {
     std::abort();
   }

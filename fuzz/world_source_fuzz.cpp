@@ -5,43 +5,22 @@
 #include <cstdlib>
 #include <vector>
 
-#include "elements/element_table.h"
 #include "game/world_load.h"
-#include "store/runtime_error.h"
-#include "store/store.h"
-#include "video/video.h"
-#include "world/board_pack.h"
-#include "world/game_texts.h"
-#include "world/model.h"
 #include "worldsrc/stored_world.h"
 #include "worldsrc/world_source.h"
+#include "world_start.h"
 
 namespace {
 
 void IgnoreOverflow(int) {}
 
-void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  using namespace yrk;
-  SetRunTimeErrorHandler(IgnoreOverflow);
-  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
-  InitElementDefs();
-  ResetGameTexts();
-  SetBlockStoreConfig({});
-  BlockStoreInit(true, true);
-  AllocateIoBuffer();
-  NewWorld();
-}
+void StartOnce() { yrk::fuzz::StartWorldEngine(IgnoreOverflow); }
 
 // Whether the engine's loader takes the file, leaving the empty world after.
 bool EngineLoads(const std::vector<std::uint8_t>& bytes) {
   using namespace yrk;
   const bool loaded = LoadWorldBytes(bytes, "").Loaded();
-  FreeBoardSlots();
-  TheWorld.BoardCount = 0;
-  NewWorld();
+  fuzz::BackToTheEmptyWorld();
   return loaded;
 }
 
