@@ -197,17 +197,40 @@ void PausedPass() {
   }
 }
 
-void TickOneStat() {
-  Board& board = LiveBoard();
+// The row whose tick the stat at index (inside the table) runs on this
+// tick; null when it does not act: Cycle 0, not its turn, or off the grid.
+const ElementDef* DueTick(const Stat& stat, int index) {
+  if (stat.Cycle == 0 || !SameIntMod(index, Play.CurrentTick, stat.Cycle)) return nullptr;
+  return DefAt(stat.X, stat.Y);
+}
+
+// Steps over the stats of this tick that would not act, as their passes
+// would, and gives the row of the one that acts next (null at the end of
+// the tick or at an index outside the table, which TickOneStat deals with).
+// A pass over a stat that does not act changes nothing but the index and
+// nothing else runs between such passes, so asking for a close once before
+// the next stat that acts, or the end of the tick, is the same as asking
+// before each.
+const ElementDef* SkipToDueStat() {
+  const Board& board = LiveBoard();
+  const int last = std::min<int>(board.StatCount, kMaxStats - 1);
+  int index = Play.CurrentStatTicked;
+  if (index < 0) return nullptr;
+  const ElementDef* def = nullptr;
+  while (index <= last && (def = DueTick(board.Stats[index], index)) == nullptr) ++index;
+  Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+  return def;
+}
+
+// One pass's stat: the one SkipToDueStat found, or the guard for an index
+// outside the stat table (a count gone wrong), which is stepped over.
+void TickOneStat(const ElementDef* due) {
   const int index = Play.CurrentStatTicked;
-  // Indices outside the stat table (a count gone wrong) are stepped over.
-  if (index < 0 || index >= kMaxStats) {
-    Play.CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : board.StatCount + 1);
+  if (due != nullptr) {
+    due->tickProc(index);
+  } else if (index < 0 || index >= kMaxStats) {
+    Play.CurrentStatTicked = static_cast<std::int16_t>(index < 0 ? index + 1 : LiveBoard().StatCount + 1);
     return;
-  }
-  const Stat& stat = board.Stats[index];
-  if (stat.Cycle != 0 && SameIntMod(index, Play.CurrentTick, stat.Cycle)) {
-    if (const ElementDef* def = DefAt(stat.X, stat.Y)) def->tickProc(index);
   }
   ++Play.CurrentStatTicked;
 }
@@ -276,6 +299,7 @@ void PlayLoop(bool board_changed) {
 
   bool closing = false;
   while (!Play.PlayExitRequested) {
+    const ElementDef* due = Play.GamePaused ? nullptr : SkipToDueStat();
     if (CloseAsked()) {
       closing = true;
       break;
@@ -284,7 +308,7 @@ void PlayLoop(bool board_changed) {
       PausedPass();
       WaitWhilePaused();
     } else if (!TickFinished()) {
-      TickOneStat();
+      TickOneStat(due);
     }
     if (!TickFinished() || Play.PlayExitRequested) continue;
     const auto duration = static_cast<std::int8_t>(Play.TickDuration);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -245,6 +247,130 @@ TEST_F(PlayLoopTest, StatsActWhenTheirIndexAndTheTickAgreeModuloTheirCycle) {
   EXPECT_EQ(g_acts[0], std::make_pair(1, 0));
   EXPECT_EQ(g_acts[1], std::make_pair(2, 0));
   EXPECT_EQ(g_acts[2], std::make_pair(3, 0));
+}
+
+// The stats of a tick are visited in index order and each acts by its
+// Cycle, position and index as they are when its turn comes, whatever the
+// stats before it changed. Stats carry their identity in P1, as indices
+// shift when a stat goes.
+std::vector<std::vector<int>> g_acts_by_tick;  // identities that acted, per tick
+std::function<void()> g_act_change;            // run once, by identity g_actor on tick g_act_tick
+int g_actor = 0;
+int g_act_tick = 0;
+void IdentityAct(int stat_id) {
+  const int identity = TheWorld.Board.Stats[stat_id].P1;
+  g_acts_by_tick.resize(std::max<std::size_t>(g_acts_by_tick.size(), Play.CurrentTick + 1));
+  g_acts_by_tick[Play.CurrentTick].push_back(identity);
+  if (identity == g_actor && Play.CurrentTick == g_act_tick && g_act_change) {
+    const auto change = std::move(g_act_change);
+    g_act_change = nullptr;
+    change();
+  }
+}
+
+class StatTurnsTest : public PlayLoopTest {
+ protected:
+  // Objects 1..7 on the cells right of the monitor, their identities their
+  // indices, with the given cycles.
+  void LoadStats(const std::vector<std::int16_t>& cycles) {
+    LoadBoardArt({std::string("M") + std::string(cycles.size(), 'o') + "...."}, kLegend);
+    for (std::size_t i = 1; i <= cycles.size(); ++i) {
+      TheWorld.Board.Stats[i].Cycle = cycles[i - 1];
+      TheWorld.Board.Stats[i].P1 = static_cast<std::uint8_t>(i);
+    }
+    ElementDefs[MONITOR].tickProc = CountingTurn;
+    ElementDefs[OBJECT].tickProc = IdentityAct;
+    Play.TickSpeed = 0;
+    g_acts_by_tick.clear();
+    g_act_change = nullptr;
+  }
+  static Stat& StatOf(int identity) {
+    for (int i = 1; i <= TheWorld.Board.StatCount; ++i) {
+      if (TheWorld.Board.Stats[i].P1 == identity) return TheWorld.Board.Stats[i];
+    }
+    ADD_FAILURE() << "no stat " << identity;
+    return TheWorld.Board.Stats[0];
+  }
+};
+
+TEST_F(StatTurnsTest, ATickThatChangesTheStatsTicksWhatIsDueWhenItsTurnComes) {
+  // Cycles 1, 2, 0, 3, 1, 2, 1: on tick 1 stats 1, 4, 5, 7 are due, on tick 2
+  // stats 1, 2, 5, 6, 7. Stat 1 makes the change on tick 1.
+  struct Case {
+    std::function<void()> change;
+    std::vector<int> tick1, tick2;
+    const char* what;
+  };
+  Board& board = TheWorld.Board;
+  const Case cases[] = {
+      {[] {}, {1, 4, 5, 7}, {1, 2, 5, 6, 7}, "no change"},
+      {[] { StatOf(3).Cycle = 1; }, {1, 3, 4, 5, 7}, {1, 2, 3, 5, 6, 7}, "a later stat's Cycle 0 becomes 1"},
+      {[] { StatOf(5).Cycle = 0; }, {1, 4, 7}, {1, 2, 6, 7}, "a later stat's Cycle becomes 0"},
+      {[] { StatOf(4).X = 100; }, {1, 5, 7}, {1, 2, 5, 6, 7}, "a later stat moved off the grid"},
+      {[] { RemoveStat(1); }, {1, 2, 5, 6, 7}, {5, 7},
+       "the stat removes itself: the rest move down an index, into other turns"},
+      {[] { RemoveStat(7); }, {1, 4, 5}, {1, 2, 5, 6}, "the last stat goes"},
+      {[] {
+         Stat templ;
+         templ.P1 = 8;
+         AddStat(10, 1, OBJECT, 0x0B, 1, templ);
+       },
+       {1, 4, 5, 7, 8}, {1, 2, 5, 6, 7, 8}, "a stat added at the end acts in the same tick"},
+      {[&board] { Play.CurrentStatTicked = static_cast<std::int16_t>(board.StatCount + 1); }, {1},
+       {1, 2, 5, 6, 7}, "the tick ended early"},
+      {[&board] { board.StatCount = 300; }, {1, 4, 5, 7}, {1, 2, 5, 6, 7},
+       "a count past the table: the tick still ends"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    LoadStats({1, 2, 0, 3, 1, 2, 1});
+    g_actor = 1;
+    g_act_tick = 1;
+    g_act_change = c.change;
+    g_stop_after = 4;  // ticks 0..2 run whole
+    PlayLoop(false);
+    board.StatCount = std::min<std::int16_t>(board.StatCount, 8);
+    ASSERT_GE(g_acts_by_tick.size(), 3u) << c.what;
+    EXPECT_EQ(g_acts_by_tick[0], (std::vector<int>{1, 2, 5, 6, 7})) << c.what;
+    EXPECT_EQ(g_acts_by_tick[1], c.tick1) << c.what;
+    EXPECT_EQ(g_acts_by_tick[2], c.tick2) << c.what;
+  }
+}
+
+TEST_F(StatTurnsTest, ACloseDuringAStatsTickStopsTheLoopBeforeTheNextStatThatActs) {
+  struct Case {
+    std::vector<std::int16_t> cycles;
+    int actor;
+    std::vector<int> tick1;
+    int presents_after;  // the end of the tick that ran on after the close
+    const char* what;
+  };
+  const Case cases[] = {
+      {{1, 2, 1, 2}, 1, {1}, 0, "stat 2 is not due and stat 3 does not act"},
+      {{1, 2, 1, 2}, 3, {1, 3}, 0, "only a stat that is not due follows: the tick does not end"},
+      {{1, 2, 1, 1}, 4, {1, 3, 4}, 1, "the last stat: the tick's end runs on in its pass, then the loop ends"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    LoadStats(c.cycles);
+    int presents_at_close = -1;
+    g_actor = c.actor;
+    g_act_tick = 1;
+    g_act_change = [this, &presents_at_close] {
+      platform().AdvanceTo(platform().now_us + 1000);  // as a tick that waits for a key would
+      platform().close_at_us = platform().now_us;
+      presents_at_close = platform().presents;
+      ScreenWrite(0, 0, 0x4E, "X");
+    };
+    g_stop_after = 10;
+    PlayLoop(false);
+    EXPECT_TRUE(Session.QuitRequested) << c.what;
+    EXPECT_EQ(g_turns.size(), 2u) << c.what;
+    ASSERT_EQ(g_acts_by_tick.size(), 2u) << c.what;
+    EXPECT_EQ(g_acts_by_tick[1], c.tick1) << c.what;
+    EXPECT_EQ(platform().presents - presents_at_close, c.presents_after) << c.what;
+    EXPECT_EQ(ScreenAt(0, 0), (Cell{'X', 0x4E})) << c.what << ": the last screen keeps the write";
+  }
 }
 
 TEST_F(PlayLoopTest, TickAfter420IsOne) {
