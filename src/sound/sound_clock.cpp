@@ -47,7 +47,7 @@ bool TimeElapsed(std::int16_t& mark, std::int8_t duration) {
   const TimeOfDay clock = CurrentPlatform().WallClock();
   ClockReading reading;
   {
-    std::lock_guard lock(sound_detail::QueueMutex());
+    sound_detail::QueueGuard lock;
     ProbeClockLocked(clock.Hundredths);
     reading = ReadClockLocked(clock, mark);
   }
@@ -63,7 +63,7 @@ int TimeUntilElapsed(std::int16_t mark, std::int8_t duration) {
   const TimeOfDay clock = CurrentPlatform().WallClock();
   ClockReading reading;
   {
-    std::lock_guard lock(sound_detail::QueueMutex());
+    sound_detail::QueueGuard lock;
     reading = ReadClockLocked(clock, mark);
   }
   return reading.elapsed >= duration ? 0 : duration - reading.elapsed;

@@ -18,7 +18,7 @@ std::mutex& QueueMutex() {
 
 namespace {
 
-using sound_detail::QueueMutex;
+using sound_detail::QueueGuard;
 using sound_detail::SpeakerCommand;
 
 void StopPlayingLocked() {
@@ -57,7 +57,7 @@ void PlayNextNoteLocked(std::uint64_t now_us, std::vector<SpeakerCommand>& out) 
 void SoundStartup() {
   FillSoundTables();
   {
-    std::lock_guard lock(QueueMutex());
+    QueueGuard lock;
     SoundQueue.ClockProbeCount = 36;
     SoundQueue.UseClockTime = false;
     SoundQueue.TickCount = 0;
@@ -74,7 +74,7 @@ void SoundShutdown() { CurrentPlatform().SetTickHandler({}); }
 void SoundPlayPattern(std::int16_t priority, std::string_view pattern) {
   if (pattern.empty() || SoundQueue.SoundLocked) return;
   pattern = pattern.substr(0, kPatternCapacity);
-  std::lock_guard lock(QueueMutex());
+  QueueGuard lock;
   auto& q = SoundQueue;
   if (q.PatternPlaying && (priority < q.PatternPriority || q.PatternPriority == -1) &&
       priority != -1) {
@@ -95,7 +95,7 @@ void SoundPlayPattern(std::int16_t priority, std::string_view pattern) {
 }
 
 void ResetSoundQueue() {
-  std::lock_guard lock(QueueMutex());
+  QueueGuard lock;
   StopPlayingLocked();
   SoundQueue.SoundOn = true;
   SoundQueue.SoundLocked = false;
@@ -105,7 +105,7 @@ void ResetSoundQueue() {
 
 void SoundSilence() {
   {
-    std::lock_guard lock(QueueMutex());
+    QueueGuard lock;
     StopPlayingLocked();
   }
   SpeakerOff();
@@ -115,7 +115,7 @@ void SoundTick() {
   const std::uint64_t now_us = CurrentPlatform().NowUs();
   std::vector<SpeakerCommand> commands;
   {
-    std::lock_guard lock(QueueMutex());
+    QueueGuard lock;
     auto& q = SoundQueue;
     ++q.TickCount;
     if (q.ClockProbeCount > 0 && q.ClockProbeCount % 2 == 0) --q.ClockProbeCount;
@@ -130,12 +130,12 @@ void SoundTick() {
 }
 
 std::uint16_t SoundTickCount() {
-  std::lock_guard lock(QueueMutex());
+  QueueGuard lock;
   return SoundQueue.TickCount;
 }
 
 bool SoundPatternPlaying() {
-  std::lock_guard lock(QueueMutex());
+  QueueGuard lock;
   return SoundQueue.PatternPlaying;
 }
 

@@ -7,6 +7,7 @@
 
 #include "sound/fake_platform.h"
 #include "sound/sound.h"
+#include "sound/sound_lock.h"
 #include "world/random.h"
 
 namespace yrk {
@@ -349,6 +350,34 @@ TEST_F(SoundTest, TickOnAnotherThreadAndGameThreadShareTheQueue) {
   EXPECT_LE(SoundQueue.PatternBuffer.size(), kPatternCapacity);
   EXPECT_GE(SoundQueue.PatternPos, 1);
   EXPECT_LE(SoundQueue.PatternPos, static_cast<int>(SoundQueue.PatternBuffer.size()) + 1);
+}
+
+// With a second thread in the process the queue lock is really taken: the
+// other thread cannot get it while the game thread holds the guard, and can
+// once the guard is gone. (Alone, the process takes no lock at all.)
+TEST_F(SoundTest, QueueGuardExcludesAnotherThreadWhileHeld) {
+  std::atomic<int> asked{0};
+  std::atomic<int> answer{-1};
+  std::thread other([&] {
+    for (int round = 1; round <= 2; ++round) {
+      while (asked.load() < round) std::this_thread::yield();
+      const bool got = sound_detail::QueueMutex().try_lock();
+      if (got) sound_detail::QueueMutex().unlock();
+      answer = got ? 1 : 0;
+    }
+  });
+  EXPECT_FALSE(sound_detail::OnlyOneThread());
+  {
+    sound_detail::QueueGuard guard;
+    asked = 1;
+    while (answer.load() < 0) std::this_thread::yield();
+    EXPECT_EQ(answer.load(), 0) << "the guard holds the lock";
+  }
+  answer = -1;
+  asked = 2;
+  while (answer.load() < 0) std::this_thread::yield();
+  EXPECT_EQ(answer.load(), 1) << "the guard let it go";
+  other.join();
 }
 
 }  // namespace
