@@ -311,11 +311,11 @@ void PlayLoop(bool board_changed) {
       TickOneStat(due);
     }
     if (!TickFinished() || Play.PlayExitRequested) continue;
-    const auto duration = static_cast<std::int8_t>(Play.TickDuration);
-    if (TimeElapsed(Play.TickTimer, duration)) {
+    const int left = TimeElapsedOrLeft(Play.TickTimer, static_cast<std::int8_t>(Play.TickDuration));
+    if (left == 0) {
       StartTick();
     } else {
-      WaitForElapsed(Play.TickTimer, duration);
+      WaitAtMost(left);
     }
   }
   AfterLoop(closing);

@@ -62,6 +62,10 @@ bool TimeElapsed(std::int16_t& mark, std::int8_t duration);
 // Hundredths still to pass before TimeElapsed (mark, duration) reports true
 // on the same clock; 0 when it would now. Moves no mark and probes nothing.
 int TimeUntilElapsed(std::int16_t mark, std::int8_t duration);
+// TimeElapsed and, when it is false, TimeUntilElapsed on the same reading of
+// the clock: 0 when the time has elapsed (mark becomes now), else the
+// hundredths still to pass. One clock read for a loop that waits.
+int TimeElapsedOrLeft(std::int16_t& mark, std::int8_t duration);
 // The timer handler: counts time and plays the queue.
 void SoundTick();
 

@@ -42,7 +42,7 @@ ClockReading ReadClockLocked(const TimeOfDay& clock, std::int16_t mark) {
 
 }  // namespace
 
-bool TimeElapsed(std::int16_t& mark, std::int8_t duration) {
+int TimeElapsedOrLeft(std::int16_t& mark, std::int8_t duration) {
   // Read before locking: no platform call is made under the queue lock.
   const TimeOfDay clock = CurrentPlatform().WallClock();
   ClockReading reading;
@@ -53,10 +53,12 @@ bool TimeElapsed(std::int16_t& mark, std::int8_t duration) {
   }
   if (duration < 0 || reading.elapsed >= duration) {
     mark = static_cast<std::int16_t>(reading.now);
-    return true;
+    return 0;
   }
-  return false;
+  return duration - reading.elapsed;
 }
+
+bool TimeElapsed(std::int16_t& mark, std::int8_t duration) { return TimeElapsedOrLeft(mark, duration) == 0; }
 
 int TimeUntilElapsed(std::int16_t mark, std::int8_t duration) {
   if (duration <= 0) return 0;

@@ -310,6 +310,60 @@ TEST_F(SoundTest, TimeUntilElapsedCountsDownToTimeElapsedOnBothClocks) {
   EXPECT_TRUE(TimeElapsed(mark, 20));
 }
 
+// The play loop's one read before it waits: 0 and the mark moved exactly
+// when TimeElapsed would say so, else what TimeUntilElapsed says, on both
+// clocks and across the minute, including the probe that switches clocks.
+TEST_F(SoundTest, TimeElapsedOrLeftIsTimeElapsedThenTimeUntilElapsed) {
+  struct Case {
+    bool clock_time;
+    TimeOfDay now;
+    int ticks;  // timer ticks run first (6 hundredths each on the tick count)
+    std::int16_t mark;
+    std::int8_t duration;
+    int left;
+    const char* what;
+  };
+  const Case cases[] = {
+      {false, {}, 0, 0, 12, 12, "nothing passed"},
+      {false, {}, 1, 0, 12, 6, "one tick of two"},
+      {false, {}, 2, 0, 12, 0, "two ticks: elapsed"},
+      {false, {}, 0, 0, 0, 0, "no duration"},
+      {false, {}, 0, 0, -3, 0, "a negative duration"},
+      {true, {12, 1, 0, 5}, 0, 5990, 20, 5, "across the minute, 15 of 20 passed"},
+      {true, {12, 1, 0, 10}, 0, 5990, 20, 0, "across the minute, elapsed"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SoundQueue.ClockProbeCount = 0;
+    SoundQueue.UseClockTime = c.clock_time;
+    const TimeOfDay now = c.now;
+    Fake().clock = [now](std::uint64_t) { return now; };
+    Fake().RunTicks(c.ticks);
+    std::int16_t mark = c.mark;
+    EXPECT_EQ(TimeUntilElapsed(mark, c.duration), c.left) << c.what;
+    std::int16_t elapsed_mark = c.mark;
+    const bool elapsed = TimeElapsed(elapsed_mark, c.duration);
+    EXPECT_EQ(TimeElapsedOrLeft(mark, c.duration), c.left) << c.what;
+    EXPECT_EQ(elapsed, c.left == 0) << c.what;
+    EXPECT_EQ(mark, elapsed_mark) << c.what << ": the mark moves as TimeElapsed moves it";
+    TearDown();
+  }
+  // The probe runs as in TimeElapsed: a clock whose hundredths move is taken
+  // up, and the figure is read on it.
+  SetUp();
+  int hundredths = 40;
+  Fake().clock = [&hundredths](std::uint64_t) { return TimeOfDay{12, 0, 0, hundredths}; };
+  std::int16_t mark = 0;
+  TimeElapsedOrLeft(mark, 100);  // no probe on an even count
+  Fake().RunTicks(1);
+  TimeElapsedOrLeft(mark, 100);  // the first probe notes 40
+  Fake().RunTicks(1);
+  hundredths = 47;
+  mark = 30;
+  EXPECT_EQ(TimeElapsedOrLeft(mark, 20), 3) << "17 of 20 hundredths on the time of day";
+  EXPECT_TRUE(SoundQueue.UseClockTime);
+}
+
 TEST_F(SoundTest, ClockProbeKeepsTheTickCountForAStillClockAndStopsAfter18Probes) {
   Fake().clock = [](std::uint64_t) { return TimeOfDay{12, 0, 0, 50}; };
   std::int16_t mark = 0;
