@@ -86,6 +86,32 @@ TEST(HeadlessPlatformTest, TicksFollowTheVirtualClock) {
   EXPECT_EQ(tick_times.size(), 1092u) << "60 s hold 1092 ticks, polled or waited";
 }
 
+// What a tick handler adds while the clock runs takes effect within the
+// same advance: a key it inserts arrives at its time and ends the wait
+// there, and a stop it moves earlier ends the next wait at the new time.
+TEST(HeadlessPlatformTest, KeysAndStopsSetByATickHandlerTakeEffectInTheSameAdvance) {
+  FrontendOptions options = Options("", 600000000);
+  std::vector<std::uint64_t> stops;
+  HeadlessPlatform* running = nullptr;
+  options.OnStop = [&] { stops.push_back(running->NowUs()); };
+  HeadlessPlatform platform(options);
+  running = &platform;
+  const auto tick_us = [](std::uint64_t k) { return k * 65536ULL * 1000000ULL / 1193182ULL; };
+  int ticks = 0;
+  platform.SetTickHandler([&] {
+    if (++ticks == 2) platform.InsertKey(platform.NowUs() + 7000, KeyPress{'k', 0});
+    if (ticks == 4) platform.StopAt(platform.NowUs() + 3000);
+  });
+  platform.WaitUntil(1000000);
+  EXPECT_EQ(platform.NowUs(), tick_us(2) + 7000) << "the wait ends at the inserted key";
+  ASSERT_TRUE(platform.PollKey().has_value());
+  platform.WaitUntil(1000000);
+  EXPECT_EQ(platform.NowUs(), tick_us(4) + 3000) << "the wait ends at the moved stop";
+  EXPECT_EQ(stops, (std::vector<std::uint64_t>{tick_us(4) + 3000}));
+  EXPECT_TRUE(platform.CloseRequested());
+  EXPECT_EQ(ticks, 4);
+}
+
 TEST(HeadlessPlatformTest, ShiftStateIsThatOfTheLastKeyTaken) {
   HeadlessPlatform platform(Options("SHIFT+UP UP"));
   EXPECT_EQ(platform.ShiftState(), 0);

@@ -10,6 +10,7 @@ namespace yrk {
 
 HeadlessPlatform::HeadlessPlatform(const FrontendOptions& options) : options_(options) {
   stop_us_ = std::min(options_.MaxTimeUs, options_.Keys.EndUs + options_.LingerUs);
+  NoteNextEvent();
   AdvanceTo(0);  // keys scripted at time 0 are in the buffer from the start
 }
 
@@ -39,11 +40,28 @@ std::uint64_t HeadlessPlatform::TickTimeUs(std::uint64_t tick) const {
   return tick * 65536ULL * 1000000ULL / 1193182ULL;
 }
 
+std::uint64_t HeadlessPlatform::CheckpointUs() const {
+  const std::vector<ScreenCheckpoint>& checks = options_.Keys.Checkpoints;
+  return next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_ ? checks[next_check_].AtUs
+                                                                              : UINT64_MAX;
+}
+
+std::uint64_t HeadlessPlatform::KeyUs() const {
+  const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
+  return next_key_ < keys.size() ? keys[next_key_].AtUs : UINT64_MAX;
+}
+
+// Kept after every change to what comes next, so that the common advance,
+// a poll or a wait with nothing due, needs one compare.
+void HeadlessPlatform::NoteNextEvent() {
+  next_tick_us_ = TickTimeUs(next_tick_);
+  next_event_us_ = std::min({CheckpointUs(), stopped_ ? UINT64_MAX : stop_us_, KeyUs(), next_tick_us_});
+}
+
 // Events at the same time come in this order: checkpoints, the stop, the
 // key, the tick. Nothing past the stop is a checkpoint any more.
 void HeadlessPlatform::AdvanceTo(std::uint64_t target_us, bool as_wait) {
   const std::vector<ScriptedKey>& keys = options_.Keys.Keys;
-  const std::vector<ScreenCheckpoint>& checks = options_.Keys.Checkpoints;
   const bool before_stop = now_us_ < stop_us_;
   const std::size_t first_key = next_key_;
   const auto limit = [&] {
@@ -53,27 +71,29 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us, bool as_wait) {
     if (next_key_ < keys.size()) until = std::min(until, std::max(keys[next_key_].AtUs, now_us_));
     return until;
   };
-  for (;;) {
-    const std::uint64_t check_us = next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_
-                                       ? checks[next_check_].AtUs
-                                       : UINT64_MAX;
+  // The callbacks below may add keys or move the stop (NoteNextEvent again)
+  // or advance the clock themselves, so every round reads the state anew.
+  while (next_event_us_ <= limit()) {
+    const std::uint64_t check_us = CheckpointUs();
     const std::uint64_t stop_us = stopped_ ? UINT64_MAX : stop_us_;
-    const std::uint64_t key_us = next_key_ < keys.size() ? keys[next_key_].AtUs : UINT64_MAX;
-    const std::uint64_t tick_us = TickTimeUs(next_tick_);
-    const std::uint64_t event_us = std::min({check_us, stop_us, key_us, tick_us});
-    if (event_us > limit()) break;
+    const std::uint64_t key_us = KeyUs();
+    const std::uint64_t event_us = next_event_us_;
     now_us_ = std::max(now_us_, event_us);
     if (check_us == event_us) {
       if (options_.OnCheckpoint) options_.OnCheckpoint(next_check_);
       ++next_check_;
+      NoteNextEvent();
     } else if (stop_us == event_us) {
       stopped_ = true;
+      NoteNextEvent();
       if (options_.OnStop) options_.OnStop();
     } else if (key_us == event_us) {
       buffer_.push_back(keys[next_key_].Key);
       ++next_key_;
+      NoteNextEvent();
     } else {
       ++next_tick_;
+      NoteNextEvent();
       if (tick_handler_) tick_handler_();
     }
   }
@@ -114,6 +134,12 @@ void HeadlessPlatform::InsertKey(std::uint64_t at_us, KeyPress key) {
   const auto after = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(next_key_), keys.end(), when,
                                       [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
   keys.insert(after, ScriptedKey{when, key});
+  NoteNextEvent();
+}
+
+void HeadlessPlatform::StopAt(std::uint64_t at_us) {
+  stop_us_ = std::min(stop_us_, at_us);
+  NoteNextEvent();
 }
 
 std::vector<ScriptedKey> HeadlessPlatform::DeliveredKeys() const {

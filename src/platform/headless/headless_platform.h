@@ -56,12 +56,12 @@ class HeadlessPlatform final : public Platform {
   void AdvanceTo(std::uint64_t target_us, bool as_wait = false);
   // Where WaitUntil(deadline_us) would move virtual time to now.
   std::uint64_t WaitTarget(std::uint64_t deadline_us) const;
-  std::uint64_t NextTickUs() const { return TickTimeUs(next_tick_); }
+  std::uint64_t NextTickUs() const { return next_tick_us_; }
   // Adds a key arriving at at_us, which must not lie before NowUs(); it goes
   // after the keys already due at that time.
   void InsertKey(std::uint64_t at_us, KeyPress key);
   // Moves the stop to at_us when that is earlier (at_us not before NowUs()).
-  void StopAt(std::uint64_t at_us) { stop_us_ = std::min(stop_us_, at_us); }
+  void StopAt(std::uint64_t at_us);
   bool Stopped() const { return stopped_; }
   std::uint32_t ClockStartHsec() const { return options_.ClockStartHsec; }
   // The keys delivered into the buffer so far, with their times.
@@ -70,6 +70,10 @@ class HeadlessPlatform final : public Platform {
 
  private:
   std::uint64_t TickTimeUs(std::uint64_t tick) const;
+  // The times of the next checkpoint and the next key (UINT64_MAX: none).
+  std::uint64_t CheckpointUs() const;
+  std::uint64_t KeyUs() const;
+  void NoteNextEvent();
 
   FrontendOptions options_;
   std::uint64_t now_us_ = 0;
@@ -78,6 +82,9 @@ class HeadlessPlatform final : public Platform {
   std::size_t next_check_ = 0;
   bool stopped_ = false;
   std::uint64_t next_tick_ = 1;
+  // The time of the next tick, and of the next event of any kind.
+  std::uint64_t next_tick_us_ = 0;
+  std::uint64_t next_event_us_ = 0;
   std::deque<KeyPress> buffer_;
   std::uint8_t shift_ = 0;
   std::function<void()> tick_handler_;
