@@ -144,13 +144,31 @@ TEST(HeadlessPlatformTest, RecordsSpeakerAndKeepsTheLastFrame) {
 }
 
 TEST(HeadlessPlatformTest, WallClockIsVirtual) {
-  HeadlessPlatform platform(Options("", 600000000));
-  platform.WaitUntil(61230000);
-  const TimeOfDay t = platform.WallClock();
-  EXPECT_EQ(t.Hour, 12);
-  EXPECT_EQ(t.Minute, 1);
-  EXPECT_EQ(t.Second, 1);
-  EXPECT_EQ(t.Hundredths, 23);
+  struct Case {
+    std::uint32_t start_hsec;  // 0: the default start, noon
+    std::uint64_t after_us;
+    TimeOfDay expected;
+  };
+  const Case cases[] = {
+      {0, 61230000, {12, 1, 1, 23}},
+      {0, 0, {12, 0, 0, 0}},
+      {8639999, 0, {23, 59, 59, 99}},
+      {8639999, 20000, {0, 0, 0, 1}},                     // past midnight
+      {8639999, 3600000000ULL + 9999, {0, 59, 59, 99}},   // an hour on, a part hundredth dropped
+      {1, 3599990000ULL, {1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    FrontendOptions options = Options("", 7200000000ULL, 7200000000ULL);
+    if (c.start_hsec != 0) options.ClockStartHsec = c.start_hsec;
+    HeadlessPlatform platform(options);
+    platform.WaitUntil(c.after_us);
+    const TimeOfDay t = platform.WallClock();
+    const std::string what = std::to_string(c.start_hsec) + " + " + std::to_string(c.after_us) + " us";
+    EXPECT_EQ(t.Hour, c.expected.Hour) << what;
+    EXPECT_EQ(t.Minute, c.expected.Minute) << what;
+    EXPECT_EQ(t.Second, c.expected.Second) << what;
+    EXPECT_EQ(t.Hundredths, c.expected.Hundredths) << what;
+  }
 }
 
 TEST(HeadlessPlatformTest, CheckpointsAndTheStopAreAnnouncedAtTheirTimeBeforeTheEngineSeesThem) {

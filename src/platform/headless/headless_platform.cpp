@@ -26,12 +26,16 @@ void HeadlessPlatform::Present(const ScreenFrame& frame) {
 // The time of day runs on from a fixed start (noon unless set), so seeds and
 // clock reads stay reproducible.
 TimeOfDay HeadlessPlatform::WallClock() {
+  // Each unit from the one below it: a short division by a constant each.
   const std::uint64_t hsec = options_.ClockStartHsec + now_us_ / 10000;
+  const std::uint64_t seconds = hsec / 100;
+  const std::uint64_t minutes = seconds / 60;
+  const std::uint64_t hours = minutes / 60;
   TimeOfDay t;
-  t.Hour = static_cast<int>((hsec / 360000) % 24);
-  t.Minute = static_cast<int>((hsec / 6000) % 60);
-  t.Second = static_cast<int>((hsec / 100) % 60);
-  t.Hundredths = static_cast<int>(hsec % 100);
+  t.Hour = static_cast<int>(hours % 24);
+  t.Minute = static_cast<int>(minutes - hours * 60);
+  t.Second = static_cast<int>(seconds - minutes * 60);
+  t.Hundredths = static_cast<int>(hsec - seconds * 100);
   return t;
 }
 
