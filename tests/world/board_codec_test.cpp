@@ -244,7 +244,26 @@ TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
 }
 
 // Checking bytes in place reports what decoding them does, repair for
-// repair, and the same name: on every cut of a board with shared scripts,
+// repair, and the same name.
+void ExpectCheckedAsDecoded(const Bytes& bytes) {
+  SCOPED_TRACE(::testing::PrintToString(bytes.size()));
+  PString<50> name;
+  name = "stale";
+  const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
+  auto board = std::make_unique<Board>();
+  const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
+  EXPECT_EQ(checked.Truncated, decoded.Truncated);
+  EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
+  EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
+  EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
+  EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
+  EXPECT_FALSE(checked.ScriptAllocFailed);
+  EXPECT_EQ(name.View(), board->Name.View());
+  EXPECT_EQ(name.Chars, board->Name.Chars);
+  ReleaseBoardScripts(*board);
+}
+
+// Checking a board matches decoding it on every cut of a board with shared scripts,
 // on each kind of damage, and on stat fields set to values around their
 // limits.
 TEST_F(BoardCodecTest, CheckingABoardReportsWhatDecodingItDoes) {
@@ -279,23 +298,7 @@ TEST_F(BoardCodecTest, CheckingABoardReportsWhatDecodingItDoes) {
       inputs.push_back(bytes);
     }
   }
-  for (const Bytes& bytes : inputs) {
-    SCOPED_TRACE(::testing::PrintToString(bytes.size()));
-    PString<50> name;
-    name = "stale";
-    const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
-    auto board = std::make_unique<Board>();
-    const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
-    EXPECT_EQ(checked.Truncated, decoded.Truncated);
-    EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
-    EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
-    EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
-    EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
-    EXPECT_FALSE(checked.ScriptAllocFailed);
-    EXPECT_EQ(name.View(), board->Name.View());
-    EXPECT_EQ(name.Chars, board->Name.Chars);
-    ReleaseBoardScripts(*board);
-  }
+  for (const Bytes& bytes : inputs) ExpectCheckedAsDecoded(bytes);
 }
 
 // Run lists of every kind stepped over as the decoder reads them: counts of
@@ -335,19 +338,7 @@ TEST_F(BoardCodecTest, CheckingStepsOverRunsAsDecodingReadsThem) {
     whole.insert(whole.end(), tail.begin(), tail.end());
     inputs.push_back(whole);
     for (std::size_t cut = kNameBytes; cut < kNameBytes + 200; ++cut) inputs.emplace_back(whole.begin(), whole.begin() + cut);
-    for (const Bytes& bytes : inputs) {
-      SCOPED_TRACE(::testing::PrintToString(bytes.size()));
-      PString<50> name;
-      const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
-      auto board = std::make_unique<Board>();
-      const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
-      EXPECT_EQ(checked.Truncated, decoded.Truncated);
-      EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
-      EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
-      EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
-      EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
-      ReleaseBoardScripts(*board);
-    }
+    for (const Bytes& bytes : inputs) ExpectCheckedAsDecoded(bytes);
   }
 }
 
