@@ -45,10 +45,13 @@ const ElementDef* DefAt(int x, int y) {
   return &DefOf(LiveBoard().Tiles[x][y].Element);
 }
 
+// The platform's close flag when it keeps one (taken at each PlayLoop).
+const bool* close_flag = nullptr;
+
 // The platform asked the program to end (window closed, headless run over):
 // leave both loops as a confirmed quit would, so the shutdown runs.
 bool CloseAsked() {
-  if (!CurrentPlatform().CloseRequested()) return false;
+  if (close_flag != nullptr ? !*close_flag : !CurrentPlatform().CloseRequested()) return false;
   Play.PlayExitRequested = true;
   Session.QuitRequested = true;
   return true;
@@ -297,6 +300,7 @@ void PlayLoop(bool board_changed) {
   Play.CurrentTick = LiveBoard().Info.BoardTick;
   Play.CurrentStatTicked = static_cast<std::int16_t>(LiveBoard().StatCount + 1);
 
+  close_flag = CurrentPlatform().CloseRequestedFlag();
   bool closing = false;
   while (!Play.PlayExitRequested) {
     const ElementDef* due = Play.GamePaused ? nullptr : SkipToDueStat();

@@ -115,6 +115,11 @@ class Platform {
 
   // True once the user closed the window or the host asked the program to end.
   virtual bool CloseRequested() = 0;
+  // A front-end whose CloseRequested() is a flag of its own, written only on
+  // the program's thread and always equal to it, may hand out its address:
+  // the play loop, which asks before every stat that acts, then reads it
+  // without a call. Null (the default): the loop calls CloseRequested().
+  virtual const bool* CloseRequestedFlag() const { return nullptr; }
 
   // A short status line for a front-end to show (used rarely, e.g. errors).
   virtual std::string Name() const = 0;

@@ -73,6 +73,36 @@ TEST(HeadlessPlatformTest, StopsAfterTheScriptAndLinger) {
   }
 }
 
+// The flag the play loop reads instead of calling CloseRequested() is the
+// same answer at every step: before and at the stop, after a poll, and when
+// a stop moved to the present closes the run at once.
+TEST(HeadlessPlatformTest, TheCloseFlagIsCloseRequestedAtEveryStep) {
+  HeadlessPlatform platform(Options("a WAIT:10", 300000));
+  const bool* flag = platform.CloseRequestedFlag();
+  ASSERT_NE(flag, nullptr);
+  const auto same = [&](const char* what) {
+    EXPECT_EQ(*flag, platform.CloseRequested()) << what;
+    EXPECT_EQ(*flag, platform.NowUs() >= platform.StopUs()) << what;
+  };
+  same("at the start");
+  EXPECT_FALSE(*flag);
+  platform.PollKey();
+  same("after a poll");
+  platform.WaitUntil(platform.StopUs() - 1);
+  same("just before the stop");
+  EXPECT_FALSE(*flag);
+  platform.WaitUntil(UINT64_MAX);
+  same("at the stop");
+  EXPECT_TRUE(*flag);
+
+  HeadlessPlatform other(Options("", 600000000));
+  other.WaitUntil(50000);
+  EXPECT_FALSE(*other.CloseRequestedFlag());
+  other.StopAt(other.NowUs());
+  EXPECT_TRUE(*other.CloseRequestedFlag()) << "a stop at the present closes at once";
+  EXPECT_TRUE(other.CloseRequested());
+}
+
 TEST(HeadlessPlatformTest, TicksFollowTheVirtualClock) {
   HeadlessPlatform platform(Options("", 600000000));
   std::vector<std::uint64_t> tick_times;

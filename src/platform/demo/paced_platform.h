@@ -43,6 +43,7 @@ class PacedPlatform final : public Platform {
   void Speaker(std::uint32_t freq_hz, std::uint64_t at_us) override;
   void SetTickHandler(std::function<void()> handler) override { clock_.SetTickHandler(std::move(handler)); }
   bool CloseRequested() override { return clock_.CloseRequested(); }
+  const bool* CloseRequestedFlag() const override { return clock_.CloseRequestedFlag(); }
   std::string Name() const override { return inner_->Name(); }
 
   const HeadlessPlatform& Clock() const { return clock_; }

@@ -10,6 +10,7 @@ namespace yrk {
 
 HeadlessPlatform::HeadlessPlatform(const FrontendOptions& options) : options_(options) {
   stop_us_ = std::min(options_.MaxTimeUs, options_.Keys.EndUs + options_.LingerUs);
+  SetNow(0);
   NoteNextEvent();
   AdvanceTo(0);  // keys scripted at time 0 are in the buffer from the start
 }
@@ -82,7 +83,7 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us, bool as_wait) {
     const std::uint64_t stop_us = stopped_ ? UINT64_MAX : stop_us_;
     const std::uint64_t key_us = KeyUs();
     const std::uint64_t event_us = next_event_us_;
-    now_us_ = std::max(now_us_, event_us);
+    SetNow(std::max(now_us_, event_us));
     if (check_us == event_us) {
       if (options_.OnCheckpoint) options_.OnCheckpoint(next_check_);
       ++next_check_;
@@ -101,7 +102,7 @@ void HeadlessPlatform::AdvanceTo(std::uint64_t target_us, bool as_wait) {
       if (tick_handler_) tick_handler_();
     }
   }
-  now_us_ = std::max(now_us_, limit());
+  SetNow(std::max(now_us_, limit()));
   if (!overrun_called_ && now_us_ > stop_us_ + kOverrunGraceUs) {
     overrun_called_ = true;
     if (options_.OnOverrun) options_.OnOverrun();
@@ -143,6 +144,7 @@ void HeadlessPlatform::InsertKey(std::uint64_t at_us, KeyPress key) {
 
 void HeadlessPlatform::StopAt(std::uint64_t at_us) {
   stop_us_ = std::min(stop_us_, at_us);
+  SetNow(now_us_);
   NoteNextEvent();
 }
 

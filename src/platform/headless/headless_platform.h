@@ -37,7 +37,8 @@ class HeadlessPlatform final : public Platform {
   void SetKeyRepeat(int, int) override {}
   void Speaker(std::uint32_t freq_hz, std::uint64_t at_us) override;
   void SetTickHandler(std::function<void()> handler) override { tick_handler_ = std::move(handler); }
-  bool CloseRequested() override { return now_us_ >= stop_us_; }
+  bool CloseRequested() override { return closed_; }
+  const bool* CloseRequestedFlag() const override { return &closed_; }
   std::string Name() const override { return "headless"; }
 
   // The last presented frame; an empty one unless the options keep frames.
@@ -76,8 +77,15 @@ class HeadlessPlatform final : public Platform {
   void NoteNextEvent();
 
   FrontendOptions options_;
+  // The clock and the stop change only through SetNow and StopAt, which
+  // keep closed_ (now at or past the stop) true to them.
+  void SetNow(std::uint64_t us) {
+    now_us_ = us;
+    closed_ = now_us_ >= stop_us_;
+  }
   std::uint64_t now_us_ = 0;
   std::uint64_t stop_us_ = 0;
+  bool closed_ = false;
   std::size_t next_key_ = 0;
   std::size_t next_check_ = 0;
   bool stopped_ = false;
