@@ -278,8 +278,6 @@ void WaitWhilePaused() {
 
 }  // namespace
 
-void WaitForElapsed(std::int16_t mark, std::int8_t duration) { WaitAtMost(TimeUntilElapsed(mark, duration)); }
-
 void PlayLoop(bool board_changed) {
   // A game is played in the world's palette (the defaults when it has none).
   if (Play.PlayerElement == PLAYER) ApplyPalette(false);

@@ -1,7 +1,6 @@
 #pragma once
 // The one loop that runs both the title screen and play (its state is Play,
-// world/play_state.h), and its wait for the next tick.
-#include <cstdint>
+// world/play_state.h).
 
 namespace yrk {
 
@@ -10,9 +9,5 @@ void PlayLoop(bool board_changed);
 // runs it while FirstTitleEntry is set, and clears the flag.
 void FirstTitleEntryWork();
 void TitleLoop();
-
-// Presents the screen and sleeps through the platform until TimeElapsed
-// (mark, duration) is due or input arrives.
-void WaitForElapsed(std::int16_t mark, std::int8_t duration);
 
 }  // namespace yrk
