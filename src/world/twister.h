@@ -1,8 +1,9 @@
 #pragma once
 // The 32-bit Mersenne Twister (MT19937), giving exactly std::mt19937's
 // outputs for a seed. Its state is kept in 32-bit words and regenerated in
-// three loops without index wrapping, which the compiler vectorises: the
-// random draw is taken tens of times a tick.
+// three loops without index wrapping, which the compiler vectorises, and
+// tempered for the whole block in a fourth: the random draw is taken tens
+// of times a tick and is then one load.
 #include <array>
 #include <cstdint>
 
@@ -22,12 +23,7 @@ class Twister {
 
   std::uint32_t operator()() {
     if (next_ >= kWords) Regenerate();
-    std::uint32_t y = state_[next_++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
+    return tempered_[next_++];
   }
 
  private:
@@ -45,10 +41,20 @@ class Twister {
     for (; i < kWords - kShift; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift]);
     for (; i < kWords - 1; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]);
     state_[kWords - 1] = Twist(state_[kWords - 1], state_[0], state_[kShift - 1]);
+    for (i = 0; i < kWords; ++i) tempered_[i] = Temper(state_[i]);
     next_ = 0;
   }
 
+  static std::uint32_t Temper(std::uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+  }
+
   std::array<std::uint32_t, kWords> state_{};
+  std::array<std::uint32_t, kWords> tempered_{};  // the outputs of the current block
   std::uint32_t next_ = kWords;
 };
 
