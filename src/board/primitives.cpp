@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/draw.h"
 #include "store/runtime_error.h"
@@ -168,18 +173,36 @@ int StatAt(int x, int y) {
   const std::array<std::uint8_t, 2> wanted{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
   std::uint16_t key = 0;
   std::memcpy(&key, wanted.data(), 2);
-  auto at = [](int i) {
+  auto at = [&board](int i) {
     std::uint16_t xy = 0;
-    std::memcpy(&xy, &TheWorld.Board.Stats[i].X, 2);
+    std::memcpy(&xy, &board.Stats[static_cast<std::size_t>(i)].X, 2);
     return xy;
   };
-  // Four stats a round: the compares of a round do not wait on each other.
+  const int last = std::min<int>(board.StatCount, kHighestStatIndex);
   int i = 0;
-  for (; i + 3 <= board.StatCount; i += 4) {
+#if defined(__SSE2__)
+  // Eight stats a round: their positions gathered into one vector, one
+  // compare, and the lowest match taken from the mask.
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 7 <= last; i += 8) {
+    __m128i xy = _mm_cvtsi32_si128(at(i));
+    xy = _mm_insert_epi16(xy, at(i + 1), 1);
+    xy = _mm_insert_epi16(xy, at(i + 2), 2);
+    xy = _mm_insert_epi16(xy, at(i + 3), 3);
+    xy = _mm_insert_epi16(xy, at(i + 4), 4);
+    xy = _mm_insert_epi16(xy, at(i + 5), 5);
+    xy = _mm_insert_epi16(xy, at(i + 6), 6);
+    xy = _mm_insert_epi16(xy, at(i + 7), 7);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(xy, keys)));
+    if (mask != 0) return i + std::countr_zero(mask) / 2;
+  }
+#endif
+  // Four stats a round: the compares of a round do not wait on each other.
+  for (; i + 3 <= last; i += 4) {
     const int hits = int{at(i) == key} + int{at(i + 1) == key} + int{at(i + 2) == key} + int{at(i + 3) == key};
     if (hits != 0) break;
   }
-  for (; i <= board.StatCount; ++i) {
+  for (; i <= last; ++i) {
     if (at(i) == key) return i;
   }
   return -1;
