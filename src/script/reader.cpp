@@ -263,9 +263,15 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
   const Stat& own = OwnStat(stat_index);
   const int x = own.X;
   const int y = own.Y;
-  const std::string word = ScriptRun.CurrentWord.Str();
+  // A copy, not a view: the compound words read further words into
+  // CurrentWord before this one is looked at again.
+  const ScriptWord own_word = ScriptRun.CurrentWord;
+  const std::string_view word = own_word.View();
   for (const UnitWord& unit : kUnitWords) {
-    if (word == unit.short_name || word == unit.long_name) {
+    // The one-letter words, the most used, by their letter.
+    const bool same = word.size() == 1 ? word[0] == unit.short_name[0]
+                                       : word.size() == unit.long_name.size() && word == unit.long_name;
+    if (same) {
       dx = unit.dx;
       dy = unit.dy;
       return true;
