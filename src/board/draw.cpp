@@ -56,6 +56,19 @@ bool TileIsLit(std::int16_t x, std::int16_t y) {
          WorldSettings[kTorchSize];
 }
 
+namespace {
+
+// The cells whose element has a draw procedure, out of line: DrawTile then
+// saves no registers for the plain cells, most of those drawn.
+[[gnu::noinline]] void DrawByProc(const ElementDef& def, std::int16_t x, std::int16_t y) {
+  std::uint8_t glyph = def.glyph;
+  def.drawProc(x, y, glyph);
+  // The draw procedure may change the cell's colour itself (the player's does).
+  WriteCell(x - 1, y - 1, TheWorld.Board.Tiles[x][y].Colour, glyph);
+}
+
+}  // namespace
+
 void DrawTile(std::int16_t x, std::int16_t y) {
   // Cells off the playfield have no screen cell; drawing one would land in
   // the sidebar or off the screen.
@@ -73,10 +86,7 @@ void DrawTile(std::int16_t x, std::int16_t y) {
   if (tile.Element == EMPTY) {
     WriteCell(column, row, 0x0F, ' ');
   } else if (def.hasDrawProc) {
-    std::uint8_t glyph = def.glyph;
-    def.drawProc(x, y, glyph);
-    // The draw procedure may change the cell's colour itself (the player's does).
-    WriteCell(column, row, TheWorld.Board.Tiles[x][y].Colour, glyph);
+    DrawByProc(def, x, y);
   } else if (!IsTextElement(tile.Element)) {
     WriteCell(column, row, tile.Colour, def.glyph);
   } else {
