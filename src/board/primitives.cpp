@@ -173,9 +173,9 @@ int StatAt(int x, int y) {
   const std::array<std::uint8_t, 2> wanted{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
   std::uint16_t key = 0;
   std::memcpy(&key, wanted.data(), 2);
-  auto at = [&board](int i) {
+  auto at = [](int i) {
     std::uint16_t xy = 0;
-    std::memcpy(&xy, &board.Stats[static_cast<std::size_t>(i)].X, 2);
+    std::memcpy(&xy, &TheWorld.Board.Stats[static_cast<std::size_t>(i)].X, 2);
     return xy;
   };
   const int last = std::min<int>(board.StatCount, kHighestStatIndex);
