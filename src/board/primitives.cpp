@@ -221,15 +221,17 @@ void MoveStat(int stat_index, int new_x, int new_y) {
 
   if (is_player && OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);
 
-  const Tile target = board.Tiles[new_x][new_y];
-  const Tile old_under = stat.UnderTile;
-  stat.UnderTile = target;
-  const Tile moving = board.Tiles[stat.X][stat.Y];
-  board.Tiles[new_x][new_y] = Tile{moving.Element, MovedColour(moving, InheritedBackground(target))};
-  board.Tiles[stat.X][stat.Y] = old_under;
-
+  // Everything read before anything is written: the cells and the stat are
+  // bytes, so each store would otherwise make the compiler read them again.
   const std::int16_t old_x = stat.X;
   const std::int16_t old_y = stat.Y;
+  const Tile target = board.Tiles[new_x][new_y];
+  const Tile moving = board.Tiles[old_x][old_y];
+  const Tile old_under = stat.UnderTile;
+  const Tile moved{moving.Element, MovedColour(moving, InheritedBackground(target))};
+  stat.UnderTile = target;
+  board.Tiles[new_x][new_y] = moved;
+  board.Tiles[old_x][old_y] = old_under;
   stat.X = static_cast<std::uint8_t>(new_x);
   stat.Y = static_cast<std::uint8_t>(new_y);
   DrawTile(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
