@@ -122,7 +122,6 @@ int ScriptArrayValue(int stat_index) {
   return stat == nullptr ? 0 : (stat->ScriptFlags & 0x7F);
 }
 
-void ScriptReadChar(int stat_index, std::int16_t& cursor) { ReadCharOf(StatOrNull(stat_index), cursor); }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   // Read straight into the current word, blanked first as an assignment
