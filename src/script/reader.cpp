@@ -366,6 +366,17 @@ bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
   dx = 0;
   dy = 0;
   if (direction_nesting >= kMaxDirectionNesting) return false;
+  // The one-letter words, most of the steps objects take, without the
+  // whole word list.
+  const ScriptWord& current = ScriptRun.CurrentWord;
+  if (current.Len == 1) {
+    for (const UnitWord& unit : kUnitWords) {
+      if (current.Chars[0] != unit.short_name[0]) continue;
+      dx = unit.dx;
+      dy = unit.dy;
+      return true;
+    }
+  }
   ++direction_nesting;
   const bool ok = ParseDirectionWord(stat_index, cursor, dx, dy);
   --direction_nesting;
