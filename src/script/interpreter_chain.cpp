@@ -85,8 +85,13 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
     const int y = self.Y + dy;
     // A step off the playfield stays blocked (the object waits on "/").
     if (OnPlayfield(x, y)) {
-      if (!CellWalkable(x, y)) PushCell(x, y, dx, dy);
-      if (CellWalkable(x, y)) {
+      // Looked at again only when a push may have cleared the cell.
+      bool walkable = CellWalkable(x, y);
+      if (!walkable) {
+        PushCell(x, y, dx, dy);
+        walkable = CellWalkable(x, y);
+      }
+      if (walkable) {
         MoveStat(st.stat_index, x, y);
         st.repeat = false;
       }
