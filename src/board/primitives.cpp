@@ -234,8 +234,8 @@ void MoveStat(int stat_index, int new_x, int new_y) {
   board.Tiles[old_x][old_y] = old_under;
   stat.X = static_cast<std::uint8_t>(new_x);
   stat.Y = static_cast<std::uint8_t>(new_y);
-  DrawTile(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
-  DrawTile(old_x, old_y);
+  DrawTileInline(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
+  DrawTileInline(old_x, old_y);
 
   if (is_player && board.Info.IsDark > 0 && TheWorld.Info.TorchTicks != 0) DrawAllTiles();
 }
