@@ -1,9 +1,9 @@
 #pragma once
 // The 32-bit Mersenne Twister (MT19937), giving exactly std::mt19937's
 // outputs for a seed. Its state is kept in 32-bit words and regenerated in
-// three loops without index wrapping, which the compiler vectorises, and
-// tempered for the whole block in a fourth: the random draw is taken tens
-// of times a tick and is then one load.
+// three loops without index wrapping, which the compiler vectorises, each
+// word tempered as it is made: the random draw is taken tens of times a
+// tick and is then one load.
 #include <array>
 #include <cstdint>
 
@@ -39,11 +39,16 @@ class Twister {
   // Out of line: the draw is inlined where it is taken, this once in 624.
   [[gnu::noinline]] void Regenerate() {
     std::uint32_t i = 0;
-    for (; i < kWords - kShift; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift]);
-    for (; i < kWords - 1; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]);
-    state_[kWords - 1] = Twist(state_[kWords - 1], state_[0], state_[kShift - 1]);
-    for (i = 0; i < kWords; ++i) tempered_[i] = Temper(state_[i]);
+    for (; i < kWords - kShift; ++i) Put(i, Twist(state_[i], state_[i + 1], state_[i + kShift]));
+    for (; i < kWords - 1; ++i) Put(i, Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]));
+    Put(kWords - 1, Twist(state_[kWords - 1], state_[0], state_[kShift - 1]));
     next_ = 0;
+  }
+
+  // A new state word and its output, in the same pass.
+  void Put(std::uint32_t i, std::uint32_t word) {
+    state_[i] = word;
+    tempered_[i] = Temper(word);
   }
 
   static std::uint32_t Temper(std::uint32_t y) {
