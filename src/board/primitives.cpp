@@ -164,6 +164,24 @@ void RemoveStat(int stat_index) {
   board.StatCount = static_cast<std::int16_t>(last - 1);
 }
 
+#if defined(__SSE2__)
+namespace {
+// The positions of stats from..from+7 in one vector.
+template <typename At>
+__m128i Gather8(const At& at, int from) {
+  __m128i xy = _mm_cvtsi32_si128(at(from));
+  xy = _mm_insert_epi16(xy, at(from + 1), 1);
+  xy = _mm_insert_epi16(xy, at(from + 2), 2);
+  xy = _mm_insert_epi16(xy, at(from + 3), 3);
+  xy = _mm_insert_epi16(xy, at(from + 4), 4);
+  xy = _mm_insert_epi16(xy, at(from + 5), 5);
+  xy = _mm_insert_epi16(xy, at(from + 6), 6);
+  xy = _mm_insert_epi16(xy, at(from + 7), 7);
+  return xy;
+}
+}  // namespace
+#endif
+
 int StatAt(int x, int y) {
   // X and Y are neighbouring bytes: one 16-bit compare a stat, as a cell is
   // drawn or entered many times a tick on a busy board.
@@ -181,19 +199,18 @@ int StatAt(int x, int y) {
   const int last = std::min<int>(board.StatCount, kHighestStatIndex);
   int i = 0;
 #if defined(__SSE2__)
-  // Eight stats a round: their positions gathered into one vector, one
-  // compare, and the lowest match taken from the mask.
+  // Sixteen stats a round, then eight: their positions gathered into
+  // vectors, compared at once, and the lowest match taken from the mask.
   const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 15 <= last; i += 16) {
+    const __m128i low = Gather8(at, i);
+    const __m128i high = Gather8(at, i + 8);
+    const __m128i hits = _mm_packs_epi16(_mm_cmpeq_epi16(low, keys), _mm_cmpeq_epi16(high, keys));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
   for (; i + 7 <= last; i += 8) {
-    __m128i xy = _mm_cvtsi32_si128(at(i));
-    xy = _mm_insert_epi16(xy, at(i + 1), 1);
-    xy = _mm_insert_epi16(xy, at(i + 2), 2);
-    xy = _mm_insert_epi16(xy, at(i + 3), 3);
-    xy = _mm_insert_epi16(xy, at(i + 4), 4);
-    xy = _mm_insert_epi16(xy, at(i + 5), 5);
-    xy = _mm_insert_epi16(xy, at(i + 6), 6);
-    xy = _mm_insert_epi16(xy, at(i + 7), 7);
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(xy, keys)));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(Gather8(at, i), keys)));
     if (mask != 0) return i + std::countr_zero(mask) / 2;
   }
 #endif

@@ -222,7 +222,7 @@ TEST_F(PrimitivesTest, StatAtFindsTheLowestIndexOnTheCell) {
   EXPECT_EQ(StatAt(0, 0), -1) << "stats past StatCount are not searched";
 }
 
-// The search goes eight stats a round, then four, then one: every count
+// The search goes sixteen stats a round, then eight, four and one: every count
 // (rounds and the rest), a match in every place of a round, cells shared by
 // several stats, and positions no byte can hold, against the plain scan.
 TEST_F(PrimitivesTest, StatAtMatchesAPlainScanForEveryCount) {
