@@ -17,7 +17,7 @@ namespace {
 const Stat& Player() { return StatRef(0); }
 
 // Moves onto a walkable target, or attacks the player standing there.
-void WalkOrAttack(int stat_id, int dx, int dy) {
+[[gnu::always_inline]] inline void WalkOrAttack(int stat_id, int dx, int dy) {
   const Stat& s = StatRef(stat_id);
   const int tx = s.X + dx;
   const int ty = s.Y + dy;
