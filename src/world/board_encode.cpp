@@ -18,28 +18,33 @@ constexpr int kMaxRun = 255;
 // Writes the runs of equal cells, counts 1..255, in stored order (x
 // fastest, row after row; runs cross rows) to encoding.Runs.
 void GatherRuns(const Board& board, BoardEncoding& encoding) {
+  constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
+  // A tile as one number, element and colour, to compare cells at once.
+  const auto key = [](const Tile& tile) { return unsigned{tile.Element} | unsigned{tile.Colour} << 8; };
   std::uint8_t* out = encoding.Runs.data();
-  Tile run = board.Tiles[1][1];
-  int count = 0;
+  const auto emit = [&out](unsigned count, unsigned run) {
+    out[0] = static_cast<std::uint8_t>(count);
+    out[1] = static_cast<std::uint8_t>(run);
+    out[2] = static_cast<std::uint8_t>(run >> 8);
+    out += kRunBytes;
+  };
+  unsigned run = key(board.Tiles[1][1]);
+  unsigned count = 0;
   for (int y = 1; y <= kBoardHeight; ++y) {
-    for (int x = 1; x <= kBoardWidth; ++x) {
-      const Tile tile = board.Tiles[x][y];
+    const Tile* cell = &board.Tiles[1][y];
+    const Tile* const row_end = cell + kBoardWidth * kColumn;
+    for (; cell != row_end; cell += kColumn) {
+      const unsigned tile = key(*cell);
       if (tile == run && count < kMaxRun) {
         ++count;
         continue;
       }
-      out[0] = static_cast<std::uint8_t>(count);
-      out[1] = run.Element;
-      out[2] = run.Colour;
-      out += kRunBytes;
+      emit(count, run);
       run = tile;
       count = 1;
     }
   }
-  out[0] = static_cast<std::uint8_t>(count);
-  out[1] = run.Element;
-  out[2] = run.Colour;
-  out += kRunBytes;
+  emit(count, run);
   encoding.RunBytes = static_cast<std::uint32_t>(out - encoding.Runs.data());
 }
 
