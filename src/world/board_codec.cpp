@@ -57,20 +57,23 @@ struct RunReader {
 // at the first cell not written); unchecked when a row's worth of runs
 // remains.
 template <bool kChecked>
-bool DecodeRow(RunReader& runs, Tile*& cell, Tile* const row_end) {
+bool DecodeRow(RunReader& runs, Tile*& row_cell, Tile* const row_end) {
   const std::uint8_t* at = runs.At;
+  Tile* cell = row_cell;
+  bool whole = true;
   while (cell != row_end) {
     if (kChecked && runs.End - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
-      runs.At = at;
-      return false;
+      whole = false;
+      break;
     }
-    const std::uint8_t count = at[0];
-    const Tile tile{kReadElement[at[1]], at[2]};
-    at += kRunBytes;
     // Every run covers a cell; most runs of a busy board cover one.
-    *cell = tile;
+    const std::uint8_t count = at[0];
+    cell->Element = kReadElement[at[1]];
+    cell->Colour = at[2];
+    at += kRunBytes;
     cell += kColumn;
     if (count != 1) {
+      const Tile tile = cell[-kColumn];
       const int more = (count == 0 ? 256 : count) - 1;
       const int here = std::min<int>(more, static_cast<int>((row_end - cell) / kColumn));
       for (int k = 0; k < here; ++k, cell += kColumn) *cell = tile;
@@ -79,7 +82,8 @@ bool DecodeRow(RunReader& runs, Tile*& cell, Tile* const row_end) {
     }
   }
   runs.At = at;
-  return true;
+  row_cell = cell;
+  return whole;
 }
 
 // Decodes the runs straight into the cells, x fastest along each row (a

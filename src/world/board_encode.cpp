@@ -51,24 +51,21 @@ void GatherRuns(const Board& board, BoardEncoding& encoding) {
 // The ScriptLen each stat 0..last is stored with: -j for the last lower stat
 // j >= 1 holding the same block (stat 0 is never a sharing target), else its
 // own. The stats are visited in order, and a table keyed by block holds the
-// last holder of each block seen so far.
+// last holder of each block seen so far (0: none, as stat 0 never is one).
 void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
   constexpr std::size_t kSlots = 2 * kMaxStats;  // at most half full: probes stay short
   static_assert(kSlots == std::size_t{1} << 9, "the hash below keeps 9 bits");
-  struct Holder {
-    const char* Block = nullptr;
-    int Stat = 0;
-  };
-  std::array<Holder, kSlots> holders{};
-  for (int i = 0; i <= last; ++i) {
+  std::array<std::uint8_t, kSlots> holders{};
+  lens[0] = board.Stats[0].ScriptLen;
+  for (int i = 1; i <= last; ++i) {
     const Stat& stat = board.Stats[i];
     lens[i] = stat.ScriptLen;
-    if (i == 0 || stat.Script == nullptr || stat.ScriptLen == 0) continue;
+    if (stat.Script == nullptr || stat.ScriptLen == 0) continue;
     const char* block = stat.Script.get();
     std::size_t slot = (reinterpret_cast<std::uintptr_t>(block) >> 3) * 0x9E3779B97F4A7C15u >> 55;
-    while (holders[slot].Block != nullptr && holders[slot].Block != block) slot = (slot + 1) % kSlots;
-    if (holders[slot].Block == block && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot].Stat);
-    holders[slot] = {block, i};
+    while (holders[slot] != 0 && board.Stats[holders[slot]].Script.get() != block) slot = (slot + 1) % kSlots;
+    if (holders[slot] != 0 && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot]);
+    holders[slot] = static_cast<std::uint8_t>(i);
   }
 }
 
@@ -109,7 +106,7 @@ std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
     // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
     const std::size_t held = std::min(bytes, stat.Script.size());
     if (held > 0) std::memcpy(at, stat.Script.get(), held);
-    std::memset(at + held, 0, bytes - held);
+    if (held < bytes) std::memset(at + held, 0, bytes - held);
     at += bytes;
   }
   return static_cast<std::size_t>(at - out);
