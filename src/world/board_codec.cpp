@@ -110,19 +110,28 @@ bool DecodeCells(Cursor& in, Board& board) {
   return sound;
 }
 
-// The bytes of the script texts of stats 0..last that lie whole within the
-// stored bytes, as DecodeStats reads them.
-std::size_t ScriptBytes(Cursor in, int last) {
-  std::size_t total = 0;
+// The stretch of the stored bytes from the first script text of stats
+// 0..last to the end of the last, of the texts lying whole within the bytes
+// as DecodeStats reads them (the records between them included); empty when
+// there is none.
+struct TextStretch {
+  const std::uint8_t* Begin = nullptr;
+  std::size_t Len = 0;
+};
+TextStretch ScriptTexts(Cursor in, int last) {
+  const std::uint8_t* begin = nullptr;
+  const std::uint8_t* end = nullptr;
   for (int i = 0; i <= last; ++i) {
     const std::uint8_t* record = in.Take(kStoredStatSize);
     if (record == nullptr) break;
     const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
     if (len <= 0) continue;
-    if (in.Take(static_cast<std::size_t>(len)) == nullptr) break;
-    total += static_cast<std::size_t>(len);
+    const std::uint8_t* text = in.Take(static_cast<std::size_t>(len));
+    if (text == nullptr) break;
+    if (begin == nullptr) begin = text;
+    end = text + len;
   }
-  return total;
+  return {begin, begin == nullptr ? 0 : static_cast<std::size_t>(end - begin)};
 }
 
 // A stat's script held by a lower stat: a sharer names a lower stat
@@ -150,12 +159,14 @@ bool ClampStatPosition(Stat& stat) {
 }
 
 // Reads stats 0..last; returns the last stat read whole (-1 if none). The
-// texts go into one block for the board; without room for it, each text is
-// allocated on its own, so a shortage is met as text by text. Shared
-// scripts are bound and positions clamped as each stat is read.
+// texts are copied at once into one block for the board, each text its own
+// range of it; without room for it, each text is allocated on its own, so a
+// shortage is met as text by text. Shared scripts are bound and positions
+// clamped as each stat is read.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  const ScriptText block = ScriptText::Block(ScriptBytes(in, last));
-  char* free_at = block.get();
+  const TextStretch texts = ScriptTexts(in, last);
+  const ScriptText block = ScriptText::Block(texts.Len);
+  if (block) std::memcpy(block.get(), texts.Begin, texts.Len);
   for (int i = 0; i <= last; ++i) {
     Stat& stat = board.Stats[i];
     const std::uint8_t* record = in.Take(kStoredStatSize);
@@ -175,12 +186,10 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
       stat.ScriptLen = 0;
       return i;
     }
-    const auto* chars = reinterpret_cast<const char*>(text);
     if (block) {
-      stat.Script = ScriptText::Within(block, free_at, chars, len);
-      free_at += len;
+      stat.Script = ScriptText::Part(block, block.get() + (text - texts.Begin), len);
     } else {
-      stat.Script = ScriptText::Copy(chars, len);
+      stat.Script = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
     }
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);

@@ -5,7 +5,7 @@
 // a release can never free a text twice or free one still in use. A text is
 // made only by copying bytes into a new block: no caller can hand a stat a
 // pointer to memory the board does not own. The texts of one decoded board
-// share one block (Within): each is its own range of it, and the block is
+// share one block (Part): each is its own range of it, and the block is
 // freed with the last text that points into it.
 //
 // The count of holders is a plain integer, not an atomic one: scripts are
@@ -73,8 +73,8 @@ class ScriptText {
     return text;
   }
 
-  // A block of len bytes (content undefined), held as one text, for texts
-  // made Within it; no text when len is 0 or the memory is exhausted.
+  // A block of len bytes (content undefined), held as one text, for the
+  // texts made Part of it; no text when len is 0 or the memory is exhausted.
   static ScriptText Block(std::size_t len) {
     ScriptText text;
     if (len == 0) return text;
@@ -85,12 +85,16 @@ class ScriptText {
     text.size_ = len;
     return text;
   }
-  // A text of len bytes copied from data to at, a range inside block that no
-  // other text uses; it keeps the block alive.
-  static ScriptText Within(const ScriptText& block, char* at, const char* data, std::size_t len) {
+  // The text of the len bytes at `at`, a range inside block that already
+  // holds them; it keeps the block alive. No text when the range does not
+  // lie inside the block.
+  static ScriptText Part(const ScriptText& block, char* at, std::size_t len) {
     ScriptText text;
-    if (len == 0 || block.block_ == nullptr) return text;
-    std::memcpy(at, data, len);
+    if (len == 0 || block.block_ == nullptr || at < block.text_ ||
+        static_cast<std::size_t>(at - block.text_) > block.size_ ||
+        len > block.size_ - static_cast<std::size_t>(at - block.text_)) {
+      return text;
+    }
     text.block_ = block.block_;
     ++text.block_->Holders;
     text.text_ = at;

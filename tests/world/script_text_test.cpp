@@ -48,11 +48,14 @@ TEST(ScriptTextTest, BoundHoldersShareOneTextThatOutlivesAllButTheLast) {
 // one block, of texts within it and of no text free each block exactly once
 // (the address sanitizer reports a double free, a use after free or a leak).
 TEST(ScriptTextTest, EveryWayOfHoldingATextLetsGoOfItOnce) {
-  ScriptText block = ScriptText::Block(12);
+  ScriptText block = ScriptText::Copy("@one\r@two\r");
   ASSERT_TRUE(block);
   char* at = block.get();
-  ScriptText first = ScriptText::Within(block, at, "@one\r", 5);
-  ScriptText second = ScriptText::Within(block, at + 5, "@two\r", 5);
+  ScriptText first = ScriptText::Part(block, at, 5);
+  ScriptText second = ScriptText::Part(block, at + 5, 5);
+  EXPECT_FALSE(ScriptText::Part(block, at + 6, 5)) << "a range past the block is no text";
+  EXPECT_FALSE(ScriptText::Part(block, at - 1, 2));
+  EXPECT_FALSE(ScriptText::Part(ScriptText(), at, 1)) << "no block: no text";
   block = nullptr;  // the texts keep the block
   EXPECT_EQ(std::string(first.get(), first.size()), "@one\r");
   ScriptText copy = first;
@@ -71,7 +74,6 @@ TEST(ScriptTextTest, EveryWayOfHoldingATextLetsGoOfItOnce) {
   other = first;  // lets go of its own block, takes the shared one
   first = std::move(other);
   EXPECT_EQ(std::string(first.get(), first.size()), "@two\r");
-  EXPECT_FALSE(ScriptText::Within(ScriptText(), nullptr, "x", 1)) << "no block: no text";
   EXPECT_FALSE(ScriptText::Block(0));
 }
 
