@@ -34,13 +34,21 @@ inline void CopyBytes(const std::vector<std::uint8_t>& bytes) {
   benchmark::DoNotOptimize(copy.data());
 }
 
-// Reads the file and copies its bytes once.
+// Reads the file and copies its bytes once, into buffers kept from call to
+// call: a loader stores into memory it has touched before, and fresh buffers
+// would make the figure depend on whether the C library hands back new pages
+// (a tenfold difference, set by what ran before in the same process).
 inline void ReadAndCopy(const std::string& path) {
+  static std::vector<std::uint8_t> bytes;
+  static std::vector<std::uint8_t> copy;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+  const auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg()));
+  bytes.resize(size);
+  copy.resize(size);
   in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  CopyBytes(bytes);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  std::memcpy(copy.data(), bytes.data(), size);
+  benchmark::DoNotOptimize(copy.data());
 }
 
 inline void ReportRatio(benchmark::State& state, double job_ns, double yardstick_ns, double goal) {

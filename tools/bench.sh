@@ -59,10 +59,31 @@ row "worst case, ticks per second" "$(awk -v x="$(x_real 20000 "$worst")" 'BEGIN
 row "typical: 40 creatures, 10 objects, 260 items" "$(x_real 3600000 "$typical")" "x real time" 80000 ge
 row "nearly empty: player and one object" "$(x_real 3600000 "$empty")" "x real time" 200000 ge
 
-# The load's own cost: the big world to the title less the empty start, over
-# reading and copying the file's bytes in one process.
-start_empty=$(median_us "$bin/yrk" --headless --max-time 1)
-start_big=$(median_us "$bin/yrk" --headless --max-time 1 BIG.YRK)
+# median_pair_us N CMD_A -- CMD_B: runs A and B in turn N times and prints
+# the two medians in microseconds. A difference of two whole runs a few
+# milliseconds long is taken this way: run one after the other in blocks,
+# the medians drift apart with the machine's load.
+median_pair_us() {
+  local n=$1 a=() b=() ta=() tb=() start end
+  shift
+  while [ "$1" != -- ]; do a+=("$1"); shift; done
+  shift
+  b=("$@")
+  for ((i = 0; i < n; ++i)); do
+    start=$(date +%s%N); "${a[@]}" >/dev/null 2>&1; end=$(date +%s%N)
+    ta+=($(((end - start) / 1000)))
+    start=$(date +%s%N); "${b[@]}" >/dev/null 2>&1; end=$(date +%s%N)
+    tb+=($(((end - start) / 1000)))
+  done
+  echo "$(printf '%s\n' "${ta[@]}" | sort -n | sed -n "$(((n + 1) / 2))p")" \
+    "$(printf '%s\n' "${tb[@]}" | sort -n | sed -n "$(((n + 1) / 2))p")"
+}
+
+# The load's own cost: the big world to the title less the empty start (21
+# interleaved pairs, YRK_BENCH_LOAD_RUNS to change), over reading and copying
+# the file's bytes in one process.
+read -r start_empty start_big < <(median_pair_us "${YRK_BENCH_LOAD_RUNS:-21}" \
+  "$bin/yrk" --headless --max-time 1 -- "$bin/yrk" --headless --max-time 1 BIG.YRK)
 copy=$("$bin/make_bench_worlds_tool" --copy BIG.YRK)
 row "load of the 10 MB world, own cost over read+copy" "$(ratio $((start_big - start_empty)) "$copy")" \
   "x" 2 le

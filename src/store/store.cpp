@@ -275,14 +275,10 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
         const std::uint32_t gap = Even(size);
         const std::uint32_t freed = slot.Offset;
         ext.Used -= gap;
-        // Everything above the freed block slides down by gap, one gap-sized
-        // move at a time so a move never overlaps its own copy.
-        for (std::uint32_t pos = freed; pos < ext.Used;) {
-          const std::uint32_t next = pos + gap;
-          std::memmove(ext.Memory.get() + pos, ext.Memory.get() + next,
-                       std::min(gap, ext.Used - pos));
-          pos = next;
-        }
+        // The top block leaves nothing to slide and no offset to move.
+        if (freed >= ext.Used) break;
+        // Everything above the freed block slides down by gap.
+        std::memmove(ext.Memory.get() + freed, ext.Memory.get() + freed + gap, ext.Used - freed);
         for (BoardSlot* s = ext.Head; s != nullptr; s = s->Next) {
           if (s->Offset > freed) s->Offset -= gap;
         }

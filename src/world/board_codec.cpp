@@ -6,6 +6,10 @@
 #include <new>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "store/runtime_error.h"
 #include "world/board_vocabulary.h"
 #include "world/byte_cursor.h"
@@ -216,11 +220,54 @@ int DecodeStatCount(Cursor& in, BoardDecodeResult& result) {
   return last;
 }
 
+constexpr int kRunBlock = 16;
+constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * static_cast<std::ptrdiff_t>(kRunBytes);
+
+// The cells that the 16 runs at at cover (a count of 0 is 256).
+#ifdef __SSE2__
+int RunBlockCells(const std::uint8_t* at) {
+  // The counts are every third byte; in the three 16-byte thirds of the
+  // block they sit at distinct lanes, so masking and or-ing packs them into
+  // one vector.
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i first_mask = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
+  const __m128i second_mask = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+  const __m128i third_mask = _mm_xor_si128(ones, _mm_or_si128(first_mask, second_mask));
+  const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, first_mask), _mm_and_si128(second, second_mask)),
+                                      _mm_and_si128(third, third_mask));
+  // Each count less one, wrapping, is 0 to 255 whatever it stands for (a
+  // 0 is 256 cells): the sum of those plus one a run.
+  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + kRunBlock;
+}
+#else
+int RunBlockCells(const std::uint8_t* at) {
+  int sum = 0;
+  for (int k = 0; k < kRunBlock; ++k) {
+    const int count = at[k * kRunBytes];
+    sum += count == 0 ? 256 : count;
+  }
+  return sum;
+}
+#endif
+
 // Steps over the runs as DecodeCells reads them; false when they end early.
 bool SkipCells(Cursor& in) {
   const std::uint8_t* at = in.Bytes + in.Pos;
   const std::uint8_t* const end = in.Bytes + in.Len;
   int cell = 0;
+  // Whole blocks of runs that end short of the last cell are stepped over at
+  // once: their counts are independent of one another, so they add up in
+  // parallel; the run that reaches the last cell is found one run at a time.
+  while (end - at >= kRunBlockBytes) {
+    const int sum = RunBlockCells(at);
+    if (cell + sum >= kCellCount) break;
+    cell += sum;
+    at += kRunBlockBytes;
+  }
   for (; cell < kCellCount && end - at >= static_cast<std::ptrdiff_t>(kRunBytes); at += kRunBytes) {
     cell += at[0] == 0 ? 256 : at[0];
   }
@@ -230,9 +277,10 @@ bool SkipCells(Cursor& in) {
 
 // What a stat contributes to the repairs of its sharers: its stored
 // ScriptLen and whether it ends up holding a script.
+// Left uninitialised in bulk: CheckStats writes each one it reads.
 struct CheckedStat {
-  std::int16_t ScriptLen = 0;
-  bool Scripted = false;
+  std::int16_t ScriptLen;
+  bool Scripted;
 };
 
 // Steps over stats 0..last as DecodeStats reads them; returns the last stat
@@ -286,6 +334,7 @@ BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString
   if (in.Take(kStoredBoardInfoSize) == nullptr) result.Truncated = true;
   std::array<CheckedStat, kMaxStats> stats;
   // No stat read: the empty board's player, on the grid and without a script.
+  stats[0] = CheckedStat{0, false};
   const int last = std::max(0, CheckStats(in, DecodeStatCount(in, result), stats, result));
   if (!CheckSharedScripts(stats, last)) result.BadSharedScript = true;
   result.UnreadBytes = len - in.Pos;

@@ -55,8 +55,8 @@ std::filesystem::path EnterTestDirectory(const std::string& prefix) {
   return dir;
 }
 
-void OpenBoardStore(bool use_ems, bool use_xms) {
-  SetBlockStoreConfig({});
+void OpenBoardStore(bool use_ems, bool use_xms, const BlockStoreConfig& config) {
+  SetBlockStoreConfig(config);
   BlockStoreInit(use_ems, use_xms);
   TheWorld.BoardSlots = {};
   TheWorld.BoardLen = {};

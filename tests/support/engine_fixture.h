@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
+#include "store/store.h"
 #include "world/game_texts.h"
 
 namespace yrk::testing {
@@ -30,7 +31,7 @@ std::filesystem::path EnterTestDirectory(const std::string& prefix);
 
 // A fresh block store (with the given memory kinds), no stored board, board
 // 0 current and the transfer buffer at its starting size.
-void OpenBoardStore(bool use_ems, bool use_xms);
+void OpenBoardStore(bool use_ems, bool use_xms, const BlockStoreConfig& config = {});
 
 // Releases the live board's scripts and every heap-held board slot, shuts
 // the store down and returns the transfer buffer.

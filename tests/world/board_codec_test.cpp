@@ -250,7 +250,26 @@ TEST_F(BoardCodecTest, EachRepairIsNamedAndTrailingBytesAreOnlyCounted) {
 }
 
 // Checking bytes in place reports what decoding them does, repair for
-// repair, and the same name: on every cut of a board with shared scripts,
+// repair, and the same name.
+void ExpectCheckedAsDecoded(const Bytes& bytes) {
+  SCOPED_TRACE(::testing::PrintToString(bytes.size()));
+  PString<50> name;
+  name = "stale";
+  const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
+  auto board = std::make_unique<Board>();
+  const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
+  EXPECT_EQ(checked.Truncated, decoded.Truncated);
+  EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
+  EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
+  EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
+  EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
+  EXPECT_FALSE(checked.ScriptAllocFailed);
+  EXPECT_EQ(name.View(), board->Name.View());
+  EXPECT_EQ(name.Chars, board->Name.Chars);
+  ReleaseBoardScripts(*board);
+}
+
+// Checking a board matches decoding it on every cut of a board with shared scripts,
 // on each kind of damage, and on stat fields set to values around their
 // limits.
 TEST_F(BoardCodecTest, CheckingABoardReportsWhatDecodingItDoes) {
@@ -285,22 +304,47 @@ TEST_F(BoardCodecTest, CheckingABoardReportsWhatDecodingItDoes) {
       inputs.push_back(bytes);
     }
   }
-  for (const Bytes& bytes : inputs) {
-    SCOPED_TRACE(::testing::PrintToString(bytes.size()));
-    PString<50> name;
-    name = "stale";
-    const BoardDecodeResult checked = CheckBoard(bytes.data(), bytes.size(), name);
-    auto board = std::make_unique<Board>();
-    const BoardDecodeResult decoded = DecodeBoard(bytes.data(), bytes.size(), *board);
-    EXPECT_EQ(checked.Truncated, decoded.Truncated);
-    EXPECT_EQ(checked.StatCountClamped, decoded.StatCountClamped);
-    EXPECT_EQ(checked.BadSharedScript, decoded.BadSharedScript);
-    EXPECT_EQ(checked.StatOffGrid, decoded.StatOffGrid);
-    EXPECT_EQ(checked.UnreadBytes, decoded.UnreadBytes);
-    EXPECT_FALSE(checked.ScriptAllocFailed);
-    EXPECT_EQ(name.View(), board->Name.View());
-    EXPECT_EQ(name.Chars, board->Name.Chars);
-    ReleaseBoardScripts(*board);
+  for (const Bytes& bytes : inputs) ExpectCheckedAsDecoded(bytes);
+}
+
+// Run lists of every kind stepped over as the decoder reads them: counts of
+// 0 (256 cells), 1 and 255, the last cell reached at each place in a group
+// of runs, runs past the last cell, and every cut inside the runs.
+TEST_F(BoardCodecTest, CheckingStepsOverRunsAsDecodingReadsThem) {
+  Board source = SampleBoard();
+  const Bytes good = EncodeBoard(source);
+  ReleaseBoardScripts(source);
+  constexpr std::size_t kNameBytes = 51;
+  std::size_t runs_end = kNameBytes;
+  for (int cell = 0; cell < kBoardWidth * kBoardHeight; runs_end += 3) {
+    cell += good[runs_end] == 0 ? 256 : good[runs_end];
+  }
+  const Bytes head(good.begin(), good.begin() + kNameBytes);
+  const Bytes tail(good.begin() + static_cast<std::ptrdiff_t>(runs_end), good.end());
+  std::mt19937 random(5);
+  std::vector<Bytes> run_lists;
+  for (const std::uint8_t count : {1, 2, 255, 0}) {
+    Bytes runs;
+    for (int i = 0; i < 1500; ++i) runs.insert(runs.end(), {count, NORMAL, 0x0E});
+    run_lists.push_back(runs);
+  }
+  for (int shape = 0; shape < 40; ++shape) {
+    Bytes runs;
+    for (int i = 0; i < 1600; ++i) {
+      const std::uint8_t count = shape % 2 == 0 ? static_cast<std::uint8_t>(random() % 4)
+                                                : static_cast<std::uint8_t>(random());
+      runs.insert(runs.end(), {count, static_cast<std::uint8_t>(random() % 70), 0x1F});
+    }
+    run_lists.push_back(runs);
+  }
+  for (const Bytes& runs : run_lists) {
+    std::vector<Bytes> inputs;
+    Bytes whole = head;
+    whole.insert(whole.end(), runs.begin(), runs.end());
+    whole.insert(whole.end(), tail.begin(), tail.end());
+    inputs.push_back(whole);
+    for (std::size_t cut = kNameBytes; cut < kNameBytes + 200; ++cut) inputs.emplace_back(whole.begin(), whole.begin() + cut);
+    for (const Bytes& bytes : inputs) ExpectCheckedAsDecoded(bytes);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,30 @@ TEST_F(WorldFileTest, LoadFromTheStoresScratchEndsAsTheLoadFromAFileBuffer) {
     const State through_buffer = state(LoadWorldBytes(bytes.View(), DirectoryOfPath(Path("LOAD.YRK"))));
     EXPECT_TRUE(through_scratch == through_buffer);
   }
+}
+
+// A file the store's free space cannot take whole is read into memory of
+// its own, and its boards are stored wherever the store has room: the
+// extended pool, then expanded pages, then the heap.
+TEST_F(WorldFileTest, AFileTooBigForTheStoresFreeSpaceLoadsThroughABufferOfItsOwn) {
+  BuildWorld(40);
+  SwitchBoard(0);
+  ASSERT_TRUE(SaveWorld(Path("WIDE"), ".YRK"));
+  const std::vector<Bytes> slots = AllSlots();
+  struct DefaultStoreAfter {
+    ~DefaultStoreAfter() { SetBlockStoreConfig({}); }
+  } restore;
+  CloseWorldStore();
+  OpenBoardStore(true, true, {.ExtendedFreeKb = 4, .ExpandedFreePages = 2});
+  NewWorld();
+  std::span<const std::uint8_t> scratch;
+  ASSERT_FALSE(ReadWorldFileToScratch(Path("WIDE.YRK"), scratch));
+  ASSERT_TRUE(LoadWorld(Path("WIDE"), ".YRK").Loaded());
+  EXPECT_EQ(TheWorld.BoardCount, 40);
+  EXPECT_EQ(AllSlots(), slots);
+  std::set<SlotKind> kinds;
+  for (int i = 0; i <= TheWorld.BoardCount; ++i) kinds.insert(TheWorld.BoardSlots[i].Kind);
+  EXPECT_EQ(kinds, (std::set<SlotKind>{SlotKind::Extended, SlotKind::Expanded, SlotKind::Heap}));
 }
 
 // The scratch is only used for a regular file that fits it whole.
