@@ -137,7 +137,8 @@ bool AtomicFileWrite(AtomicFile& file, std::span<const iovec> pieces) {
   if (fault == AtomicFault::kFailWrite && file.Written + total > fault_after_bytes) {
     // The test fault cuts a piece where a full disk would: piece by piece.
     for (const iovec& piece : pieces) {
-      if (!AtomicFileWrite(file, static_cast<const std::uint8_t*>(piece.iov_base), piece.iov_len)) return false;
+      if (!AtomicFileWrite(file, static_cast<const std::uint8_t*>(piece.iov_base), piece.iov_len))
+        return false;
     }
     return true;
   }

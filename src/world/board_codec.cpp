@@ -32,7 +32,8 @@ using Cursor = ByteCursor;
 // Element numbers as a board is read: one past the table is a TIGER.
 constexpr std::array<std::uint8_t, 256> kReadElement = [] {
   std::array<std::uint8_t, 256> table{};
-  for (int e = 0; e < 256; ++e) table[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e < kElementCount ? e : TIGER);
+  for (int e = 0; e < 256; ++e)
+    table[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e < kElementCount ? e : TIGER);
   return table;
 }();
 

@@ -33,7 +33,8 @@ class ScriptText {
         text_(std::exchange(other.text_, nullptr)),
         size_(std::exchange(other.size_, 0)) {}
   ScriptText& operator=(const ScriptText& other) {
-    if (other.block_ != nullptr) ++other.block_->Holders;  // first: other may be held only by this
+    if (this == &other) return *this;
+    if (other.block_ != nullptr) ++other.block_->Holders;  // before letting go: both may hold one block
     LetGo();
     block_ = other.block_;
     text_ = other.text_;

@@ -107,7 +107,8 @@ TEST_F(AtomicFileTest, GatheredPiecesWriteTheirBytesInOrder) {
   const std::string path = dir_ + "/PIECES.YRK";
   Bytes all;
   std::vector<Bytes> parts;
-  for (int i = 0; i < 3000; ++i) parts.emplace_back(static_cast<std::size_t>(i % 7), static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 3000; ++i)
+    parts.emplace_back(static_cast<std::size_t>(i % 7), static_cast<std::uint8_t>(i));
   std::vector<iovec> pieces;
   for (Bytes& part : parts) {
     pieces.push_back({part.data(), part.size()});

@@ -28,7 +28,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kCells = kBoardWidth * kBoardHeight;
 
 Tile& CellAt(Board& board, int n) { return board.Tiles[1 + n % kBoardWidth][1 + n / kBoardWidth]; }
-const Tile& CellAt(const Board& board, int n) { return board.Tiles[1 + n % kBoardWidth][1 + n / kBoardWidth]; }
+const Tile& CellAt(const Board& board, int n) {
+  return board.Tiles[1 + n % kBoardWidth][1 + n / kBoardWidth];
+}
 
 // The plain reader: the stored format taken one field at a time, each read
 // checked against the bytes left, repairs made in passes after the stats.
@@ -50,7 +52,8 @@ BoardDecodeResult PlainDecode(const Bytes& bytes, Board& board) {
       break;
     }
     int count = bytes[at] == 0 ? 256 : bytes[at];
-    const Tile tile{static_cast<std::uint8_t>(bytes[at + 1] > 53 ? int{TIGER} : int{bytes[at + 1]}), bytes[at + 2]};
+    const Tile tile{static_cast<std::uint8_t>(bytes[at + 1] > 53 ? int{TIGER} : int{bytes[at + 1]}),
+                    bytes[at + 2]};
     at += 3;
     for (; count > 0 && cell < kCells; --count, ++cell) CellAt(board, cell) = tile;
   }
@@ -148,14 +151,16 @@ Bytes PlainEncode(const Board& board) {
     Stat stat = board.Stats[i];
     if (stat.ScriptLen > 0) {
       for (int j = 1; j < i; ++j) {
-        if (board.Stats[j].Script != nullptr && board.Stats[j].Script == stat.Script) stat.ScriptLen = static_cast<std::int16_t>(-j);
+        if (board.Stats[j].Script != nullptr && board.Stats[j].Script == stat.Script)
+          stat.ScriptLen = static_cast<std::int16_t>(-j);
       }
     }
     const std::size_t record = out.size();
     out.resize(record + kStoredStatSize);
     StoreStat(stat, &out[record]);
     for (int k = 0; k < stat.ScriptLen; ++k) {
-      out.push_back(static_cast<std::size_t>(k) < stat.Script.size() ? static_cast<std::uint8_t>(stat.Script[k]) : 0);
+      out.push_back(
+          static_cast<std::size_t>(k) < stat.Script.size() ? static_cast<std::uint8_t>(stat.Script[k]) : 0);
     }
   }
   return out;
@@ -179,7 +184,8 @@ BoardSummary Summary(const Board& board) {
   summary.Name.resize(51);
   board.Name.Store(summary.Name.data());
   for (int x = 0; x <= kBoardWidth + 1; ++x) {
-    for (int y = 0; y <= kBoardHeight + 1; ++y) summary.Tiles.insert(summary.Tiles.end(), {board.Tiles[x][y].Element, board.Tiles[x][y].Colour});
+    for (int y = 0; y <= kBoardHeight + 1; ++y)
+      summary.Tiles.insert(summary.Tiles.end(), {board.Tiles[x][y].Element, board.Tiles[x][y].Colour});
   }
   summary.Info.resize(kStoredBoardInfoSize);
   StoreBoardInfo(board.Info, summary.Info.data());
@@ -189,7 +195,8 @@ BoardSummary Summary(const Board& board) {
     Bytes record(kStoredStatSize);
     StoreStat(stat, record.data());
     summary.Stats.push_back(record);
-    summary.Texts.push_back(stat.Script ? std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen)) : "-");
+    summary.Texts.push_back(
+        stat.Script ? std::string(stat.Script.get(), static_cast<std::size_t>(stat.ScriptLen)) : "-");
     int shares = -1;
     for (int j = 0; j < i && shares < 0; ++j) {
       if (stat.Script != nullptr && board.Stats[j].Script == stat.Script) shares = j;
@@ -280,7 +287,8 @@ std::unique_ptr<Board> FullBoard(int stats, int bound_every) {
       stat.ScriptLen = board->Stats[i - 1].ScriptLen;
       continue;
     }
-    const std::string text = "@obj" + std::to_string(i) + "\r#walk n\r" + std::string(static_cast<std::size_t>(i % 40), '/');
+    const std::string text =
+        "@obj" + std::to_string(i) + "\r#walk n\r" + std::string(static_cast<std::size_t>(i % 40), '/');
     stat.Script = ScriptText::Copy(text);
     stat.ScriptLen = static_cast<std::int16_t>(text.size());
   }
@@ -298,7 +306,8 @@ const std::vector<BoardCase>& BoardTable() {
       {"long runs across rows",
        [] {
          auto board = NewBoard();
-         for (int n = 0; n < kCells; ++n) CellAt(*board, n) = Tile{static_cast<std::uint8_t>(n / 300 % 3 == 0 ? WATER : NORMAL), 0x0E};
+         for (int n = 0; n < kCells; ++n)
+           CellAt(*board, n) = Tile{static_cast<std::uint8_t>(n / 300 % 3 == 0 ? WATER : NORMAL), 0x0E};
          CellAt(*board, 59) = Tile{GEM, 0x0A};  // a row's last cell apart
          CellAt(*board, kCells - 1) = Tile{GEM, 0x0A};
          return board;
@@ -393,7 +402,8 @@ TEST_F(BoardPathsTest, PackBoardStoresThePlainWritersBytesInEveryKindOfSlot) {
       for (int i = 0; i <= TheWorld.Board.StatCount; ++i) EXPECT_EQ(TheWorld.Board.Stats[i].Script, nullptr);
       if (k.kind == SlotKind::Extended && plain.size() % 2 != 0) {
         // The pad byte of an odd block is written as 0, as a copy in leaves it.
-        EXPECT_EQ(BlockData(TheWorld.BoardSlots[0], static_cast<std::uint16_t>(plain.size() + 1))[plain.size()], 0);
+        EXPECT_EQ(
+            BlockData(TheWorld.BoardSlots[0], static_cast<std::uint16_t>(plain.size() + 1))[plain.size()], 0);
       }
       // And back: the unpacked board is the plain reader's.
       ASSERT_TRUE(UnpackBoard(0));
@@ -421,14 +431,17 @@ TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForEveryTableBoard) {
 // counts outside the list, bytes left over.
 TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForHandMadeBytes) {
   Bytes runs_of_256;
-  for (int k = 0; k < 5; ++k) runs_of_256.insert(runs_of_256.end(), {0, static_cast<std::uint8_t>(50 + k), 7});
+  for (int k = 0; k < 5; ++k)
+    runs_of_256.insert(runs_of_256.end(), {0, static_cast<std::uint8_t>(50 + k), 7});
   runs_of_256.insert(runs_of_256.end(), {220, 200, 9});  // 1280 + 220 cells
   Bytes one_each;
-  for (int n = 0; n < kCells; ++n) one_each.insert(one_each.end(), {1, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n)});
-  Bytes overlong = {0, NORMAL, 1, 0, WATER, 2, 0, GEM, 3, 0, EMPTY, 4, 0, NORMAL, 5, 0, WATER, 6};  // 1536 cells
+  for (int n = 0; n < kCells; ++n)
+    one_each.insert(one_each.end(), {1, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n)});
+  Bytes overlong = {0, NORMAL, 1, 0, WATER,  2, 0, GEM,   3,
+                    0, EMPTY,  4, 0, NORMAL, 5, 0, WATER, 6};  // 1536 cells
   const std::vector<StoredStat> sharers = {
-      {30, 12, 0, ""},  {3, 3, 4, "@one"}, {4, 4, -1, ""},  {5, 5, -2, ""}, {6, 6, 0, ""},
-      {7, 7, -4, ""},   {8, 8, -6, ""},    {9, 9, -9, ""},  {10, 10, 0, ""}, {11, 11, -30, ""},
+      {30, 12, 0, ""},      {3, 3, 4, "@one"}, {4, 4, -1, ""},     {5, 5, -2, ""},    {6, 6, 0, ""},
+      {7, 7, -4, ""},       {8, 8, -6, ""},    {9, 9, -9, ""},     {10, 10, 0, ""},   {11, 11, -30, ""},
       {12, 12, 5, "@two!"}, {13, 13, -10, ""}, {14, 14, -100, ""}, {15, 15, -12, ""},
   };
   const struct {

@@ -62,7 +62,7 @@ TEST(ScriptTextTest, EveryWayOfHoldingATextLetsGoOfItOnce) {
   ScriptText moved = std::move(copy);
   EXPECT_TRUE(copy == nullptr);
   EXPECT_TRUE(moved == first);
-  moved = moved;  // NOLINT: assigned to itself
+  moved = moved;             // NOLINT: assigned to itself
   moved = std::move(moved);  // NOLINT: moved to itself
   EXPECT_TRUE(moved == first);
   first = second;  // the last holder but one of the first text's range
