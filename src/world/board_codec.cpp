@@ -67,6 +67,21 @@ bool DecodeRow(RunReader& runs, Tile*& row_cell, Tile* const row_end) {
   Tile* cell = row_cell;
   bool whole = true;
   while (cell != row_end) {
+    if constexpr (!kChecked) {
+      // Four one-cell runs at once while four cells of the row remain: each
+      // run read so far covered a cell of the row, so the bytes of a run for
+      // every cell left are at hand.
+      while (row_end - cell >= 4 * kColumn &&
+             ((at[0] == 1) & (at[3] == 1) & (at[6] == 1) & (at[9] == 1))) {
+        for (int k = 0; k < 4; ++k) {
+          cell[k * kColumn].Element = kReadElement[at[3 * k + 1]];
+          cell[k * kColumn].Colour = at[3 * k + 2];
+        }
+        cell += 4 * kColumn;
+        at += 4 * kRunBytes;
+      }
+      if (cell == row_end) break;
+    }
     if (kChecked && runs.End - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
       whole = false;
       break;
