@@ -56,33 +56,22 @@ bool TileIsLit(std::int16_t x, std::int16_t y) {
          WorldSettings[kTorchSize];
 }
 
-void DrawTile(std::int16_t x, std::int16_t y) {
-  // Cells off the playfield have no screen cell; drawing one would land in
-  // the sidebar or off the screen.
-  if (!OnPlayfield(x, y)) return;
-  if (MessageCoversCell(x, y)) return;
-  const int column = x - 1;
-  const int row = y - 1;
+// The draw procedure may change the cell's colour itself (the player's does).
+void draw_detail::DrawByProc(const ElementDef& def, std::int16_t x, std::int16_t y) {
+  std::uint8_t glyph = def.glyph;
+  def.drawProc(x, y, glyph);
+  WriteCell(x - 1, y - 1, TheWorld.Board.Tiles[x][y].Colour, glyph);
+}
+
+void draw_detail::DrawDarkBoardTile(std::int16_t x, std::int16_t y) {
   if (!TileIsLit(x, y)) {
-    WriteCell(column, row, ElementDefs[DARKNESS].colour, ElementDefs[DARKNESS].glyph);
+    WriteCell(x - 1, y - 1, ElementDefs[DARKNESS].colour, ElementDefs[DARKNESS].glyph);
     return;
   }
-  const Tile tile = TheWorld.Board.Tiles[x][y];
-  // An id past the table (damaged board) reads the inert row: a '?'.
-  const ElementDef& def = DefOf(tile.Element);
-  if (tile.Element == EMPTY) {
-    WriteCell(column, row, 0x0F, ' ');
-  } else if (def.hasDrawProc) {
-    std::uint8_t glyph = def.glyph;
-    def.drawProc(x, y, glyph);
-    // The draw procedure may change the cell's colour itself (the player's does).
-    WriteCell(column, row, TheWorld.Board.Tiles[x][y].Colour, glyph);
-  } else if (!IsTextElement(tile.Element)) {
-    WriteCell(column, row, tile.Colour, def.glyph);
-  } else {
-    WriteCell(column, row, def.colour, tile.Colour);
-  }
+  DrawLitTile(x, y);
 }
+
+void DrawTile(std::int16_t x, std::int16_t y) { DrawTileInline(x, y); }
 
 void DrawBoardRow(std::int16_t y) {
   for (std::int16_t x = 1; x <= kBoardWidth; ++x) DrawTile(x, y);

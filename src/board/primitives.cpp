@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/draw.h"
 #include "store/runtime_error.h"
@@ -159,6 +164,24 @@ void RemoveStat(int stat_index) {
   board.StatCount = static_cast<std::int16_t>(last - 1);
 }
 
+#if defined(__SSE2__)
+namespace {
+// The positions of stats from..from+7 in one vector.
+template <typename At>
+__m128i Gather8(const At& at, int from) {
+  __m128i xy = _mm_cvtsi32_si128(at(from));
+  xy = _mm_insert_epi16(xy, at(from + 1), 1);
+  xy = _mm_insert_epi16(xy, at(from + 2), 2);
+  xy = _mm_insert_epi16(xy, at(from + 3), 3);
+  xy = _mm_insert_epi16(xy, at(from + 4), 4);
+  xy = _mm_insert_epi16(xy, at(from + 5), 5);
+  xy = _mm_insert_epi16(xy, at(from + 6), 6);
+  xy = _mm_insert_epi16(xy, at(from + 7), 7);
+  return xy;
+}
+}  // namespace
+#endif
+
 int StatAt(int x, int y) {
   // X and Y are neighbouring bytes: one 16-bit compare a stat, as a cell is
   // drawn or entered many times a tick on a busy board.
@@ -170,16 +193,33 @@ int StatAt(int x, int y) {
   std::memcpy(&key, wanted.data(), 2);
   auto at = [](int i) {
     std::uint16_t xy = 0;
-    std::memcpy(&xy, &TheWorld.Board.Stats[i].X, 2);
+    std::memcpy(&xy, &TheWorld.Board.Stats[static_cast<std::size_t>(i)].X, 2);
     return xy;
   };
-  // Four stats a round: the compares of a round do not wait on each other.
+  const int last = std::min<int>(board.StatCount, kHighestStatIndex);
   int i = 0;
-  for (; i + 3 <= board.StatCount; i += 4) {
+#if defined(__SSE2__)
+  // Sixteen stats a round, then eight: their positions gathered into
+  // vectors, compared at once, and the lowest match taken from the mask.
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 15 <= last; i += 16) {
+    const __m128i low = Gather8(at, i);
+    const __m128i high = Gather8(at, i + 8);
+    const __m128i hits = _mm_packs_epi16(_mm_cmpeq_epi16(low, keys), _mm_cmpeq_epi16(high, keys));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
+  for (; i + 7 <= last; i += 8) {
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(Gather8(at, i), keys)));
+    if (mask != 0) return i + std::countr_zero(mask) / 2;
+  }
+#endif
+  // Four stats a round: the compares of a round do not wait on each other.
+  for (; i + 3 <= last; i += 4) {
     const int hits = int{at(i) == key} + int{at(i + 1) == key} + int{at(i + 2) == key} + int{at(i + 3) == key};
     if (hits != 0) break;
   }
-  for (; i <= board.StatCount; ++i) {
+  for (; i <= last; ++i) {
     if (at(i) == key) return i;
   }
   return -1;
@@ -198,19 +238,21 @@ void MoveStat(int stat_index, int new_x, int new_y) {
 
   if (is_player && OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);
 
-  const Tile target = board.Tiles[new_x][new_y];
-  const Tile old_under = stat.UnderTile;
-  stat.UnderTile = target;
-  const Tile moving = board.Tiles[stat.X][stat.Y];
-  board.Tiles[new_x][new_y] = Tile{moving.Element, MovedColour(moving, InheritedBackground(target))};
-  board.Tiles[stat.X][stat.Y] = old_under;
-
+  // Everything read before anything is written: the cells and the stat are
+  // bytes, so each store would otherwise make the compiler read them again.
   const std::int16_t old_x = stat.X;
   const std::int16_t old_y = stat.Y;
+  const Tile target = board.Tiles[new_x][new_y];
+  const Tile moving = board.Tiles[old_x][old_y];
+  const Tile old_under = stat.UnderTile;
+  const Tile moved{moving.Element, MovedColour(moving, InheritedBackground(target))};
+  stat.UnderTile = target;
+  board.Tiles[new_x][new_y] = moved;
+  board.Tiles[old_x][old_y] = old_under;
   stat.X = static_cast<std::uint8_t>(new_x);
   stat.Y = static_cast<std::uint8_t>(new_y);
-  DrawTile(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
-  DrawTile(old_x, old_y);
+  DrawTileInline(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
+  DrawTileInline(old_x, old_y);
 
   if (is_player && board.Info.IsDark > 0 && TheWorld.Info.TorchTicks != 0) DrawAllTiles();
 }

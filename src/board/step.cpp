@@ -11,47 +11,11 @@ namespace yrk {
 namespace {
 // The route finder's work grid, reached through PathGridAt.
 std::array<std::int8_t, 2 * kPathGridCentre + 1> PathGrid;
-}  // namespace
-
-std::int16_t Sign(std::int16_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
-
-std::int16_t AbsDiff(std::int16_t a, std::int16_t b) {
-  const int diff = int{a} - int{b};
-  return static_cast<std::int16_t>(diff < 0 ? -diff : diff);
-}
-
-void RandomStep(std::int16_t& dx, std::int16_t& dy) {
-  dx = static_cast<std::int16_t>(Random(3) - 1);
-  dy = dx == 0 ? static_cast<std::int16_t>(Random(2) * 2 - 1) : 0;
-}
-
-namespace {
-
-// Draws random(2) first in every case, then falls back to the row test.
-void GreedyStep(int x, int y, int tx, int ty, std::int16_t& dx, std::int16_t& dy) {
-  dx = 0;
-  dy = 0;
-  if (Random(2) == 0 || ty == y) dx = Sign(static_cast<std::int16_t>(tx - x));
-  if (dx == 0) dy = Sign(static_cast<std::int16_t>(ty - y));
-}
 
 // Only for cells on the grid.
 bool CellWalkable(int x, int y) { return DefOf(TheWorld.Board.Tiles[x][y].Element).walkable; }
 
 }  // namespace
-
-void SeekStep(int x, int y, std::int16_t& dx, std::int16_t& dy) {
-  const Stat& player = TheWorld.Board.Stats[0];
-  GreedyStep(x, y, player.X, player.Y, dx, dy);
-  if (TheWorld.Info.EnergizerTicks > 0) {
-    dx = static_cast<std::int16_t>(-dx);
-    dy = static_cast<std::int16_t>(-dy);
-  }
-}
-
-void StepToward(int x, int y, std::int16_t& dx, std::int16_t& dy) {
-  GreedyStep(x, y, dx, dy, dx, dy);
-}
 
 std::int8_t& PathGridAt(int ox, int oy) {
   return PathGrid[static_cast<std::size_t>(kPathGridCentre + ox * kPathGridStride + oy)];

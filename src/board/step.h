@@ -5,17 +5,49 @@
 #include <array>
 #include <cstdint>
 
+#include "world/model.h"
+#include "world/random.h"
+
 namespace yrk {
 
-std::int16_t Sign(std::int16_t value);
-std::int16_t AbsDiff(std::int16_t a, std::int16_t b);
+// The small steps are inline: the creatures take them every tick.
+inline std::int16_t Sign(std::int16_t value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
+
+inline std::int16_t AbsDiff(std::int16_t a, std::int16_t b) {
+  const int diff = int{a} - int{b};
+  return static_cast<std::int16_t>(diff < 0 ? -diff : diff);
+}
 
 // Left/right with 1/3 each, up/down with 1/6 each; never (0, 0).
-void RandomStep(std::int16_t& dx, std::int16_t& dy);
+inline void RandomStep(std::int16_t& dx, std::int16_t& dy) {
+  dx = static_cast<std::int16_t>(Random(3) - 1);
+  dy = dx == 0 ? static_cast<std::int16_t>(Random(2) * 2 - 1) : 0;
+}
+
+namespace step_detail {
+// Draws random(2) first in every case, then falls back to the row test.
+inline void GreedyStep(int x, int y, int tx, int ty, std::int16_t& dx, std::int16_t& dy) {
+  dx = 0;
+  dy = 0;
+  if (Random(2) == 0 || ty == y) dx = Sign(static_cast<std::int16_t>(tx - x));
+  if (dx == 0) dy = Sign(static_cast<std::int16_t>(ty - y));
+}
+}  // namespace step_detail
+
 // Greedy step toward the player (stat 0), away from him while energized.
-void SeekStep(int x, int y, std::int16_t& dx, std::int16_t& dy);
+inline void SeekStep(int x, int y, std::int16_t& dx, std::int16_t& dy) {
+  const Stat& player = TheWorld.Board.Stats[0];
+  step_detail::GreedyStep(x, y, player.X, player.Y, dx, dy);
+  if (TheWorld.Info.EnergizerTicks > 0) {
+    dx = static_cast<std::int16_t>(-dx);
+    dy = static_cast<std::int16_t>(-dy);
+  }
+}
+
 // In: dx, dy hold the target cell; out: a greedy step toward it.
-void StepToward(int x, int y, std::int16_t& dx, std::int16_t& dy);
+inline void StepToward(int x, int y, std::int16_t& dx, std::int16_t& dy) {
+  step_detail::GreedyStep(x, y, dx, dy, dx, dy);
+}
 // In: dx, dy hold the target cell; out: a route-finding step toward it.
 void PathStep(int x, int y, std::int16_t& dx, std::int16_t& dy);
 

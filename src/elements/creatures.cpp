@@ -17,7 +17,7 @@ namespace {
 const Stat& Player() { return StatRef(0); }
 
 // Moves onto a walkable target, or attacks the player standing there.
-void WalkOrAttack(int stat_id, int dx, int dy) {
+[[gnu::always_inline]] inline void WalkOrAttack(int stat_id, int dx, int dy) {
   const Stat& s = StatRef(stat_id);
   const int tx = s.X + dx;
   const int ty = s.Y + dy;
@@ -54,9 +54,8 @@ void WanderOrSeek(const Stat& s, std::int16_t& dx, std::int16_t& dy) {
   }
 }
 
-}  // namespace
-
-void TickLion(int stat_id) {
+// The lion's turn, inline in the tiger's too: a busy board has many of both.
+[[gnu::always_inline]] inline void LionTurn(int stat_id) {
   const Stat& s = StatRef(stat_id);
   std::int16_t dx = 0;
   std::int16_t dy = 0;
@@ -64,10 +63,14 @@ void TickLion(int stat_id) {
   WalkOrAttack(stat_id, dx, dy);
 }
 
+}  // namespace
+
+void TickLion(int stat_id) { LionTurn(stat_id); }
+
 void TickTiger(int stat_id) {
   const Stat& s = StatRef(stat_id);
   if (s.P2 % 128 >= Random(10) * 3) AimAtPlayer(ProjectileOf(s.P2), s.X, s.Y);
-  TickLion(stat_id);
+  LionTurn(stat_id);
 }
 
 void TickRuffian(int stat_id) {

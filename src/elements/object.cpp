@@ -27,11 +27,13 @@ void TickObject(int stat_id) {
       ScriptRun.ScriptBoardSwitches != switches_before || stat_id > board.StatCount) {
     return;
   }
+  // No step: a move onto its own cell would do nothing, and nothing thuds.
+  if (self.StepX == 0 && self.StepY == 0) return;
   const int x = self.X + self.StepX;
   const int y = self.Y + self.StepY;
   if (OnPlayfield(x, y) && CellWalkable(x, y)) {
     MoveStat(stat_id, x, y);
-  } else if (self.StepX != 0 || self.StepY != 0) {
+  } else {
     SendLabel(-stat_id, "THUD", false);
   }
 }

@@ -13,9 +13,10 @@
 #include "world/model.h"
 
 namespace yrk::interp {
-namespace {
 
 unsigned world_loads = 0;
+
+namespace {
 
 // A label word: jump there if the object has it, else fault unless it
 // addresses others (target:label).
@@ -55,10 +56,12 @@ void Dispatch(InterpreterState& st, const std::string& word) {
 
 }  // namespace
 
-unsigned WorldLoads() { return world_loads; }
+namespace {
+Stat self_scratch;  // the record of a stat index out of range
+}  // namespace
 
 Stat& Self(const InterpreterState& st) {
-  static Stat scratch;
+  Stat& scratch = self_scratch;
   if (st.stat_index < 0 || st.stat_index >= kMaxStats) return scratch = Stat{};
   return TheWorld.Board.Stats[static_cast<std::size_t>(st.stat_index)];
 }
@@ -85,8 +88,13 @@ void RunMovement(InterpreterState& st, bool wait_until_moved) {
     const int y = self.Y + dy;
     // A step off the playfield stays blocked (the object waits on "/").
     if (OnPlayfield(x, y)) {
-      if (!CellWalkable(x, y)) PushCell(x, y, dx, dy);
-      if (CellWalkable(x, y)) {
+      // Looked at again only when a push may have cleared the cell.
+      bool walkable = CellWalkable(x, y);
+      if (!walkable) {
+        PushCell(x, y, dx, dy);
+        walkable = CellWalkable(x, y);
+      }
+      if (walkable) {
         MoveStat(st.stat_index, x, y);
         st.repeat = false;
       }

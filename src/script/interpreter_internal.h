@@ -15,8 +15,10 @@ bool InFunction(const InterpreterState& st);
 // A "/" (wait_until_moved) or "?" step.
 void RunMovement(InterpreterState& st, bool wait_until_moved);
 // World loads (#QUICKLOAD) made by any script call so far: a call that sees
-// the count change, also through a function it ran, ends at once.
-unsigned WorldLoads();
+// the count change, also through a function it ran, ends at once. Inline, as
+// every instruction looks at it.
+extern unsigned world_loads;
+inline unsigned WorldLoads() { return world_loads; }
 
 // The "#" chain; true when it ended on an empty word (the next instruction
 // then starts at once, without the end-of-instruction test).

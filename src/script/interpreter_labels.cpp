@@ -126,7 +126,7 @@ bool NextRecipient(int sender, int& index, std::string_view target) {
 
 bool FindLabelInRecipients(int sender, std::string_view address, int& index, int& position,
                            std::string_view prefix) {
-  const std::size_t colon = address.find(':');
+  const std::size_t colon = LabelColon(address);
   const bool has_target = colon != std::string_view::npos;
   std::string_view target;
   std::string_view label = address;

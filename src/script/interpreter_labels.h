@@ -1,10 +1,18 @@
 #pragma once
 // The label search of the interpreter: where a label line stands in a script
 // and which stats a target name (ALL, OTHERS, SELF, an @name) addresses.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 namespace yrk {
+
+// The place of the ':' that parts a target from a label, or npos. A plain
+// loop: labels are a few letters, too short for a library call to pay.
+inline std::size_t LabelColon(std::string_view address) {
+  const auto at = std::find(address.begin(), address.end(), ':');
+  return at == address.end() ? std::string_view::npos : static_cast<std::size_t>(at - address.begin());
+}
 
 // Position of text (compared without regard to case) in the stat's script,
 // accepted only when the character after it cannot continue a label; -1 if

@@ -14,7 +14,7 @@ bool SendLabel(int sender, std::string_view label, bool ignore_locks) {
     sender = -sender;
     own_exception = false;
   }
-  const std::size_t colon = label.find(':');
+  const std::size_t colon = LabelColon(label);
   const std::string_view label_part =
       colon == std::string_view::npos ? label : label.substr(colon + 1, 20);
   const bool restart = label_part == "RESTART";

@@ -122,7 +122,6 @@ int ScriptArrayValue(int stat_index) {
   return stat == nullptr ? 0 : (stat->ScriptFlags & 0x7F);
 }
 
-void ScriptReadChar(int stat_index, std::int16_t& cursor) { ReadCharOf(StatOrNull(stat_index), cursor); }
 
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   // Read straight into the current word, blanked first as an assignment
@@ -263,9 +262,15 @@ bool ParseDirectionWord(int stat_index, std::int16_t& cursor, std::int16_t& dx, 
   const Stat& own = OwnStat(stat_index);
   const int x = own.X;
   const int y = own.Y;
-  const std::string word = ScriptRun.CurrentWord.Str();
+  // A copy, not a view: the compound words read further words into
+  // CurrentWord before this one is looked at again.
+  const ScriptWord own_word = ScriptRun.CurrentWord;
+  const std::string_view word = own_word.View();
   for (const UnitWord& unit : kUnitWords) {
-    if (word == unit.short_name || word == unit.long_name) {
+    // The one-letter words, the most used, by their letter.
+    const bool same = word.size() == 1 ? word[0] == unit.short_name[0]
+                                       : word.size() == unit.long_name.size() && word == unit.long_name;
+    if (same) {
       dx = unit.dx;
       dy = unit.dy;
       return true;
@@ -361,6 +366,17 @@ bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
   dx = 0;
   dy = 0;
   if (direction_nesting >= kMaxDirectionNesting) return false;
+  // The one-letter words, most of the steps objects take, without the
+  // whole word list.
+  const ScriptWord& current = ScriptRun.CurrentWord;
+  if (current.Len == 1) {
+    for (const UnitWord& unit : kUnitWords) {
+      if (current.Chars[0] != unit.short_name[0]) continue;
+      dx = unit.dx;
+      dy = unit.dy;
+      return true;
+    }
+  }
   ++direction_nesting;
   const bool ok = ParseDirectionWord(stat_index, cursor, dx, dy);
   --direction_nesting;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "world/model.h"
 #include "world/pstring.h"
 
 namespace yrk {
@@ -48,7 +49,16 @@ int ScriptArrayValue(int stat_index);
 
 // Every operation below takes the stat whose script is read and a cursor into
 // it, advanced by the call. A cursor outside the text reads as its end.
-void ScriptReadChar(int stat_index, std::int16_t& cursor);
+// Inline: every instruction and every skipped line reads characters.
+inline void ScriptReadChar(int stat_index, std::int16_t& cursor) {
+  const Stat* stat = stat_index >= 0 && stat_index < kMaxStats ? &TheWorld.Board.Stats[stat_index] : nullptr;
+  if (stat != nullptr && stat->Script != nullptr && cursor >= 0 && cursor < stat->ScriptLen) {
+    ScriptRun.CurrentChar = static_cast<std::uint8_t>(stat->Script[static_cast<std::size_t>(cursor)]);
+    ++cursor;
+  } else {
+    ScriptRun.CurrentChar = 0;
+  }
+}
 void ScriptReadWord(int stat_index, std::int16_t& cursor);
 // The next word; the cursor and CurrentWord are left as they were.
 std::string ScriptPeekWord(int stat_index, std::int16_t cursor);

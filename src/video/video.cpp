@@ -6,15 +6,21 @@
 
 namespace yrk {
 
-namespace {
-
+namespace video_detail {
 ScreenFrame frame;
 DeferredDrawing deferred = nullptr;
 // Counts the changes that may have touched the sidebar's columns (60..79):
 // a writer that finds it unchanged since its last drawing knows its cells
 // still hold what it drew.
 std::uint64_t sidebar_changes = 0;
-constexpr int kSidebarFirstColumn = 60;
+}  // namespace video_detail
+
+namespace {
+
+using video_detail::deferred;
+using video_detail::frame;
+using video_detail::kSidebarFirstColumn;
+using video_detail::sidebar_changes;
 std::uint8_t bios_mode = 3;
 bool ega_answers = true;
 // The 64 DAC registers the palette map points into.
@@ -50,9 +56,16 @@ void WriteCells(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::str
   }
 }
 
-void ColourDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
+}  // namespace
+
+void video_detail::ColourDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
   WriteCells(x, y, a, t, false);
 }
+
+namespace {
+
+using video_detail::ColourDirect;
+
 void MonoDirect(std::uint8_t x, std::uint8_t y, std::uint8_t a, std::string_view t) {
   WriteCells(x, y, a, t, true);
 }
@@ -125,17 +138,8 @@ void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::st
   Screen.Writer(x, y, attribute, text);
 }
 
-namespace {
-void PutCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
-  if (x + 1 > kSidebarFirstColumn) ++sidebar_changes;
-  const int cell = y * kScreenColumns + x;
-  if (cell < kScreenCellCount) frame.Cells[cell] = Cell{glyph, attribute};
-}
-
-// Everything but a colour cell with nothing deferred, kept out of the
-// caller's way.
-[[gnu::noinline]] void WriteCellSlowly(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
-                                       std::uint8_t glyph) {
+void video_detail::WriteCellSlowly(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
+                                   std::uint8_t glyph) {
   ScreenRunDeferred();
   if (Screen.Writer == ColourDirect) {
     PutCell(x, y, attribute, glyph);
@@ -145,15 +149,6 @@ void PutCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_
     const char ch = static_cast<char>(glyph);
     Screen.Writer(x, y, attribute, std::string_view(&ch, 1));
   }
-}
-}  // namespace
-
-void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
-  if (deferred != nullptr || Screen.Writer != ColourDirect) {
-    WriteCellSlowly(x, y, attribute, glyph);
-    return;
-  }
-  PutCell(x, y, attribute, glyph);
 }
 
 void ScreenSelectWriter(ScreenWriterKind kind) {

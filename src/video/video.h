@@ -48,8 +48,6 @@ std::uint8_t MonoAttribute(std::uint8_t attribute);
 // Writes text (cut to 80 characters) from (x, y) in reading order, running
 // on to the next row; cells past the last one of the screen are not written.
 void ScreenWrite(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text);
-// ScreenWrite of a text of one character, as the board's cells are drawn.
-void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph);
 void ScreenSelectWriter(ScreenWriterKind kind);
 
 // Copies cell_count cells (character and attribute bytes interleaved) between
@@ -102,5 +100,33 @@ void ScreenRunDeferred();
 // writer chosen, a caller given the cells by ScreenCells): while it stands
 // still, those cells hold what was last written there.
 std::uint64_t ScreenSidebarChanges();
+
+// The module's own state, here only for ScreenWriteCell below.
+namespace video_detail {
+extern ScreenFrame frame;
+extern DeferredDrawing deferred;
+extern std::uint64_t sidebar_changes;
+constexpr int kSidebarFirstColumn = 60;
+void ColourDirect(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::string_view text);
+// Everything but a colour cell with nothing deferred.
+[[gnu::noinline]] void WriteCellSlowly(std::uint8_t x, std::uint8_t y, std::uint8_t attribute,
+                                       std::uint8_t glyph);
+
+inline void PutCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
+  if (x + 1 > kSidebarFirstColumn) ++sidebar_changes;
+  const int cell = y * kScreenColumns + x;
+  if (cell < kScreenCellCount) frame.Cells[static_cast<std::size_t>(cell)] = Cell{glyph, attribute};
+}
+}  // namespace video_detail
+
+// ScreenWrite of a text of one character, as the board's cells are drawn:
+// inline, as every cell a tick changes is drawn through it.
+inline void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribute, std::uint8_t glyph) {
+  if (video_detail::deferred != nullptr || Screen.Writer != &video_detail::ColourDirect) {
+    video_detail::WriteCellSlowly(x, y, attribute, glyph);
+    return;
+  }
+  video_detail::PutCell(x, y, attribute, glyph);
+}
 
 }  // namespace yrk

@@ -1,8 +1,9 @@
 #pragma once
 // The 32-bit Mersenne Twister (MT19937), giving exactly std::mt19937's
 // outputs for a seed. Its state is kept in 32-bit words and regenerated in
-// three loops without index wrapping, which the compiler vectorises: the
-// random draw is taken tens of times a tick.
+// three loops without index wrapping, which the compiler vectorises, each
+// word tempered as it is made: the random draw is taken tens of times a
+// tick and is then one load.
 #include <array>
 #include <cstdint>
 
@@ -22,12 +23,7 @@ class Twister {
 
   std::uint32_t operator()() {
     if (next_ >= kWords) Regenerate();
-    std::uint32_t y = state_[next_++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
+    return tempered_[next_++];
   }
 
  private:
@@ -36,19 +32,35 @@ class Twister {
 
   static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
     const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-    return far ^ (y >> 1) ^ ((y & 1u) * 0x9908B0DFu);
+    // A mask from the low bit rather than a product: SSE2 has no 32-bit multiply.
+    return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);
   }
 
   // Out of line: the draw is inlined where it is taken, this once in 624.
   [[gnu::noinline]] void Regenerate() {
     std::uint32_t i = 0;
-    for (; i < kWords - kShift; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift]);
-    for (; i < kWords - 1; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]);
-    state_[kWords - 1] = Twist(state_[kWords - 1], state_[0], state_[kShift - 1]);
+    for (; i < kWords - kShift; ++i) Put(i, Twist(state_[i], state_[i + 1], state_[i + kShift]));
+    for (; i < kWords - 1; ++i) Put(i, Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]));
+    Put(kWords - 1, Twist(state_[kWords - 1], state_[0], state_[kShift - 1]));
     next_ = 0;
   }
 
+  // A new state word and its output, in the same pass.
+  void Put(std::uint32_t i, std::uint32_t word) {
+    state_[i] = word;
+    tempered_[i] = Temper(word);
+  }
+
+  static std::uint32_t Temper(std::uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+  }
+
   std::array<std::uint32_t, kWords> state_{};
+  std::array<std::uint32_t, kWords> tempered_{};  // the outputs of the current block
   std::uint32_t next_ = kWords;
 };
 

@@ -498,6 +498,23 @@ TEST_F(InterpreterTest, ObjectTickWalksAndThuds) {
   tick(1);
   EXPECT_TRUE(Flag("THUD"));
 
+  // Without a step nothing moves and nothing thuds, also on a cell that
+  // reads as walkable (a stat over a fake wall's tile).
+  Board({"O."});
+  Script(1, "#END\r:THUD\r#SET STILL\r#END\r");
+  TheWorld.Board.Tiles[1][1] = Tile{FAKE, 0x0E};
+  tick(1);
+  tick(1);
+  EXPECT_EQ(StatNo(1).X, 1);
+  EXPECT_EQ(TheWorld.Board.Tiles[1][1], (Tile{FAKE, 0x0E}));
+  EXPECT_FALSE(Flag("STILL"));
+  // A step off the playfield thuds.
+  StatNo(1).StepX = -1;
+  tick(1);
+  EXPECT_EQ(StatNo(1).X, 1);
+  tick(1);
+  EXPECT_TRUE(Flag("STILL"));
+
   // A replaced object does not walk.
   Board({"O."});
   Script(1, "#WALK E\r#DIE\r");

@@ -179,7 +179,14 @@ TEST_F(ReaderTest, ParsesDirectionWords) {
   // Object at (10, 10), player at (13, 8); the object walks east.
   const DirectionCase cases[] = {
       {"N", true, 0, -1},
+      {"NORTH", true, 0, -1},
+      {"S", true, 0, 1},
       {"SOUTH", true, 0, 1},
+      {"EAST", true, 1, 0},
+      {"W", true, -1, 0},
+      {"X", false, 0, 0},
+      {"NO", false, 0, 0},
+      {"EASTERLY", false, 0, 0},
       {"E", true, 1, 0},
       {"WEST", true, -1, 0},
       {"IDLE", true, 0, 0},

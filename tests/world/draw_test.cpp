@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/primitives.h"
 #include "board/sidebar.h"
 #include "support/board_fixture.h"
 #include "video/video.h"
@@ -274,6 +275,53 @@ TEST_F(DrawTest, EnterBoardTransitionEndsWithTheBoardShown) {
   EXPECT_EQ(Shown(1, 2), (Cell{'A', 0x1F}));
   EXPECT_EQ(Shown(60, 25), (Cell{' ', 0x0F}));
   EXPECT_EQ(ScreenAt(60, 0), kUntouched) << "the sidebar is left alone";
+}
+
+// A stat's move draws its two cells inline: on a busy board, lit, dark,
+// dark with a torch and with a message on the bottom row, the screen after
+// every move of a long walk (stats running onto each other, onto text and
+// walls, along the bottom row) is the screen a whole redraw gives.
+TEST_F(DrawTest, MovesDrawWhatAWholeRedrawShows) {
+  const testing::ArtLegend legend = {
+      {'@', {PLAYER, 0x1F}}, {'L', {LION, 0x0C}},    {'O', {OBJECT, 0x0B}},
+      {'#', {SOLID, 0x0E}},  {'f', {FAKE, 0x2F}},    {'A', {BLUETEXT, 'A'}},
+      {'t', {TORCH, 0x06}},  {'g', {GEM, 0x0D}},     {'e', {EMPTY, 0x4F}},
+  };
+  const std::vector<std::string_view> art = {
+      "#########", "#@ LfA O#", "#gOt  Le#", "#L AAfgO#", "#########",
+  };
+  struct Variant {
+    const char* what;
+    int dark, torch;
+    const char* message;
+  };
+  const Variant variants[] = {
+      {"lit", 0, 0, ""}, {"dark", 1, 0, ""}, {"dark with a torch", 1, 40, ""}, {"a message over the bottom row", 0, 0, "A message as long as the bottom row holds, or nearly so ..."},
+  };
+  static constexpr int kDx[] = {1, 0, -1, 0, 1, 1};
+  static constexpr int kDy[] = {0, 1, 0, -1, 1, 24};
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    const int stats = LoadBoardArt(art, legend);
+    Board& board = TheWorld.Board;
+    for (int i = 1; i < stats; ++i) board.Stats[static_cast<std::size_t>(i)].P1 = static_cast<std::uint8_t>('a' + i);
+    board.Info.IsDark = static_cast<std::uint8_t>(v.dark);
+    board.Info.Message = v.message;
+    TheWorld.Info.TorchTicks = static_cast<std::int16_t>(v.torch);
+    ScreenCells().Cells.fill(kUntouched);
+    DrawAllTiles();
+    for (int step = 0; step < 120; ++step) {
+      const int index = step % stats;
+      const Stat& stat = board.Stats[static_cast<std::size_t>(index)];
+      const int x = stat.X + kDx[step % 6];
+      const int y = (stat.Y + kDy[step % 6] - 1) % kBoardHeight + 1;
+      MoveStat(index, x, y);
+      const auto moved = ScreenCells().Cells;
+      ScreenCells().Cells.fill(kUntouched);
+      DrawAllTiles();
+      ASSERT_EQ(moved, ScreenCells().Cells) << "step " << step << ": stat " << index << " to (" << x << ", " << y << ")";
+    }
+  }
 }
 
 }  // namespace

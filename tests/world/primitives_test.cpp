@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/element_table.h"
@@ -221,28 +222,34 @@ TEST_F(PrimitivesTest, StatAtFindsTheLowestIndexOnTheCell) {
   EXPECT_EQ(StatAt(0, 0), -1) << "stats past StatCount are not searched";
 }
 
-// The search goes four stats a round: every count (rounds and the rest),
-// cells shared by several stats, and positions no byte can hold, against
-// the plain scan.
+// The search goes sixteen stats a round, then eight, four and one: every count
+// (rounds and the rest), a match in every place of a round, cells shared by
+// several stats, and positions no byte can hold, against the plain scan.
 TEST_F(PrimitivesTest, StatAtMatchesAPlainScanForEveryCount) {
   LoadBoardArt({"@"}, kLegend);
   Board& board = TheWorld.Board;
-  for (int i = 0; i < 12; ++i) {
-    board.Stats[static_cast<std::size_t>(i)].X = static_cast<std::uint8_t>(1 + i % 5);
-    board.Stats[static_cast<std::size_t>(i)].Y = static_cast<std::uint8_t>(1 + i % 3);
+  constexpr int kPlaced = 40;
+  for (int i = 0; i < kPlaced; ++i) {
+    board.Stats[static_cast<std::size_t>(i)].X = static_cast<std::uint8_t>(1 + i % 7);
+    board.Stats[static_cast<std::size_t>(i)].Y = static_cast<std::uint8_t>(1 + i / 7);
   }
-  board.Stats[12].X = 0;  // stale stats past the count sit on (0, 0)
-  board.Stats[12].Y = 0;
+  // Shared cells: the later stat of each pair is never the answer.
+  for (auto [later, earlier] : {std::pair{37, 33}, std::pair{26, 20}, std::pair{9, 3}, std::pair{15, 14}}) {
+    board.Stats[static_cast<std::size_t>(later)].X = board.Stats[static_cast<std::size_t>(earlier)].X;
+    board.Stats[static_cast<std::size_t>(later)].Y = board.Stats[static_cast<std::size_t>(earlier)].Y;
+  }
+  board.Stats[kPlaced].X = 0;  // stale stats past the count sit on (0, 0)
+  board.Stats[kPlaced].Y = 0;
   auto plain = [&board](int x, int y) {
     for (int i = 0; i <= board.StatCount; ++i) {
       if (board.Stats[static_cast<std::size_t>(i)].X == x && board.Stats[static_cast<std::size_t>(i)].Y == y) return i;
     }
     return -1;
   };
-  for (int count = 0; count <= 11; ++count) {
+  for (int count = 0; count < kPlaced; ++count) {
     board.StatCount = static_cast<std::int16_t>(count);
-    for (int x : {-256, -1, 0, 1, 2, 3, 4, 5, 6, 255, 256, 257, 513}) {
-      for (int y : {-1, 0, 1, 2, 3, 4, 256, 257}) {
+    for (int x : {-256, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 255, 256, 257, 513}) {
+      for (int y : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 256, 257}) {
         ASSERT_EQ(StatAt(x, y), plain(x, y)) << "count " << count << " at (" << x << ", " << y << ")";
       }
     }
