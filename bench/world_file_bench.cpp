@@ -2,7 +2,9 @@
 // objects with scripts on each.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -144,13 +146,20 @@ void BM_LoadWorldRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorldRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_SaveWorldRatio(benchmark::State& state) {
-  BenchWorld world;
+// The file's bytes, as the benchmark world saves them.
+std::vector<std::uint8_t> SavedBytes(const BenchWorld& world) {
   const std::string file = world.Path() + ".YRK";
-  if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  if (!SaveWorld(world.Path(), ".YRK")) return {};
   std::vector<std::uint8_t> bytes(std::filesystem::file_size(file));
   std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()),
                                              static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void BM_SaveWorldRatio(benchmark::State& state) {
+  BenchWorld world;
+  const std::vector<std::uint8_t> bytes = SavedBytes(world);
+  if (bytes.empty()) state.SkipWithError("save failed");
   const std::string plain = world.dir + "/PLAIN.YRK";
   double save = 0, write = 0;
   for (auto _ : state) {
@@ -164,5 +173,42 @@ void BM_SaveWorldRatio(benchmark::State& state) {
   bench::ReportRatio(state, save, write, 2);
 }
 BENCHMARK(BM_SaveWorldRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The least a save that can never be lost does with the same bytes: copy
+// them, write them to a new file next to the old one, flush it to the disk,
+// rename it over the old file and flush the folder. The save itself also
+// packs the live board and unpacks it again.
+void DurableReplace(const std::vector<std::uint8_t>& bytes, const std::string& dir) {
+  const std::vector<std::uint8_t> copy(bytes);
+  const std::string temp = dir + "/.DURABLE.YRK.tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  for (std::size_t done = 0; done < copy.size();) {
+    const ssize_t n = ::write(fd, copy.data() + done, copy.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  ::rename(temp.c_str(), (dir + "/DURABLE.YRK").c_str());
+  const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  ::fsync(folder);
+  ::close(folder);
+}
+
+void BM_SaveWorldDurableRatio(benchmark::State& state) {
+  BenchWorld world;
+  const std::vector<std::uint8_t> bytes = SavedBytes(world);
+  if (bytes.empty()) state.SkipWithError("save failed");
+  DurableReplace(bytes, world.dir);  // so that each replace has an old file to replace
+  double save = 0, replace = 0;
+  for (auto _ : state) {
+    save = bench::LeastNs([&world] { SaveWorld(world.Path(), ".YRK"); }, 5, 2);
+    replace = bench::LeastNs([&bytes, &world] { DurableReplace(bytes, world.dir); }, 5, 2);
+  }
+  bench::ReportRatio(state, save, replace, 2);
+}
+BENCHMARK(BM_SaveWorldDurableRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,10 +3,10 @@
 // in-place check of the bytes reports exactly what the reader repaired.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "store/runtime_error.h"
+#include "store/store.h"
 #include "world/board_pack.h"
 #include "world/model.h"
 
@@ -14,6 +14,14 @@ namespace {
 
 bool overflow = false;
 void NoteOverflow(int) { overflow = true; }
+
+// Board 0's stored bytes, read back from its slot.
+std::vector<std::uint8_t> SlotBytes() {
+  using namespace yrk;
+  std::vector<std::uint8_t> bytes(TheWorld.BoardLen[0]);
+  BlockRead(TheWorld.BoardSlots[0], bytes.data(), TheWorld.BoardLen[0]);
+  return bytes;
+}
 
 }  // namespace
 
@@ -40,12 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReleaseBoardScripts();
     return 0;
   }
-  const std::vector<std::uint8_t> first(IoBuffer, IoBuffer + TheWorld.BoardLen[0]);
+  const std::vector<std::uint8_t> first = SlotBytes();
   if (!UnpackBoard(0)) std::abort();
   PackBoard();
-  if (TheWorld.BoardLen[0] != first.size() || std::memcmp(IoBuffer, first.data(), first.size()) != 0) {
-    std::abort();
-  }
+  if (SlotBytes() != first) std::abort();
   UnpackBoard(0);
   ReleaseBoardScripts();
   return 0;

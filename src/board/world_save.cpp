@@ -1,9 +1,13 @@
 // Saving the world in memory, and the save prompt.
 #include "board/world_save.h"
 
+#include <sys/uio.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "board/sidebar.h"
 #include "input/input.h"
@@ -32,20 +36,33 @@ std::string SavePath(std::string_view name, std::string_view extension) {
   return WritableFilePath(file);
 }
 
+// The length word and the bytes of every board 0..last, in order: gathered
+// from where the slots lie, in as few system calls as the system allows. A
+// slot that is not whole in memory (expanded pages) is fetched into
+// IoBuffer, so what is gathered so far is written before the buffer is used.
 bool WriteBoards(AtomicFile& file, int last) {
+  std::array<std::uint8_t, 2 * kMaxBoards> words;
+  std::vector<iovec> pieces;
+  pieces.reserve(2 * static_cast<std::size_t>(last + 1));
   for (int i = 0; i <= last; ++i) {
     const std::uint16_t len = TheWorld.BoardLen[i];
-    std::uint8_t word[2];
+    std::uint8_t* word = &words[2 * static_cast<std::size_t>(i)];
     PutInt16(word, static_cast<std::int16_t>(len));
-    if (!AtomicFileWrite(file, word, sizeof word)) return false;
+    pieces.push_back({word, 2});
     if (EnsureIoBuffer(len) == 2) {
       file.Error = ENOMEM;
       return false;
     }
-    BlockRead(TheWorld.BoardSlots[i], IoBuffer, len);
-    if (!AtomicFileWrite(file, IoBuffer, len)) return false;
+    const std::uint8_t* bytes = BlockData(TheWorld.BoardSlots[i], len);
+    if (bytes == nullptr && len > 0) {
+      if (!AtomicFileWrite(file, pieces)) return false;
+      pieces.clear();
+      BlockRead(TheWorld.BoardSlots[i], IoBuffer, len);
+      bytes = IoBuffer;
+    }
+    pieces.push_back({const_cast<std::uint8_t*>(bytes), len});
   }
-  return true;
+  return AtomicFileWrite(file, pieces);
 }
 
 // The header and every board slot; the old file is replaced only when all

@@ -251,6 +251,16 @@ const std::uint8_t* BlockData(const BoardSlot& slot, std::uint16_t size) {
   return nullptr;
 }
 
+std::uint8_t* BlockDataForWrite(BoardSlot& slot, std::uint16_t size) {
+  if (size == 0 || !Holds(slot, size)) return nullptr;
+  if (slot.Kind == SlotKind::Extended) {
+    if (size % 2 != 0) ext.Memory[slot.Offset + size] = 0;
+    return ext.Memory.get() + slot.Offset;
+  }
+  if (slot.Kind == SlotKind::Heap) return slot.HeapBlock;
+  return nullptr;
+}
+
 void BlockFree(BoardSlot& slot, std::uint16_t size) {
   if (slot.Kind != SlotKind::Empty && !Holds(slot, size)) {
     if (slot.Kind == SlotKind::Extended) Unlink(slot);

@@ -35,6 +35,11 @@ void BlockFree(BoardSlot& slot, std::uint16_t size);
 // the store next changes; null for an expanded block (its pages need not be
 // adjacent) or one BlockRead would refuse: read those with BlockRead.
 const std::uint8_t* BlockData(const BoardSlot& slot, std::uint16_t size);
+// The same block's size bytes to be written where they lie, for a writer
+// that makes its bytes in place rather than copying them in with
+// BlockWrite; null where BlockData is null (write those with BlockWrite).
+// An odd extended block's pad byte is set to 0, as BlockWrite leaves it.
+std::uint8_t* BlockDataForWrite(BoardSlot& slot, std::uint16_t size);
 // Makes slot, holding old_size bytes, hold a block of size bytes (contents
 // undefined), as BlockFree then BlockAlloc would. An extended block of the
 // same even length stays where it is, so nothing above it slides; the

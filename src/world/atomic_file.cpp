@@ -2,9 +2,12 @@
 #include "world/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace yrk {
 
@@ -42,6 +45,29 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t len) {
     len -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Writes every byte of the pieces, which are consumed as they are written.
+bool WriteAllGathered(int fd, std::vector<iovec>& pieces) {
+  std::size_t first = 0;
+  for (;;) {
+    while (first < pieces.size() && pieces[first].iov_len == 0) ++first;
+    if (first == pieces.size()) return true;
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+    ssize_t n = ::writev(fd, pieces.data() + first, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // no progress: reported rather than retried for ever
+      return false;
+    }
+    // Steps over what was written, which may end inside a piece.
+    for (; static_cast<std::size_t>(n) >= pieces[first].iov_len; ++first) {
+      n -= static_cast<ssize_t>(pieces[first].iov_len);
+      if (first + 1 == pieces.size()) return true;
+    }
+    pieces[first].iov_base = static_cast<std::uint8_t*>(pieces[first].iov_base) + n;
+    pieces[first].iov_len -= static_cast<std::size_t>(n);
+  }
 }
 
 // Makes the rename itself durable; a directory that cannot be synced does
@@ -101,6 +127,28 @@ bool AtomicFileWrite(AtomicFile& file, const std::uint8_t* bytes, std::size_t le
     return false;
   }
   file.Written += len;
+  return true;
+}
+
+bool AtomicFileWrite(AtomicFile& file, std::span<const iovec> pieces) {
+  if (file.Fd < 0 || file.Failed) return false;
+  std::size_t total = 0;
+  for (const iovec& piece : pieces) total += piece.iov_len;
+  if (fault == AtomicFault::kFailWrite && file.Written + total > fault_after_bytes) {
+    // The test fault cuts a piece where a full disk would: piece by piece.
+    for (const iovec& piece : pieces) {
+      if (!AtomicFileWrite(file, static_cast<const std::uint8_t*>(piece.iov_base), piece.iov_len))
+        return false;
+    }
+    return true;
+  }
+  std::vector<iovec> rest(pieces.begin(), pieces.end());
+  if (!WriteAllGathered(file.Fd, rest)) {
+    file.Failed = true;
+    file.Error = errno;
+    return false;
+  }
+  file.Written += total;
   return true;
 }
 

@@ -3,9 +3,12 @@
 // same directory, is flushed to the disk, and only then renamed over the old
 // file. A write that fails at any point leaves the old file as it was and
 // removes the temporary file.
+#include <sys/uio.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace yrk {
@@ -27,6 +30,10 @@ struct AtomicFile {
 bool AtomicFileOpen(AtomicFile& file, const std::string& path);
 // Appends len bytes; false once any write has failed.
 bool AtomicFileWrite(AtomicFile& file, const std::uint8_t* bytes, std::size_t len);
+// Appends the pieces in order, gathered into as few system calls as the
+// system allows; the same bytes and the same failures as one
+// AtomicFileWrite for each piece.
+bool AtomicFileWrite(AtomicFile& file, std::span<const iovec> pieces);
 // Flushes, closes and renames the temporary file over path. False when any
 // step failed; the temporary file is then removed and path is untouched.
 bool AtomicFileCommit(AtomicFile& file);

@@ -29,68 +29,164 @@ int LastStat(const Board& board) { return std::clamp<int>(board.StatCount, 0, kM
 
 using Cursor = ByteCursor;
 
-// Decodes the runs; a short run list leaves the remaining cells EMPTY. The
-// runs are read through a pointer bounded by the end of the bytes into the
-// cells in stored order (element and colour bytes), which are then laid out
-// along the rows.
-bool DecodeCells(Cursor& in, Board& board) {
-  const std::uint8_t* at = in.Bytes + in.Pos;
-  const std::uint8_t* const end = in.Bytes + in.Len;
-  std::uint8_t cells[2 * kCellCount];  // every byte is written below
-  std::uint8_t* out = cells;
-  std::uint8_t* const last = cells + sizeof cells;
-  bool sound = true;
-  while (out < last) {
-    if (end - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
-      std::memset(out, 0, static_cast<std::size_t>(last - out));
-      sound = false;
+// Element numbers as a board is read: one past the table is a TIGER.
+constexpr std::array<std::uint8_t, 256> kReadElement = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int e = 0; e < 256; ++e)
+    table[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e < kElementCount ? e : TIGER);
+  return table;
+}();
+
+constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
+
+// Empties the cells from cell (in row y, which ends at row_end) to the end
+// of the board, as a run list that ends early leaves them.
+void EmptyCellsFrom(Board& board, Tile* cell, Tile* row_end, int y) {
+  for (; cell != row_end; cell += kColumn) *cell = Tile{};
+  for (int row = y + 1; row <= kBoardHeight; ++row) {
+    for (int x = 1; x <= kBoardWidth; ++x) board.Tiles[x][row] = Tile{};
+  }
+}
+
+// Where DecodeCells stands: the next run, and the cells of the last run
+// read that go on into the next row.
+struct RunReader {
+  const std::uint8_t* At;
+  const std::uint8_t* End;
+  Tile Carried{};
+  int Left = 0;
+};
+
+// Reads runs into one row's cells from cell to row_end. Checked: each run
+// is bounded by the end of the bytes (false when they end first, with cell
+// at the first cell not written); unchecked when a row's worth of runs
+// remains.
+template <bool kChecked>
+bool DecodeRow(RunReader& runs, Tile*& row_cell, Tile* const row_end) {
+  const std::uint8_t* at = runs.At;
+  Tile* cell = row_cell;
+  bool whole = true;
+  while (cell != row_end) {
+    if constexpr (!kChecked) {
+      // Four one-cell runs at once while four cells of the row remain: each
+      // run read so far covered a cell of the row, so the bytes of a run for
+      // every cell left are at hand.
+      while (row_end - cell >= 4 * kColumn &&
+             ((at[0] == 1) & (at[3] == 1) & (at[6] == 1) & (at[9] == 1))) {
+        for (int k = 0; k < 4; ++k) {
+          cell[k * kColumn].Element = kReadElement[at[3 * k + 1]];
+          cell[k * kColumn].Colour = at[3 * k + 2];
+        }
+        cell += 4 * kColumn;
+        at += 4 * kRunBytes;
+      }
+      if (cell == row_end) break;
+    }
+    if (kChecked && runs.End - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
+      whole = false;
       break;
     }
-    // An element number past the table is read as a TIGER.
-    const std::uint8_t element = at[1] >= kElementCount ? std::uint8_t{TIGER} : at[1];
-    const std::uint8_t colour = at[2];
-    const int count = at[0] == 0 ? 256 : at[0];
+    // Every run covers a cell; most runs of a busy board cover one.
+    const std::uint8_t count = at[0];
+    cell->Element = kReadElement[at[1]];
+    cell->Colour = at[2];
     at += kRunBytes;
-    // Every run covers one cell at least; most runs of a busy board cover one.
-    out[0] = element;
-    out[1] = colour;
-    out += 2;
-    if (count == 1) continue;
-    std::uint8_t* const stop = (last - out) / 2 < count - 1 ? last : out + 2 * (count - 1);
-    for (; out < stop; out += 2) {
-      out[0] = element;
-      out[1] = colour;
+    cell += kColumn;
+    if (count != 1) {
+      const Tile tile = cell[-kColumn];
+      const int more = (count == 0 ? 256 : count) - 1;
+      const int here = std::min<int>(more, static_cast<int>((row_end - cell) / kColumn));
+      for (int k = 0; k < here; ++k, cell += kColumn) *cell = tile;
+      runs.Carried = tile;
+      runs.Left = more - here;
     }
   }
-  in.Pos = static_cast<std::size_t>(at - in.Bytes);
-  const std::uint8_t* from = cells;
-  for (int y = 1; y <= kBoardHeight; ++y) {
-    for (int x = 1; x <= kBoardWidth; ++x, from += 2) board.Tiles[x][y] = Tile{from[0], from[1]};
+  runs.At = at;
+  row_cell = cell;
+  return whole;
+}
+
+// Decodes the runs straight into the cells, x fastest along each row (a
+// run may go on into the next row); a short run list leaves the remaining
+// cells EMPTY. Every run read is bounded by the end of the bytes: a row
+// has at most one run a cell, so while a row's worth of runs remains, the
+// row's runs are read without a check each.
+bool DecodeCells(Cursor& in, Board& board) {
+  constexpr std::ptrdiff_t kRowOfRuns = kRunBytes * kBoardWidth;
+  RunReader runs{in.Bytes + in.Pos, in.Bytes + in.Len};
+  bool sound = true;
+  for (int y = 1; y <= kBoardHeight && sound; ++y) {
+    Tile* cell = &board.Tiles[1][y];
+    Tile* const row_end = cell + kBoardWidth * kColumn;
+    for (; runs.Left > 0 && cell != row_end; --runs.Left, cell += kColumn) *cell = runs.Carried;
+    if (runs.End - runs.At >= kRowOfRuns) {
+      DecodeRow<false>(runs, cell, row_end);
+    } else if (!DecodeRow<true>(runs, cell, row_end)) {
+      EmptyCellsFrom(board, cell, row_end, y);
+      sound = false;
+    }
   }
+  in.Pos = static_cast<std::size_t>(runs.At - in.Bytes);
   return sound;
 }
 
-// The bytes of the script texts of stats 0..last that lie whole within the
-// stored bytes, as DecodeStats reads them.
-std::size_t ScriptBytes(Cursor in, int last) {
-  std::size_t total = 0;
+// The stretch of the stored bytes from the first script text of stats
+// 0..last to the end of the last, of the texts lying whole within the bytes
+// as DecodeStats reads them (the records between them included); empty when
+// there is none.
+struct TextStretch {
+  const std::uint8_t* Begin = nullptr;
+  std::size_t Len = 0;
+};
+TextStretch ScriptTexts(Cursor in, int last) {
+  const std::uint8_t* begin = nullptr;
+  const std::uint8_t* end = nullptr;
   for (int i = 0; i <= last; ++i) {
     const std::uint8_t* record = in.Take(kStoredStatSize);
     if (record == nullptr) break;
     const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
     if (len <= 0) continue;
-    if (in.Take(static_cast<std::size_t>(len)) == nullptr) break;
-    total += static_cast<std::size_t>(len);
+    const std::uint8_t* text = in.Take(static_cast<std::size_t>(len));
+    if (text == nullptr) break;
+    if (begin == nullptr) begin = text;
+    end = text + len;
   }
-  return total;
+  return {begin, begin == nullptr ? 0 : static_cast<std::size_t>(end - begin)};
+}
+
+// A stat's script held by a lower stat: a sharer names a lower stat
+// j >= 1 that has a script, and takes that stat's text and length (j is
+// already resolved, so a chain of sharers ends at the owner); anything else
+// (a faithful copy follows any index) becomes "no script". False then.
+bool ResolveSharedScript(Board& board, int i) {
+  Stat& stat = board.Stats[i];
+  const int j = -static_cast<int>(stat.ScriptLen);
+  if (j >= 1 && j < i && board.Stats[j].Script != nullptr) {
+    stat.Script = board.Stats[j].Script;
+    stat.ScriptLen = board.Stats[j].ScriptLen;
+    return true;
+  }
+  stat.ScriptLen = 0;
+  return false;
+}
+
+// Keeps a stat on the 62 x 27 tile grid; false when it had to be moved.
+bool ClampStatPosition(Stat& stat) {
+  if (OnGrid(stat.X, stat.Y)) return true;
+  stat.X = std::min<std::uint8_t>(stat.X, kBoardWidth + 1);
+  stat.Y = std::min<std::uint8_t>(stat.Y, kBoardHeight + 1);
+  return false;
 }
 
 // Reads stats 0..last; returns the last stat read whole (-1 if none). The
-// texts go into one block for the board; without room for it, each text is
-// allocated on its own, so a shortage is met as text by text.
+// texts are copied at once into one block for the board, each text its own
+// range of it; without room for it, each text is allocated on its own, so a
+// shortage is met as text by text. Shared scripts are bound and positions
+// clamped as each stat is read.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  const std::shared_ptr<char[]> block = ScriptText::Block(ScriptBytes(in, last));
-  char* free_at = block.get();
+  const TextStretch texts = ScriptTexts(in, last);
+  const ScriptText block = ScriptText::Block(texts.Len);
+  if (block) std::memcpy(block.get(), texts.Begin, texts.Len);
   for (int i = 0; i <= last; ++i) {
     Stat& stat = board.Stats[i];
     const std::uint8_t* record = in.Take(kStoredStatSize);
@@ -100,7 +196,9 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
     }
     LoadStat(record, stat);
     stat.Script = nullptr;
-    if (stat.ScriptLen <= 0) continue;
+    if (!ClampStatPosition(stat)) result.StatOffGrid = true;
+    if (stat.ScriptLen < 0 && !ResolveSharedScript(board, i)) result.BadSharedScript = true;
+    if (stat.ScriptLen <= 0 || stat.Script != nullptr) continue;
     const auto len = static_cast<std::size_t>(stat.ScriptLen);
     const std::uint8_t* text = in.Take(len);
     if (text == nullptr) {
@@ -108,12 +206,10 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
       stat.ScriptLen = 0;
       return i;
     }
-    const auto* chars = reinterpret_cast<const char*>(text);
-    if (block != nullptr) {
-      stat.Script = ScriptText::Within(block, free_at, chars, len);
-      free_at += len;
+    if (block) {
+      stat.Script = ScriptText::Part(block, block.get() + (text - texts.Begin), len);
     } else {
-      stat.Script = ScriptText::Copy(chars, len);
+      stat.Script = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
     }
     if (stat.Script == nullptr) {
       RunTimeError(kHeapOverflow);
@@ -123,40 +219,6 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
     }
   }
   return last;
-}
-
-// A sharer names a lower stat j >= 1 that has a script; anything else (a
-// faithful copy follows any index) becomes "no script".
-bool ResolveSharedScripts(Board& board) {
-  bool sound = true;
-  for (int i = 0; i <= board.StatCount; ++i) {
-    Stat& stat = board.Stats[i];
-    if (stat.ScriptLen >= 0) continue;
-    const int j = -static_cast<int>(stat.ScriptLen);
-    if (j >= 1 && j < i && board.Stats[j].Script != nullptr) {
-      stat.Script = board.Stats[j].Script;
-      stat.ScriptLen = board.Stats[j].ScriptLen;
-    } else {
-      stat.Script = nullptr;
-      stat.ScriptLen = 0;
-      sound = false;
-    }
-  }
-  return sound;
-}
-
-// Keeps every stat on the 62 x 27 tile grid.
-bool ClampStatPositions(Board& board) {
-  bool sound = true;
-  for (int i = 0; i <= board.StatCount; ++i) {
-    Stat& stat = board.Stats[i];
-    if (!OnGrid(stat.X, stat.Y)) {
-      stat.X = std::min<std::uint8_t>(stat.X, kBoardWidth + 1);
-      stat.Y = std::min<std::uint8_t>(stat.Y, kBoardHeight + 1);
-      sound = false;
-    }
-  }
-  return sound;
 }
 
 // The stat count as stored, clamped to the stat list.
@@ -336,8 +398,6 @@ BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board&
     last = 0;
   }
   board.StatCount = static_cast<std::int16_t>(last);
-  if (!ResolveSharedScripts(board)) result.BadSharedScript = true;
-  if (!ClampStatPositions(board)) result.StatOffGrid = true;
   result.UnreadBytes = len - in.Pos;
   return result;
 }

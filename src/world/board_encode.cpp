@@ -18,52 +18,54 @@ constexpr int kMaxRun = 255;
 // Writes the runs of equal cells, counts 1..255, in stored order (x
 // fastest, row after row; runs cross rows) to encoding.Runs.
 void GatherRuns(const Board& board, BoardEncoding& encoding) {
+  constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
+  // A tile as one number, element and colour, to compare cells at once.
+  const auto key = [](const Tile& tile) { return unsigned{tile.Element} | unsigned{tile.Colour} << 8; };
   std::uint8_t* out = encoding.Runs.data();
-  Tile run = board.Tiles[1][1];
-  int count = 0;
+  const auto emit = [&out](unsigned count, unsigned run) {
+    out[0] = static_cast<std::uint8_t>(count);
+    out[1] = static_cast<std::uint8_t>(run);
+    out[2] = static_cast<std::uint8_t>(run >> 8);
+    out += kRunBytes;
+  };
+  unsigned run = key(board.Tiles[1][1]);
+  unsigned count = 0;
   for (int y = 1; y <= kBoardHeight; ++y) {
-    for (int x = 1; x <= kBoardWidth; ++x) {
-      const Tile tile = board.Tiles[x][y];
+    const Tile* cell = &board.Tiles[1][y];
+    const Tile* const row_end = cell + kBoardWidth * kColumn;
+    for (; cell != row_end; cell += kColumn) {
+      const unsigned tile = key(*cell);
       if (tile == run && count < kMaxRun) {
         ++count;
         continue;
       }
-      out[0] = static_cast<std::uint8_t>(count);
-      out[1] = run.Element;
-      out[2] = run.Colour;
-      out += kRunBytes;
+      emit(count, run);
       run = tile;
       count = 1;
     }
   }
-  out[0] = static_cast<std::uint8_t>(count);
-  out[1] = run.Element;
-  out[2] = run.Colour;
-  out += kRunBytes;
+  emit(count, run);
   encoding.RunBytes = static_cast<std::uint32_t>(out - encoding.Runs.data());
 }
 
 // The ScriptLen each stat 0..last is stored with: -j for the last lower stat
 // j >= 1 holding the same block (stat 0 is never a sharing target), else its
 // own. The stats are visited in order, and a table keyed by block holds the
-// last holder of each block seen so far.
+// last holder of each block seen so far (0: none, as stat 0 never is one).
 void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
   constexpr std::size_t kSlots = 2 * kMaxStats;  // at most half full: probes stay short
   static_assert(kSlots == std::size_t{1} << 9, "the hash below keeps 9 bits");
-  struct Holder {
-    const char* Block = nullptr;
-    int Stat = 0;
-  };
-  std::array<Holder, kSlots> holders{};
-  for (int i = 0; i <= last; ++i) {
+  std::array<std::uint8_t, kSlots> holders{};
+  lens[0] = board.Stats[0].ScriptLen;
+  for (int i = 1; i <= last; ++i) {
     const Stat& stat = board.Stats[i];
     lens[i] = stat.ScriptLen;
-    if (i == 0 || stat.Script == nullptr || stat.ScriptLen == 0) continue;
+    if (stat.Script == nullptr || stat.ScriptLen == 0) continue;
     const char* block = stat.Script.get();
     std::size_t slot = (reinterpret_cast<std::uintptr_t>(block) >> 3) * 0x9E3779B97F4A7C15u >> 55;
-    while (holders[slot].Block != nullptr && holders[slot].Block != block) slot = (slot + 1) % kSlots;
-    if (holders[slot].Block == block && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot].Stat);
-    holders[slot] = {block, i};
+    while (holders[slot] != 0 && board.Stats[holders[slot]].Script.get() != block) slot = (slot + 1) % kSlots;
+    if (holders[slot] != 0 && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot]);
+    holders[slot] = static_cast<std::uint8_t>(i);
   }
 }
 
@@ -104,7 +106,7 @@ std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
     // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
     const std::size_t held = std::min(bytes, stat.Script.size());
     if (held > 0) std::memcpy(at, stat.Script.get(), held);
-    std::memset(at + held, 0, bytes - held);
+    if (held < bytes) std::memset(at + held, 0, bytes - held);
     at += bytes;
   }
   return static_cast<std::size_t>(at - out);

@@ -17,17 +17,15 @@ namespace {
 
 int SlotIndex(int board) { return std::clamp(board, 0, kMaxBoards - 1); }
 
-// Stores len bytes of IoBuffer as board n's slot, replacing the old one.
-void StoreSlot(int n, std::uint16_t len) {
-  BoardSlot& slot = TheWorld.BoardSlots[n];
+// Makes board n's slot hold len bytes, replacing the old block; false
+// (run-time error 203 reported, no slot) when the store has no room.
+bool ResizeSlot(int n, std::uint16_t len) {
   const std::uint16_t old_len = TheWorld.BoardLen[n];
   TheWorld.BoardLen[n] = len;
-  if (!BlockResize(slot, old_len, len)) {
-    TheWorld.BoardLen[n] = 0;
-    RunTimeError(kHeapOverflow);
-    return;
-  }
-  BlockWrite(slot, IoBuffer, len);
+  if (BlockResize(TheWorld.BoardSlots[n], old_len, len)) return true;
+  TheWorld.BoardLen[n] = 0;
+  RunTimeError(kHeapOverflow);
+  return false;
 }
 
 }  // namespace
@@ -62,21 +60,30 @@ int EnsureIoBuffer(std::uint16_t needed) {
 
 void PackBoard() {
   Board& board = TheWorld.Board;
-  // The length is known before writing, so the buffer is grown once and the
-  // board written once.
+  // The length is known before writing, so room is made once and the board
+  // written once, straight into its slot where the block lies in memory.
   BoardEncoding encoding;
   PrepareEncoding(board, encoding);
   if (encoding.Size > kMaxBoardLen) {
     RunTimeError(kHeapOverflow);
     return;
   }
-  EnsureIoBuffer(static_cast<std::uint16_t>(encoding.Size));
-  const std::size_t len = WriteEncoding(encoding, IoBuffer);
+  const auto len = static_cast<std::uint16_t>(encoding.Size);
+  EnsureIoBuffer(len);
+  const int n = SlotIndex(TheWorld.Info.CurrentBoard);
+  if (ResizeSlot(n, len)) {
+    BoardSlot& slot = TheWorld.BoardSlots[n];
+    if (std::uint8_t* bytes = BlockDataForWrite(slot, len)) {
+      WriteEncoding(encoding, bytes);
+    } else {
+      WriteEncoding(encoding, IoBuffer);
+      BlockWrite(slot, IoBuffer, len);
+    }
+  }
   // Released only after all are written: a block also held by stat 0 (never a
   // sharing target) is stored twice but released once. The husk keeps no
   // pointers to released blocks.
   ReleaseScriptBlocks(board, std::clamp<int>(board.StatCount, 0, kMaxStats - 1));
-  StoreSlot(SlotIndex(TheWorld.Info.CurrentBoard), static_cast<std::uint16_t>(len));
 }
 
 bool UnpackBoard(std::int16_t n) {

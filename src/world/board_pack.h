@@ -1,7 +1,9 @@
 #pragma once
 // The switch between boards: the live board is packed into its slot of the
-// block store and the next one unpacked from its slot, both through the
-// staging buffer IoBuffer. The stored form itself is board_codec.h.
+// block store and the next one unpacked from its slot. A block that lies
+// whole in memory is written and read where it lies; an expanded one, whose
+// pages need not be adjacent, goes through the staging buffer IoBuffer. The
+// stored form itself is board_codec.h.
 #include <cstddef>
 #include <cstdint>
 

@@ -5,13 +5,19 @@
 // a release can never free a text twice or free one still in use. A text is
 // made only by copying bytes into a new block: no caller can hand a stat a
 // pointer to memory the board does not own. The texts of one decoded board
-// share one block (Within): each is its own range of it, and the block is
+// share one block (Part): each is its own range of it, and the block is
 // freed with the last text that points into it.
+//
+// The count of holders is a plain integer, not an atomic one: scripts are
+// only ever touched by the game thread (the tick and audio threads of the
+// front-ends reach the sound queue alone, and the web build has no threads),
+// and a board switch takes and lets go of a holder for every stat, so an
+// atomic count would cost a locked instruction each time.
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace yrk {
 
@@ -19,46 +25,85 @@ class ScriptText {
  public:
   ScriptText() = default;
   ScriptText(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): "no script"
+  ScriptText(const ScriptText& other) : block_(other.block_), text_(other.text_), size_(other.size_) {
+    if (block_ != nullptr) ++block_->Holders;
+  }
+  ScriptText(ScriptText&& other) noexcept
+      : block_(std::exchange(other.block_, nullptr)),
+        text_(std::exchange(other.text_, nullptr)),
+        size_(std::exchange(other.size_, 0)) {}
+  ScriptText& operator=(const ScriptText& other) {
+    if (this == &other) return *this;
+    if (other.block_ != nullptr) ++other.block_->Holders;  // before letting go: both may hold one block
+    LetGo();
+    block_ = other.block_;
+    text_ = other.text_;
+    size_ = other.size_;
+    return *this;
+  }
+  ScriptText& operator=(ScriptText&& other) noexcept {
+    if (this != &other) {
+      LetGo();
+      block_ = std::exchange(other.block_, nullptr);
+      text_ = std::exchange(other.text_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ScriptText& operator=(std::nullptr_t) {
+    LetGo();
+    block_ = nullptr;
+    text_ = nullptr;
+    size_ = 0;
+    return *this;
+  }
+  ~ScriptText() { LetGo(); }
 
   // A new text holding len bytes copied from data; no text when len is 0 or
   // the memory is exhausted (the caller reports the heap overflow).
   static ScriptText Copy(const char* data, std::size_t len) {
-    ScriptText text = Zeroed(len);
-    if (text.text_ != nullptr) std::memcpy(text.text_.get(), data, len);
+    ScriptText text = Block(len);
+    if (text.text_ != nullptr) std::memcpy(text.text_, data, len);
     return text;
   }
   static ScriptText Copy(std::string_view text) { return Copy(text.data(), text.size()); }
   // A new text of len zero bytes.
   static ScriptText Zeroed(std::size_t len) {
+    ScriptText text = Block(len);
+    if (text.text_ != nullptr) std::memset(text.text_, 0, len);
+    return text;
+  }
+
+  // A block of len bytes (content undefined), held as one text, for the
+  // texts made Part of it; no text when len is 0 or the memory is exhausted.
+  static ScriptText Block(std::size_t len) {
     ScriptText text;
     if (len == 0) return text;
-    char* block = new (std::nothrow) char[len]();
-    if (block == nullptr) return text;
-    text.text_ = std::shared_ptr<char[]>(block);
+    void* memory = ::operator new(sizeof(Header) + len, std::nothrow);
+    if (memory == nullptr) return text;
+    text.block_ = new (memory) Header{1};
+    text.text_ = reinterpret_cast<char*>(text.block_ + 1);
+    text.size_ = len;
+    return text;
+  }
+  // The text of the len bytes at `at`, a range inside block that already
+  // holds them; it keeps the block alive. No text when the range does not
+  // lie inside the block.
+  static ScriptText Part(const ScriptText& block, char* at, std::size_t len) {
+    ScriptText text;
+    if (len == 0 || block.block_ == nullptr || at < block.text_ ||
+        static_cast<std::size_t>(at - block.text_) > block.size_ ||
+        len > block.size_ - static_cast<std::size_t>(at - block.text_)) {
+      return text;
+    }
+    text.block_ = block.block_;
+    ++text.block_->Holders;
+    text.text_ = at;
     text.size_ = len;
     return text;
   }
 
-  // A block of len bytes (content undefined) for texts made Within it; null
-  // when len is 0 or the memory is exhausted.
-  static std::shared_ptr<char[]> Block(std::size_t len) {
-    if (len == 0) return nullptr;
-    char* block = new (std::nothrow) char[len];
-    if (block == nullptr) return nullptr;
-    return std::shared_ptr<char[]>(block);
-  }
-  // A text of len bytes copied from data to at, a range inside block that no
-  // other text uses; it keeps the block alive.
-  static ScriptText Within(const std::shared_ptr<char[]>& block, char* at, const char* data, std::size_t len) {
-    ScriptText text;
-    if (len == 0) return text;
-    std::memcpy(at, data, len);
-    text.text_ = std::shared_ptr<char[]>(block, at);
-    text.size_ = len;
-    return text;
-  }
-
-  char* get() const { return text_.get(); }
+  char* get() const { return text_; }
   char& operator[](std::size_t i) const { return text_[i]; }
   std::size_t size() const { return size_; }  // bytes held; ScriptLen never exceeds it
   explicit operator bool() const { return text_ != nullptr; }
@@ -68,7 +113,21 @@ class ScriptText {
   friend bool operator==(const ScriptText& a, std::nullptr_t) { return a.text_ == nullptr; }
 
  private:
-  std::shared_ptr<char[]> text_;
+  // The start of a block; its bytes follow.
+  struct Header {
+    std::size_t Holders;
+  };
+  static_assert(alignof(Header) <= alignof(std::max_align_t));
+
+  void LetGo() {
+    if (block_ != nullptr && --block_->Holders == 0) {
+      block_->~Header();
+      ::operator delete(block_);
+    }
+  }
+
+  Header* block_ = nullptr;  // the block this text keeps alive
+  char* text_ = nullptr;
   std::size_t size_ = 0;
 };
 

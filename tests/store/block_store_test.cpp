@@ -129,6 +129,58 @@ TEST_F(BlockStoreTest, OddBlockTakesEvenBytesAndLeavesTheByteAfterItAlone) {
   EXPECT_EQ(back[100], Pattern(101, 3)[100]);
 }
 
+// A block written where it lies holds what BlockWrite would have copied in,
+// the pad byte of an odd extended block included; an expanded block is not
+// handed out (its pages need not be adjacent), nor an empty or stale one.
+TEST_F(BlockStoreTest, WritingABlockWhereItLiesEndsAsACopyInWould) {
+  struct Case {
+    const char* what;
+    std::uint32_t extended_kb;
+    std::uint16_t expanded_pages;
+    SlotKind kind;
+  };
+  const Case cases[] = {
+      {"extended", 1024, 0, SlotKind::Extended},
+      {"heap", 0, 0, SlotKind::Heap},
+      {"expanded", 0, 8, SlotKind::Expanded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.extended_kb, c.expanded_pages);
+    for (const std::uint16_t size : {std::uint16_t{101}, std::uint16_t{100}}) {
+      BoardSlot& copied = slots_[0];
+      BoardSlot& in_place = slots_[1];
+      const auto bytes = Pattern(size, 5);
+      ASSERT_TRUE(BlockAlloc(copied, size));
+      BlockWrite(copied, bytes.data(), size);
+      ASSERT_TRUE(BlockAlloc(in_place, size));
+      ASSERT_EQ(in_place.Kind, c.kind);
+      std::uint8_t* where = BlockDataForWrite(in_place, size);
+      if (c.kind == SlotKind::Expanded) {
+        EXPECT_EQ(where, nullptr);
+      } else {
+        ASSERT_NE(where, nullptr);
+        EXPECT_EQ(where, BlockData(in_place, size));
+        std::copy(bytes.begin(), bytes.end(), where);
+        std::vector<std::uint8_t> back(size);
+        BlockRead(in_place, back.data(), size);
+        EXPECT_EQ(back, bytes);
+        if (c.kind == SlotKind::Extended) {
+          const std::uint16_t even = static_cast<std::uint16_t>((size + 1) & ~1);
+          const std::uint8_t* a = BlockData(copied, even);
+          const std::uint8_t* b = BlockData(in_place, even);
+          EXPECT_TRUE(std::equal(a, a + even, b)) << "the pad byte too";
+        }
+      }
+      BlockFree(in_place, size);
+      BlockFree(copied, size);
+    }
+    EXPECT_EQ(BlockDataForWrite(slots_[2], 10), nullptr) << "an empty slot";
+    EXPECT_EQ(BlockDataForWrite(slots_[2], 0), nullptr);
+    EXPECT_EQ(last_error, 0);
+  }
+}
+
 TEST_F(BlockStoreTest, FreeingAMiddleBlockSlidesTheOnesAboveDown) {
   Start(1024, 0);
   BoardSlot &a = slots_[0], &b = slots_[1], &c = slots_[2];

@@ -100,6 +100,41 @@ TEST_F(AtomicFileTest, FailureAtAnyStepKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(path), next);
 }
 
+// Pieces gathered into one write, more of them than one system call takes
+// and some empty, give the bytes of one write each; a fault anywhere in them
+// fails the file as it would piece by piece.
+TEST_F(AtomicFileTest, GatheredPiecesWriteTheirBytesInOrder) {
+  const std::string path = dir_ + "/PIECES.YRK";
+  Bytes all;
+  std::vector<Bytes> parts;
+  for (int i = 0; i < 3000; ++i)
+    parts.emplace_back(static_cast<std::size_t>(i % 7), static_cast<std::uint8_t>(i));
+  std::vector<iovec> pieces;
+  for (Bytes& part : parts) {
+    pieces.push_back({part.data(), part.size()});
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  AtomicFile file;
+  ASSERT_TRUE(AtomicFileOpen(file, path));
+  ASSERT_TRUE(AtomicFileWrite(file, pieces));
+  EXPECT_EQ(file.Written, all.size());
+  ASSERT_TRUE(AtomicFileCommit(file));
+  EXPECT_EQ(ReadBytes(path), all);
+
+  for (const std::size_t after : {std::size_t{0}, std::size_t{1}, all.size() / 2, all.size() - 1}) {
+    SCOPED_TRACE(after);
+    SetAtomicFault(AtomicFault::kFailWrite, after, ENOSPC);
+    ASSERT_TRUE(AtomicFileOpen(file, path));
+    EXPECT_FALSE(AtomicFileWrite(file, pieces));
+    EXPECT_EQ(file.Written, after) << "what fits before the fault is written";
+    EXPECT_FALSE(AtomicFileCommit(file));
+    EXPECT_EQ(file.Error, ENOSPC);
+    SetAtomicFault(AtomicFault::kNone);
+    EXPECT_EQ(ReadBytes(path), all);
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"PIECES.YRK"});
+  }
+}
+
 TEST_F(AtomicFileTest, AbortKeepsTheOldFileAndMissingDirectoryCannotBeOpened) {
   const std::string path = dir_ + "/KEEP.SAV";
   const Bytes old = Text("old");

@@ -53,6 +53,13 @@ std::int16_t StoredLen(const Bytes& bytes, const Board& board, int i) {
   return GetInt16(&bytes[at + 23]);
 }
 
+// Board 0's stored bytes, read back from its slot.
+Bytes SlotBytes() {
+  Bytes bytes(TheWorld.BoardLen[0]);
+  BlockRead(TheWorld.BoardSlots[0], bytes.data(), TheWorld.BoardLen[0]);
+  return bytes;
+}
+
 class BoardCodecTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,8 +82,7 @@ TEST_F(BoardCodecTest, EncodingAValueGivesTheBytesPackingItLiveStores) {
 
   ASSERT_TRUE(DecodeBoard(encoded.data(), encoded.size(), TheWorld.Board).Sound());
   PackBoard();
-  const Bytes packed(IoBuffer, IoBuffer + TheWorld.BoardLen[0]);
-  EXPECT_EQ(packed, encoded);
+  EXPECT_EQ(SlotBytes(), encoded);
   ReleaseBoardScripts(value);
   EXPECT_EQ(value.Stats[0].Script, nullptr);
   EXPECT_EQ(value.Stats[3].ScriptLen, 0);
@@ -423,7 +429,7 @@ TEST_F(BoardCodecTest, MovingADecodedBoardInKeepsTheRingAndHandsOverTheScripts) 
   EXPECT_EQ(value.Stats[1].ScriptLen, 0);
   ReleaseBoardScripts(value);  // frees nothing: the live board holds the block
   PackBoard();
-  EXPECT_EQ(Bytes(IoBuffer, IoBuffer + TheWorld.BoardLen[0]), encoded);
+  EXPECT_EQ(SlotBytes(), encoded);
 }
 
 }  // namespace

@@ -58,9 +58,12 @@ void GiveScript(Stat& stat, const std::string& text) {
   stat.ScriptLen = static_cast<std::int16_t>(text.size());
 }
 
+// The current board's stored bytes, read back from its slot.
 std::vector<std::uint8_t> PackedBytes() {
-  const std::uint16_t len = TheWorld.BoardLen[TheWorld.Info.CurrentBoard];
-  return {IoBuffer, IoBuffer + len};
+  const int n = TheWorld.Info.CurrentBoard;
+  std::vector<std::uint8_t> bytes(TheWorld.BoardLen[n]);
+  BlockRead(TheWorld.BoardSlots[n], bytes.data(), TheWorld.BoardLen[n]);
+  return bytes;
 }
 
 // Decodes from a heap block of exactly the given bytes, so that any read past

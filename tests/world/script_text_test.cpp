@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "world/model.h"
 
@@ -41,6 +42,39 @@ TEST(ScriptTextTest, BoundHoldersShareOneTextThatOutlivesAllButTheLast) {
   b.Script = nullptr;
   board = Board{};
   EXPECT_TRUE(board.Stats[1].Script == nullptr);
+}
+
+// The count of holders: copies, moves and assignments between holders of
+// one block, of texts within it and of no text free each block exactly once
+// (the address sanitizer reports a double free, a use after free or a leak).
+TEST(ScriptTextTest, EveryWayOfHoldingATextLetsGoOfItOnce) {
+  ScriptText block = ScriptText::Copy("@one\r@two\r");
+  ASSERT_TRUE(block);
+  char* at = block.get();
+  ScriptText first = ScriptText::Part(block, at, 5);
+  ScriptText second = ScriptText::Part(block, at + 5, 5);
+  EXPECT_FALSE(ScriptText::Part(block, at + 6, 5)) << "a range past the block is no text";
+  EXPECT_FALSE(ScriptText::Part(block, at - 1, 2));
+  EXPECT_FALSE(ScriptText::Part(ScriptText(), at, 1)) << "no block: no text";
+  block = nullptr;  // the texts keep the block
+  EXPECT_EQ(std::string(first.get(), first.size()), "@one\r");
+  ScriptText copy = first;
+  ScriptText moved = std::move(copy);
+  EXPECT_TRUE(copy == nullptr);
+  EXPECT_TRUE(moved == first);
+  moved = moved;             // NOLINT: assigned to itself
+  moved = std::move(moved);  // NOLINT: moved to itself
+  EXPECT_TRUE(moved == first);
+  first = second;  // the last holder but one of the first text's range
+  EXPECT_TRUE(first == second);
+  second = nullptr;
+  moved = nullptr;
+  EXPECT_EQ(std::string(first.get(), first.size()), "@two\r") << "still held by first";
+  ScriptText other = ScriptText::Copy("@three\r");
+  other = first;  // lets go of its own block, takes the shared one
+  first = std::move(other);
+  EXPECT_EQ(std::string(first.get(), first.size()), "@two\r");
+  EXPECT_FALSE(ScriptText::Block(0));
 }
 
 }  // namespace
