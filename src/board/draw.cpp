@@ -73,6 +73,11 @@ void draw_detail::DrawDarkBoardTile(std::int16_t x, std::int16_t y) {
 
 void DrawTile(std::int16_t x, std::int16_t y) { DrawTileInline(x, y); }
 
+void draw_detail::DrawTilesInTurn(int new_x, int new_y, int old_x, int old_y) {
+  DrawTileInline(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
+  DrawTileInline(static_cast<std::int16_t>(old_x), static_cast<std::int16_t>(old_y));
+}
+
 void DrawBoardRow(std::int16_t y) {
   for (std::int16_t x = 1; x <= kBoardWidth; ++x) DrawTile(x, y);
 }

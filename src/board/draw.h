@@ -59,6 +59,23 @@ inline void DrawLitTile(std::int16_t x, std::int16_t y) {
   }
 }
 
+// DrawTile (new_x, new_y), then DrawTile (old_x, old_y), out of line.
+[[gnu::noinline]] void DrawTilesInTurn(int new_x, int new_y, int old_x, int old_y);
+
+// DrawLitTile of a cell above the bottom row holding tile, of an element
+// without a draw procedure (or EMPTY), while ScreenWritesDirect().
+[[gnu::always_inline]] inline void PutPlainCell(int x, int y, Tile tile, const ElementDef& def) {
+  const auto column = static_cast<std::uint8_t>(x - 1);
+  const auto row = static_cast<std::uint8_t>(y - 1);
+  if (tile.Element == EMPTY) {
+    ScreenPutBoardCell(column, row, 0x0F, ' ');
+  } else if (!IsTextElement(tile.Element)) {
+    ScreenPutBoardCell(column, row, tile.Colour, def.glyph);
+  } else {
+    ScreenPutBoardCell(column, row, def.colour, tile.Colour);
+  }
+}
+
 }  // namespace draw_detail
 
 // DrawTile itself, inline where a tick draws the most (a stat's move).
@@ -72,6 +89,32 @@ inline void DrawTileInline(std::int16_t x, std::int16_t y) {
     return;
   }
   draw_detail::DrawLitTile(x, y);
+}
+
+// DrawTile (new_x, new_y), then DrawTile (old_x, old_y): the two cells of a
+// move, the new one on the playfield and holding to, the old one holding
+// from. On a lit board, with both cells above the bottom row (so under no
+// message) and cells going straight into the frame, the conditions are
+// asked once for both, and a draw procedure is only ever the last call: no
+// value need outlive a call, so a move saves and restores no registers.
+// The old cell is then drawn first; the two draws touch different cells,
+// and a draw procedure reads the board and changes at most its own cell, so
+// the screen is the same either way.
+[[gnu::always_inline]] inline void DrawMovedCells(int new_x, int new_y, Tile to, int old_x, int old_y, Tile from) {
+  const ElementDef& to_def = DefOf(to.Element);
+  const ElementDef& from_def = DefOf(from.Element);
+  const bool from_by_proc = from.Element != EMPTY && from_def.hasDrawProc;
+  if (TheWorld.Board.Info.IsDark >= 1 || new_y >= kBoardHeight || !OnPlayfield(old_x, old_y) ||
+      old_y >= kBoardHeight || from_by_proc || !ScreenWritesDirect()) {
+    draw_detail::DrawTilesInTurn(new_x, new_y, old_x, old_y);
+    return;
+  }
+  draw_detail::PutPlainCell(old_x, old_y, from, from_def);
+  if (to.Element != EMPTY && to_def.hasDrawProc) {
+    draw_detail::DrawByProc(to_def, static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
+    return;
+  }
+  draw_detail::PutPlainCell(new_x, new_y, to, to_def);
 }
 
 }  // namespace yrk

@@ -225,36 +225,60 @@ int StatAt(int x, int y) {
   return -1;
 }
 
-void MoveStat(int stat_index, int new_x, int new_y) {
+namespace {
+
+// The bookkeeping of a move, on cells already checked: the stat takes the
+// new cell and covers what was there, its old cell shows what it covered.
+// Everything is read before anything is written: the cells and the stat are
+// bytes, so each store would otherwise make the compiler read them again.
+// The cells are then drawn from the tiles in hand.
+[[gnu::always_inline]] inline void ShiftStat(Stat& stat, int new_x, int new_y) {
   Board& board = TheWorld.Board;
-  if (stat_index < 0 || stat_index > board.StatCount) return;
-  const bool is_player = stat_index == 0;
-  if (is_player ? !OnGrid(new_x, new_y) : !OnPlayfield(new_x, new_y)) return;
-  Stat& stat = board.Stats[stat_index];
+  const int old_x = stat.X;
+  const int old_y = stat.Y;
+  Tile& to = board.Tiles[new_x][new_y];
+  Tile& from = board.Tiles[old_x][old_y];
+  const Tile target = to;
+  const Tile moving = from;
+  const Tile old_under = stat.UnderTile;
+  const Tile moved{moving.Element, MovedColour(moving, InheritedBackground(target))};
+  stat.UnderTile = target;
+  stat.X = static_cast<std::uint8_t>(new_x);
+  stat.Y = static_cast<std::uint8_t>(new_y);
+  to = moved;
+  from = old_under;
+  DrawMovedCells(new_x, new_y, moved, old_x, old_y, old_under);
+}
+
+// The player's move may end on the ring, leaves a trace in the path map and
+// carries the torch's light on a dark board.
+[[gnu::noinline]] void MovePlayerStat(int new_x, int new_y) {
+  Board& board = TheWorld.Board;
+  if (!OnGrid(new_x, new_y)) return;
+  Stat& stat = board.Stats[0];
   if (!OnGrid(stat.X, stat.Y)) return;
   // A move onto its own cell would store the stat's own tile as what it
   // covers and show the old cover instead (as a faithful copy does).
   if (stat.X == new_x && stat.Y == new_y) return;
+  if (OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);
+  ShiftStat(stat, new_x, new_y);
+  if (board.Info.IsDark > 0 && TheWorld.Info.TorchTicks != 0) DrawAllTiles();
+}
 
-  if (is_player && OnPlayfield(new_x, new_y)) RecordPlayerPath(new_x, new_y);
+}  // namespace
 
-  // Everything read before anything is written: the cells and the stat are
-  // bytes, so each store would otherwise make the compiler read them again.
-  const std::int16_t old_x = stat.X;
-  const std::int16_t old_y = stat.Y;
-  const Tile target = board.Tiles[new_x][new_y];
-  const Tile moving = board.Tiles[old_x][old_y];
-  const Tile old_under = stat.UnderTile;
-  const Tile moved{moving.Element, MovedColour(moving, InheritedBackground(target))};
-  stat.UnderTile = target;
-  board.Tiles[new_x][new_y] = moved;
-  board.Tiles[old_x][old_y] = old_under;
-  stat.X = static_cast<std::uint8_t>(new_x);
-  stat.Y = static_cast<std::uint8_t>(new_y);
-  DrawTileInline(static_cast<std::int16_t>(new_x), static_cast<std::int16_t>(new_y));
-  DrawTileInline(old_x, old_y);
-
-  if (is_player && board.Info.IsDark > 0 && TheWorld.Info.TorchTicks != 0) DrawAllTiles();
+void MoveStat(int stat_index, int new_x, int new_y) {
+  Board& board = TheWorld.Board;
+  if (stat_index < 0 || stat_index > board.StatCount) return;
+  if (stat_index == 0) {
+    MovePlayerStat(new_x, new_y);
+    return;
+  }
+  if (!OnPlayfield(new_x, new_y)) return;
+  Stat& stat = board.Stats[stat_index];
+  if (!OnGrid(stat.X, stat.Y)) return;
+  if (stat.X == new_x && stat.Y == new_y) return;  // as for the player
+  ShiftStat(stat, new_x, new_y);
 }
 
 }  // namespace yrk

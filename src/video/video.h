@@ -129,4 +129,17 @@ inline void ScreenWriteCell(std::uint8_t x, std::uint8_t y, std::uint8_t attribu
   video_detail::PutCell(x, y, attribute, glyph);
 }
 
+// True while ScreenWriteCell puts a cell straight into the frame: nothing
+// deferred and the colour writer chosen. A caller drawing several cells asks
+// once and then writes them with ScreenPutBoardCell.
+inline bool ScreenWritesDirect() {
+  return video_detail::deferred == nullptr && Screen.Writer == &video_detail::ColourDirect;
+}
+
+// ScreenWriteCell of a cell left of the sidebar (column < 60, row < 25)
+// while ScreenWritesDirect(): the frame's cell and nothing else changes.
+[[gnu::always_inline]] inline void ScreenPutBoardCell(std::uint8_t column, std::uint8_t row, std::uint8_t attribute, std::uint8_t glyph) {
+  video_detail::frame.Cells[static_cast<std::size_t>(row * kScreenColumns + column)] = Cell{glyph, attribute};
+}
+
 }  // namespace yrk

@@ -294,14 +294,17 @@ TEST_F(DrawTest, MovesDrawWhatAWholeRedrawShows) {
     const char* what;
     int dark, torch;
     const char* message;
+    ScreenWriterKind writer = ScreenWriterKind::kColourDirect;
   };
   const Variant variants[] = {
       {"lit", 0, 0, ""}, {"dark", 1, 0, ""}, {"dark with a torch", 1, 40, ""}, {"a message over the bottom row", 0, 0, "A message as long as the bottom row holds, or nearly so ..."},
+      {"the monochrome writer", 0, 0, "", ScreenWriterKind::kMonoDirect},
   };
   static constexpr int kDx[] = {1, 0, -1, 0, 1, 1};
   static constexpr int kDy[] = {0, 1, 0, -1, 1, 24};
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.what);
+    ScreenSelectWriter(v.writer);
     const int stats = LoadBoardArt(art, legend);
     Board& board = TheWorld.Board;
     for (int i = 1; i < stats; ++i) board.Stats[static_cast<std::size_t>(i)].P1 = static_cast<std::uint8_t>('a' + i);
@@ -322,6 +325,20 @@ TEST_F(DrawTest, MovesDrawWhatAWholeRedrawShows) {
       ASSERT_EQ(moved, ScreenCells().Cells) << "step " << step << ": stat " << index << " to (" << x << ", " << y << ")";
     }
   }
+}
+
+// A drawing put off until the next write runs before a move draws its cells,
+// so the move's two cells show over it.
+TEST_F(DrawTest, AMoveDrawsItsCellsAfterADeferredDrawing) {
+  LoadBoardArt({"@ L"}, {{'@', {PLAYER, 0x1F}}, {'L', {LION, 0x0C}}});
+  DrawAllTiles();
+  ScreenDefer([] { ScreenCells().Cells.fill(kUntouched); });
+  MoveStat(1, 2, 1);
+  const ScreenFrame& frame = ScreenCells();
+  EXPECT_EQ(Shown(2, 1), (Cell{ElementDefs[LION].glyph, 0x0C}));
+  EXPECT_EQ(Shown(3, 1), (Cell{' ', 0x0F}));
+  EXPECT_EQ(Shown(1, 1), kUntouched);
+  EXPECT_EQ(frame.Cells[kScreenCellCount - 1], kUntouched);
 }
 
 }  // namespace
