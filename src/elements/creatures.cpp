@@ -46,7 +46,7 @@ ElementId ProjectileOf(std::uint8_t p2) { return p2 >= 128 ? STAR : BULLET; }
 
 // A step at random, or toward the player the more often the higher P1 (the
 // creature's intelligence) is.
-void WanderOrSeek(const Stat& s, std::int16_t& dx, std::int16_t& dy) {
+[[gnu::always_inline]] inline void WanderOrSeek(const Stat& s, std::int16_t& dx, std::int16_t& dy) {
   if (s.P1 < Random(10)) {
     RandomStep(dx, dy);
   } else {

@@ -26,8 +26,17 @@ class Twister {
     return tempered_[next_++];
   }
 
+  static constexpr std::uint32_t kWords = 624;  // the outputs of one block
+
+  // The next output, when it lies in the current block before place limit
+  // (at most kWords); false, and nothing taken, when it does not.
+  bool TakeBefore(std::uint32_t limit, std::uint32_t& value) {
+    if (next_ >= limit) return false;
+    value = tempered_[next_++];
+    return true;
+  }
+
  private:
-  static constexpr std::uint32_t kWords = 624;
   static constexpr std::uint32_t kShift = 397;
 
   static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {

@@ -92,5 +92,21 @@ TEST(RandomTest, AnInstalledSourceTakesEveryDrawUntilRemoved) {
   EXPECT_EQ(Random(1000), 612);
 }
 
+// A source installed and removed anywhere around the end of a block (the
+// inline draw's limit) leaves the engine's sequence as the plain form has it.
+TEST(RandomTest, ASourceAroundTheEndOfABlockLeavesTheSequenceWhole) {
+  for (int at = 615; at <= 630; ++at) {
+    RandomSeed(7);
+    std::mt19937 reference{7};
+    for (int i = 0; i < at; ++i) ASSERT_EQ(Random(10), ReferenceDraw(reference, 10)) << "draw " << i;
+    SetRandomSource([](int n) { return n / 2; });
+    ASSERT_EQ(Random(10), 5);
+    ASSERT_EQ(EngineRandom(1000), ReferenceDraw(reference, 1000)) << "at " << at;
+    SetRandomSource(nullptr);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(Random(17), ReferenceDraw(reference, 17)) << "at " << at << ", draw " << i;
+  }
+  ResetRandom();
+}
+
 }  // namespace
 }  // namespace yrk
