@@ -41,8 +41,10 @@ class Twister {
 
   static std::uint32_t Twist(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
     const std::uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
-    // A mask from the low bit rather than a product: SSE2 has no 32-bit multiply.
-    return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);
+    // A mask from the low bit rather than a product (SSE2 has no 32-bit
+    // multiply), spread by two shifts.
+    const auto low_bit = static_cast<std::uint32_t>(static_cast<std::int32_t>(y << 31) >> 31);
+    return far ^ (y >> 1) ^ (low_bit & 0x9908B0DFu);
   }
 
   // Out of line: the draw is inlined where it is taken, this once in 624.
