@@ -48,9 +48,12 @@ class Twister {
   }
 
   // Out of line: the draw is inlined where it is taken, this once in 624.
+  // Two vectors a round, so the loops' own counting is halved.
   [[gnu::noinline]] void Regenerate() {
     std::uint32_t i = 0;
+#pragma GCC unroll 2
     for (; i < kWords - kShift; ++i) Put(i, Twist(state_[i], state_[i + 1], state_[i + kShift]));
+#pragma GCC unroll 2
     for (; i < kWords - 1; ++i) Put(i, Twist(state_[i], state_[i + 1], state_[i + kShift - kWords]));
     Put(kWords - 1, Twist(state_[kWords - 1], state_[0], state_[kShift - 1]));
     next_ = 0;
