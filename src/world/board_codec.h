@@ -64,8 +64,7 @@ std::vector<std::uint8_t> EncodeBoard(const Board& board);
 // lengths as stored, and the length. Valid while board is unchanged.
 struct BoardEncoding {
   const Board* Source = nullptr;
-  // At most one run a cell, and a byte of slack for a run written as four.
-  std::array<std::uint8_t, 3 * kBoardWidth * kBoardHeight + 1> Runs;
+  std::array<std::uint8_t, 3 * kBoardWidth * kBoardHeight> Runs;  // at most one run a cell
   std::uint32_t RunBytes = 0;
   std::array<std::int16_t, kMaxStats> StoredLens;
   int LastStat = 0;

@@ -1,6 +1,5 @@
 // Writing a board in its stored form (board_codec.h).
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <cstdint>
 #include <utility>
@@ -17,23 +16,16 @@ constexpr std::size_t kRunBytes = 3;
 constexpr int kMaxRun = 255;
 
 // Writes the runs of equal cells, counts 1..255, in stored order (x
-// fastest, row after row; runs cross rows) to encoding.Runs. On a
-// little-endian host a run goes out as one four-byte store (count, element,
-// colour and a byte the next run or the slack at the end overwrites).
+// fastest, row after row; runs cross rows) to encoding.Runs.
 void GatherRuns(const Board& board, BoardEncoding& encoding) {
   constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
   // A tile as one number, element and colour, to compare cells at once.
   const auto key = [](const Tile& tile) { return unsigned{tile.Element} | unsigned{tile.Colour} << 8; };
   std::uint8_t* out = encoding.Runs.data();
   const auto emit = [&out](unsigned count, unsigned run) {
-    if constexpr (std::endian::native == std::endian::little) {
-      const std::uint32_t bytes = count | run << 8;
-      std::memcpy(out, &bytes, sizeof bytes);
-    } else {
-      out[0] = static_cast<std::uint8_t>(count);
-      out[1] = static_cast<std::uint8_t>(run);
-      out[2] = static_cast<std::uint8_t>(run >> 8);
-    }
+    out[0] = static_cast<std::uint8_t>(count);
+    out[1] = static_cast<std::uint8_t>(run);
+    out[2] = static_cast<std::uint8_t>(run >> 8);
     out += kRunBytes;
   };
   unsigned run = key(board.Tiles[1][1]);
