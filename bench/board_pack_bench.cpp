@@ -115,7 +115,7 @@ void BM_PackRatio(benchmark::State& state) {
   double pack = 0, yardstick = 0;
   for (auto _ : state) {
     pack = bench::LeastNsRestored([] { PackBoard(); }, [] { UnpackBoard(0); }, kBatches, kPerBatch);
-    yardstick = bench::LeastNs(copy, kBatches, kPerBatch);
+    yardstick = bench::LeastNs([&copy] { copy(); }, kBatches, kPerBatch);
   }
   bench::ReportRatio(state, pack, yardstick, 5);
   TearDown();
@@ -130,7 +130,7 @@ void BM_UnpackRatio(benchmark::State& state) {
   for (auto _ : state) {
     unpack = bench::LeastNsRestored([] { benchmark::DoNotOptimize(UnpackBoard(0)); }, [] { ReleaseBoardScripts(); },
                                     kBatches, kPerBatch);
-    yardstick = bench::LeastNs(copy, kBatches, kPerBatch);
+    yardstick = bench::LeastNs([&copy] { copy(); }, kBatches, kPerBatch);
   }
   UnpackBoard(0);
   bench::ReportRatio(state, unpack, yardstick, 5);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,31 +50,37 @@ double LeastNsRestored(Job job, Restore restore, int batches = 25, int per_batch
 }
 
 // Copies a board's bytes, as the least a reader of them does: from a kept
-// copy of them into a buffer kept from call to call, both warm and 64-byte
-// aligned whatever ran before in the process. A fresh vector's place in the
-// heap (and so the copy's speed) would depend on what the earlier benchmarks
-// left there, and the figure would differ between a filtered and a full run.
+// copy of them into a buffer kept from call to call, both warm, whatever ran
+// before in the process. A fresh vector's place in the heap (and so the
+// copy's speed) would depend on what the earlier benchmarks left there, and
+// the figure would differ between a filtered and a full run. Both lie in one
+// page-aligned block, half a page apart modulo the page size: a copy whose
+// source and target share their offsets within a page runs slower (its loads
+// wait on stores to aliasing addresses), and where the heap put two buffers
+// set that by chance, differently from one build to the next.
 class CopyYardstick {
  public:
   explicit CopyYardstick(const std::vector<std::uint8_t>& bytes)
-      : size_(bytes.size()), from_(Lines(size_)), to_(Lines(size_)) {
-    std::memcpy(from_.data(), bytes.data(), size_);
-    std::memset(to_.data(), 0, to_.size() * sizeof(Line));
+      : size_(bytes.size()),
+        to_offset_((size_ + kPage - 1) / kPage * kPage + kPage / 2),
+        block_(static_cast<std::uint8_t*>(::operator new(to_offset_ + size_ + 1, std::align_val_t{kPage}))) {
+    std::memcpy(block_, bytes.data(), size_);
+    std::memset(block_ + to_offset_, 0, size_ + 1);
   }
+  ~CopyYardstick() { ::operator delete(block_, std::align_val_t{kPage}); }
+  CopyYardstick(const CopyYardstick&) = delete;
+  CopyYardstick& operator=(const CopyYardstick&) = delete;
   void operator()() {
-    std::memcpy(to_.data(), from_.data(), size_);
-    benchmark::DoNotOptimize(to_.data());
+    std::memcpy(block_ + to_offset_, block_, size_);
+    benchmark::DoNotOptimize(block_);
     benchmark::ClobberMemory();
   }
 
  private:
-  struct alignas(64) Line {
-    std::uint8_t Bytes[64];
-  };
-  static std::size_t Lines(std::size_t size) { return (size + sizeof(Line) - 1) / sizeof(Line); }
+  static constexpr std::size_t kPage = 4096;
   std::size_t size_;
-  std::vector<Line> from_;
-  std::vector<Line> to_;
+  std::size_t to_offset_;
+  std::uint8_t* block_;
 };
 
 // Reads the file and copies its bytes once, into buffers kept from call to

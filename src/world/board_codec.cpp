@@ -208,20 +208,29 @@ bool DecodeCells(Cursor& in, Board& board) {
   return sound;
 }
 
-// The stretch of the stored bytes from the first script text of stats
-// 0..last to the end of the last, of the texts lying whole within the bytes
-// as DecodeStats reads them (the records between them included); empty when
-// there is none.
-struct TextStretch {
-  const std::uint8_t* Begin = nullptr;
-  std::size_t Len = 0;
+// Where the stats 0..last lie as DecodeStats reads them: each record read
+// whole, and the stretch of the stored bytes from the first script text to
+// the end of the last of the texts lying whole within the bytes (the records
+// between them included; empty when there is none). Found in one walk, so
+// the decoder's own loop reads each record from its place instead of
+// following the chain of lengths again.
+struct StatPlaces {
+  const std::uint8_t* TextsBegin = nullptr;
+  std::size_t TextsLen = 0;
+  int Records = 0;  // records 0..Records-1 lie whole
+  // Each one's offset in the bytes (any length: a tool may decode more than
+  // a slot holds); left uninitialised in bulk, written as each is found.
+  std::array<std::size_t, kMaxStats> Record;
 };
-TextStretch ScriptTexts(Cursor in, int last) {
+void FindStats(Cursor in, int last, StatPlaces& places) {
   const std::uint8_t* begin = nullptr;
   const std::uint8_t* end = nullptr;
   for (int i = 0; i <= last; ++i) {
+    const std::size_t at = in.Pos;
     const std::uint8_t* record = in.Take(kStoredStatSize);
     if (record == nullptr) break;
+    places.Record[static_cast<std::size_t>(i)] = at;
+    places.Records = i + 1;
     const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
     if (len <= 0) continue;
     const std::uint8_t* text = in.Take(static_cast<std::size_t>(len));
@@ -229,7 +238,8 @@ TextStretch ScriptTexts(Cursor in, int last) {
     if (begin == nullptr) begin = text;
     end = text + len;
   }
-  return {begin, begin == nullptr ? 0 : static_cast<std::size_t>(end - begin)};
+  places.TextsBegin = begin;
+  places.TextsLen = begin == nullptr ? 0 : static_cast<std::size_t>(end - begin);
 }
 
 // A stat's script held by a lower stat: a sharer names a lower stat
@@ -262,16 +272,18 @@ bool ClampStatPosition(Stat& stat) {
 // shortage is met as text by text. Shared scripts are bound and positions
 // clamped as each stat is read.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  const TextStretch texts = ScriptTexts(in, last);
-  const ScriptText block = ScriptText::Block(texts.Len);
-  if (block) std::memcpy(block.get(), texts.Begin, texts.Len);
+  StatPlaces places;
+  FindStats(in, last, places);
+  const ScriptText block = ScriptText::Block(places.TextsLen);
+  if (block) std::memcpy(block.get(), places.TextsBegin, places.TextsLen);
   for (int i = 0; i <= last; ++i) {
     Stat& stat = board.Stats[i];
-    const std::uint8_t* record = in.Take(kStoredStatSize);
-    if (record == nullptr) {
+    if (i >= places.Records) {
       result.Truncated = true;
       return i - 1;
     }
+    in.Pos = places.Record[static_cast<std::size_t>(i)];
+    const std::uint8_t* record = in.Take(kStoredStatSize);
     LoadStat(record, stat);
     stat.Script = nullptr;
     if (!ClampStatPosition(stat)) result.StatOffGrid = true;
@@ -285,7 +297,7 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
       return i;
     }
     if (block) {
-      stat.Script = ScriptText::Part(block, block.get() + (text - texts.Begin), len);
+      stat.Script = ScriptText::Part(block, block.get() + (text - places.TextsBegin), len);
     } else {
       stat.Script = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
     }
