@@ -355,8 +355,6 @@ struct CheckedStat {
   bool Scripted;
 };
 
-// Steps over stats 0..last as DecodeStats reads them; returns the last stat
-// read whole (-1 if none).
 // Asks for the bytes a little way past a stretch the check is stepping over:
 // each record's text length gives the next record's place, so without this
 // the check waits on memory at every record of a board not in the cache.
@@ -367,6 +365,8 @@ void PrefetchAhead(const Cursor& in, std::size_t from, std::size_t to) {
   for (std::size_t at = (from + kAhead) & ~(kLine - 1); at < end; at += kLine) __builtin_prefetch(in.Bytes + at);
 }
 
+// Steps over stats 0..last as DecodeStats reads them; returns the last stat
+// read whole (-1 if none).
 int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, BoardDecodeResult& result) {
   for (int i = 0; i <= last; ++i) {
     PrefetchAhead(in, in.Pos, in.Pos + kStoredStatSize + 1);
