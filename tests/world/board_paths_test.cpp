@@ -312,6 +312,15 @@ const std::vector<BoardCase>& BoardTable() {
          CellAt(*board, kCells - 1) = Tile{GEM, 0x0A};
          return board;
        }},
+      {"runs of one to nine cells, so that neighbours match at every place of a row's blocks",
+       [] {
+         auto board = NewBoard();
+         for (int n = 0, run = 0; n < kCells; ++run) {
+           for (int k = 0; k < 1 + run % 9 && n < kCells; ++k, ++n)
+             CellAt(*board, n) = Tile{static_cast<std::uint8_t>(run % 7), static_cast<std::uint8_t>(run % 5)};
+         }
+         return board;
+       }},
       {"a one-cell run at every cell, 151 stats, every fifth bound", [] { return FullBoard(150, 5); }},
       {"255 stats with their own texts", [] { return FullBoard(255, 0); }},
       {"the player holds a bound text",
