@@ -42,10 +42,23 @@ struct RunWriter {
     Run = tile;
     Count = 1;
   }
-  // The next kBlock cells of a row from cell; each a run of its own when no
-  // two neighbours match (most cells of a busy board), so that the runs are
-  // written without a test each.
+  // Whether the kBlock cells of a row from cell all go on with the run in
+  // progress without filling it.
+  bool GoesOn(const Tile* cell) const {
+    if (Key(*cell) != Run || Count + kBlock > kMaxRun) return false;
+    bool same = true;
+    for (int k = 1; k < kBlock; ++k) same &= Key(cell[k * kColumn]) == Run;
+    return same;
+  }
+  // The next kBlock cells of a row from cell, without a test each in the
+  // two common cases: all of them go on with the run in progress (the long
+  // runs of a sparse board), or each is a run of its own because no two
+  // neighbours match (most cells of a busy board).
   void AddBlock(const Tile* cell) {
+    if (GoesOn(cell)) {
+      Count += kBlock;
+      return;
+    }
     std::array<unsigned, kBlock> tiles;
     bool joined = false;
     unsigned last = Run;
