@@ -2,7 +2,9 @@
 // the keys row, the sound key's label and the debug memory figures.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "board/sidebar.h"
@@ -34,7 +36,8 @@ bool Shown(GameTextId label) { return !Text(label).empty(); }
 // (on every counter command) allocates nothing. Long enough for any game
 // text behind a blank.
 struct HeldText {
-  std::array<char, kGameTextLen + 16> chars{};
+  // A whole number of eight-byte words, for the comparison below.
+  std::array<char, (kGameTextLen + 16 + 7) / 8 * 8> chars{};
   std::size_t size = 0;
   void clear() { size = 0; }
   void assign(std::string_view text) {
@@ -57,9 +60,22 @@ struct HeldText {
   bool empty() const { return size == 0; }
   std::string_view view() const { return {chars.data(), size}; }
   // Compared in place: refreshes compare texts of a few letters on every
-  // counter command, for which a library call costs more than the letters.
+  // counter command and player turn, for which a library call costs more
+  // than the letters. Eight letters a step on a little-endian host, the
+  // bytes past size (which may differ) masked off the last step.
   bool operator==(const HeldText& o) const {
     if (size != o.size) return false;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (std::size_t i = 0; i < size; i += 8) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, chars.data() + i, 8);
+        std::memcpy(&b, o.chars.data() + i, 8);
+        std::uint64_t diff = a ^ b;
+        if (size - i < 8) diff &= (std::uint64_t{1} << ((size - i) * 8)) - 1;
+        if (diff != 0) return false;
+      }
+      return true;
+    }
     for (std::size_t i = 0; i < size; ++i) {
       if (chars[i] != o.chars[i]) return false;
     }

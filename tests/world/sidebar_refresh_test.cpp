@@ -211,5 +211,41 @@ TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {
   ResetGameTexts();
 }
 
+// A kept text that changes in one letter only is drawn again, for every
+// length up to the longest and the letter first, in the middle or last: the
+// refresh compares its texts a word at a time.
+TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
+  Board({"#@O#"});
+  ResetGameTexts();
+  TheWorld.Info = WorldInfo{};
+  Session.DebugFlagCache = false;
+  Play.PlayerElement = PLAYER;
+  SidebarDeferRefresh(true);
+  SidebarDrawAll();
+  auto set_label = [](const std::string& label) {
+    GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOn)].Assign(label);
+    GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOff)].Assign(label);
+  };
+  // The label follows a blank at column 65 of row 15 and runs on past the row.
+  constexpr int kFirst = 15 * kScreenColumns + 66;
+  for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 79u, 80u}) {
+    for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+      std::string label(length, 'a');
+      set_label(label);
+      SidebarRefresh();
+      ASSERT_EQ(ScreenCells().Cells[static_cast<std::size_t>(kFirst) + at].Char, 'a');
+      label[at] = 'b';
+      set_label(label);
+      SidebarRefresh();
+      const Cells& cells = ScreenCells().Cells;
+      for (std::size_t i = 0; i < length; ++i) {
+        ASSERT_EQ(cells[static_cast<std::size_t>(kFirst) + i].Char, label[i])
+            << "length " << length << ", changed at " << at << ", cell " << i;
+      }
+    }
+  }
+  ResetGameTexts();
+}
+
 }  // namespace
 }  // namespace yrk
