@@ -83,6 +83,17 @@ struct HeldText {
   }
 };
 
+// Two short arrays alike, compared as one word each: the library's
+// comparison of an odd size is a call.
+template <typename T, std::size_t N>
+bool SameWord(const std::array<T, N>& a, const std::array<T, N>& b) {
+  static_assert(sizeof(a) <= sizeof(std::uint64_t));
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, a.data(), sizeof(a));
+  std::memcpy(&y, b.data(), sizeof(b));
+  return x == y;
+}
+
 // Everything a refresh draws, taken when it is asked for, so the drawing can
 // wait for the next look at the screen and still show the figures of that
 // moment. The texts are copied: a world may replace them meanwhile.
@@ -122,8 +133,9 @@ struct Figures {
   // The same cells with the same contents.
   bool operator==(const Figures& o) const {
     return SameCells(o) && time == o.time && health == o.health && ammo == o.ammo &&
-           gems == o.gems && score == o.score && torches == o.torches && torch_bar == o.torch_bar &&
-           key_chars == o.key_chars && key_colours == o.key_colours;
+           gems == o.gems && score == o.score && torches == o.torches &&
+           SameWord(torch_bar, o.torch_bar) && SameWord(key_chars, o.key_chars) &&
+           SameWord(key_colours, o.key_colours);
   }
 };
 
