@@ -4,6 +4,7 @@
 // command, whatever the commands change between two looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -226,10 +227,12 @@ TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
     GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOn)].Assign(label);
     GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOff)].Assign(label);
   };
-  // The label follows a blank at column 65 of row 15 and runs on past the row.
+  // The label follows a blank at column 65 of row 15 and runs on past the
+  // row, the blank and 79 letters of it (one write is a row long at most).
   constexpr int kFirst = 15 * kScreenColumns + 66;
+  constexpr std::size_t kShown = kScreenColumns - 1;
   for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 79u, 80u}) {
-    for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+    for (const std::size_t at : {std::size_t{0}, length / 2, std::min(length, kShown) - 1}) {
       std::string label(length, 'a');
       set_label(label);
       SidebarRefresh();
@@ -238,7 +241,7 @@ TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
       set_label(label);
       SidebarRefresh();
       const Cells& cells = ScreenCells().Cells;
-      for (std::size_t i = 0; i < length; ++i) {
+      for (std::size_t i = 0; i < std::min(length, kShown); ++i) {
         ASSERT_EQ(cells[static_cast<std::size_t>(kFirst) + i].Char, label[i])
             << "length " << length << ", changed at " << at << ", cell " << i;
       }
