@@ -178,6 +178,14 @@ std::uint8_t KeyGlyph(int colour) {
 
 void TakeKeys(Figures& f, int bg) {
   const std::uint8_t no_key = SidebarColour(ThemeText1(), bg);
+  // No key at all, as in most of a game: the seven counts read as one word.
+  std::uint64_t counts = 0;
+  std::memcpy(&counts, TheWorld.Info.Keys.data() + 1, 7);
+  if (counts == 0) {
+    f.key_chars.fill(' ');
+    f.key_colours.fill(no_key);
+    return;
+  }
   for (int i = 1; i <= 7; ++i) {
     const int count = TheWorld.Info.Keys[static_cast<std::size_t>(i)];
     char shown = ' ';

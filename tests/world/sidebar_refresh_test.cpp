@@ -263,6 +263,9 @@ TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
       ASSERT_EQ(cell(71 + key, 12), '0' + count) << "key " << key;
     }
   }
+  TheWorld.Info.Keys.fill(0);
+  SidebarRefresh();
+  for (int key = 1; key <= 7; ++key) ASSERT_EQ(cell(71 + key, 12), ' ') << "key " << key << " gone";
   const int duration = ElementDefs[TORCH].param2;
   TheWorld.Info.TorchTicks = static_cast<std::int16_t>(duration);
   SidebarRefresh();
