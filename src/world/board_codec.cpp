@@ -301,8 +301,19 @@ struct CheckedStat {
 
 // Steps over stats 0..last as DecodeStats reads them; returns the last stat
 // read whole (-1 if none).
+// Asks for the bytes a little way past a stretch the check is stepping over:
+// each record's text length gives the next record's place, so without this
+// the check waits on memory at every record of a board not in the cache.
+void PrefetchAhead(const Cursor& in, std::size_t from, std::size_t to) {
+  constexpr std::size_t kAhead = 2048;
+  constexpr std::size_t kLine = 64;
+  const std::size_t end = std::min(in.Len, to + kAhead);
+  for (std::size_t at = (from + kAhead) & ~(kLine - 1); at < end; at += kLine) __builtin_prefetch(in.Bytes + at);
+}
+
 int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, BoardDecodeResult& result) {
   for (int i = 0; i <= last; ++i) {
+    PrefetchAhead(in, in.Pos, in.Pos + kStoredStatSize + 1);
     const std::uint8_t* record = in.Take(kStoredStatSize);
     if (record == nullptr) {
       result.Truncated = true;
@@ -313,6 +324,7 @@ int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, 
     stat.ScriptLen = GetInt16(record + kStoredStatScriptLen);
     stat.Scripted = false;
     if (stat.ScriptLen <= 0) continue;
+    PrefetchAhead(in, in.Pos + 1, in.Pos + static_cast<std::size_t>(stat.ScriptLen));
     if (in.Take(static_cast<std::size_t>(stat.ScriptLen)) == nullptr) {
       result.Truncated = true;
       return i;
