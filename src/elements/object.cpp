@@ -1,5 +1,7 @@
 #include "elements/object.h"
 
+#include <string_view>
+
 #include "board/primitives.h"
 #include "script/inspector.h"
 #include "script/interpreter.h"
