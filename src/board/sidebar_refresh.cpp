@@ -83,15 +83,27 @@ struct HeldText {
   }
 };
 
-// Two short arrays alike, compared as one word each: the library's
-// comparison of an odd size is a call.
+// The first and the last four bytes of a run of four to eight, read straight
+// from memory (gathering them into one word on the stack first would stall
+// the load on the smaller stores before it).
+struct Ends {
+  std::uint32_t first = 0, last = 0;
+};
+Ends EndsOf(const void* bytes, std::size_t size) {
+  Ends ends;
+  std::memcpy(&ends.first, bytes, 4);
+  std::memcpy(&ends.last, static_cast<const char*>(bytes) + size - 4, 4);
+  return ends;
+}
+
+// Two short arrays alike, compared by their ends: the library's comparison
+// of an odd size is a call.
 template <typename T, std::size_t N>
 bool SameWord(const std::array<T, N>& a, const std::array<T, N>& b) {
-  static_assert(sizeof(a) <= sizeof(std::uint64_t));
-  std::uint64_t x = 0, y = 0;
-  std::memcpy(&x, a.data(), sizeof(a));
-  std::memcpy(&y, b.data(), sizeof(b));
-  return x == y;
+  static_assert(sizeof(a) >= 4 && sizeof(a) <= 8);
+  const Ends x = EndsOf(a.data(), sizeof(a));
+  const Ends y = EndsOf(b.data(), sizeof(b));
+  return ((x.first ^ y.first) | (x.last ^ y.last)) == 0;
 }
 
 // Everything a refresh draws, taken when it is asked for, so the drawing can
@@ -178,10 +190,9 @@ std::uint8_t KeyGlyph(int colour) {
 
 void TakeKeys(Figures& f, int bg) {
   const std::uint8_t no_key = SidebarColour(ThemeText1(), bg);
-  // No key at all, as in most of a game: the seven counts read as one word.
-  std::uint64_t counts = 0;
-  std::memcpy(&counts, TheWorld.Info.Keys.data() + 1, 7);
-  if (counts == 0) {
+  // No key at all, as in most of a game: the seven counts read by their ends.
+  const Ends counts = EndsOf(TheWorld.Info.Keys.data() + 1, 7);
+  if ((counts.first | counts.last) == 0) {
     f.key_chars.fill(' ');
     f.key_colours.fill(no_key);
     return;
