@@ -93,42 +93,47 @@ void BM_SwitchBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchBoard);
 
-// Pack and unpack of the full board over copying its stored bytes (goal: at most 5x).
-void BM_PackRatio(benchmark::State& state) {
-  BuildFullBoard();
+// Pack and unpack of the full board over copying its stored bytes (goal: at
+// most 5x each). A pack is timed alone (the unpack that lets it run again is
+// not), and so is an unpack: the release of the board's scripts that makes
+// room for it is the pack's, so that a pack and an unpack add up to a switch.
+// The yardstick is the strict one: warm, aligned buffers (ratio.h).
+constexpr int kBatches = 25;
+constexpr int kPerBatch = 8;
+
+std::vector<std::uint8_t> StoredBoardBytes() {
   PackBoard();
   std::vector<std::uint8_t> bytes(TheWorld.BoardLen[0]);
   BlockRead(TheWorld.BoardSlots[0], bytes.data(), TheWorld.BoardLen[0]);
   UnpackBoard(0);
-  double pack = 0, copy = 0;
+  return bytes;
+}
+
+void BM_PackRatio(benchmark::State& state) {
+  BuildFullBoard();
+  bench::CopyYardstick copy(StoredBoardBytes());
+  double pack = 0, yardstick = 0;
   for (auto _ : state) {
-    pack = bench::LeastNs([] {
-      PackBoard();
-      UnpackBoard(0);
-    });
-    pack -= bench::LeastNs([] { benchmark::DoNotOptimize(UnpackBoard(0)); });
-    copy = bench::LeastNs([&bytes] { bench::CopyBytes(bytes); });
+    pack = bench::LeastNsRestored([] { PackBoard(); }, [] { UnpackBoard(0); }, kBatches, kPerBatch);
+    yardstick = bench::LeastNs([&copy] { copy(); }, kBatches, kPerBatch);
   }
-  bench::ReportRatio(state, pack, copy, 5);
+  bench::ReportRatio(state, pack, yardstick, 5);
   TearDown();
 }
 BENCHMARK(BM_PackRatio)->Iterations(3);
 
 void BM_UnpackRatio(benchmark::State& state) {
   BuildFullBoard();
+  bench::CopyYardstick copy(StoredBoardBytes());
   PackBoard();
-  std::vector<std::uint8_t> bytes(TheWorld.BoardLen[0]);
-  BlockRead(TheWorld.BoardSlots[0], bytes.data(), TheWorld.BoardLen[0]);
-  double unpack = 0, copy = 0;
+  double unpack = 0, yardstick = 0;
   for (auto _ : state) {
-    unpack = bench::LeastNs([] {
-      benchmark::DoNotOptimize(UnpackBoard(0));
-      ReleaseBoardScripts();
-    });
-    copy = bench::LeastNs([&bytes] { bench::CopyBytes(bytes); });
+    unpack = bench::LeastNsRestored([] { benchmark::DoNotOptimize(UnpackBoard(0)); }, [] { ReleaseBoardScripts(); },
+                                    kBatches, kPerBatch);
+    yardstick = bench::LeastNs([&copy] { copy(); }, kBatches, kPerBatch);
   }
   UnpackBoard(0);
-  bench::ReportRatio(state, unpack, copy, 5);
+  bench::ReportRatio(state, unpack, yardstick, 5);
   TearDown();
 }
 BENCHMARK(BM_UnpackRatio)->Iterations(3);

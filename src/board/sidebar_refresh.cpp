@@ -2,7 +2,9 @@
 // the keys row, the sound key's label and the debug memory figures.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "board/sidebar.h"
@@ -34,7 +36,8 @@ bool Shown(GameTextId label) { return !Text(label).empty(); }
 // (on every counter command) allocates nothing. Long enough for any game
 // text behind a blank.
 struct HeldText {
-  std::array<char, kGameTextLen + 16> chars{};
+  // A whole number of eight-byte words, for the comparison below.
+  std::array<char, (kGameTextLen + 16 + 7) / 8 * 8> chars{};
   std::size_t size = 0;
   void clear() { size = 0; }
   void assign(std::string_view text) {
@@ -57,15 +60,51 @@ struct HeldText {
   bool empty() const { return size == 0; }
   std::string_view view() const { return {chars.data(), size}; }
   // Compared in place: refreshes compare texts of a few letters on every
-  // counter command, for which a library call costs more than the letters.
+  // counter command and player turn, for which a library call costs more
+  // than the letters. Eight letters a step on a little-endian host, the
+  // bytes past size (which may differ) masked off the last step.
   bool operator==(const HeldText& o) const {
     if (size != o.size) return false;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (std::size_t i = 0; i < size; i += 8) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, chars.data() + i, 8);
+        std::memcpy(&b, o.chars.data() + i, 8);
+        std::uint64_t diff = a ^ b;
+        if (size - i < 8) diff &= (std::uint64_t{1} << ((size - i) * 8)) - 1;
+        if (diff != 0) return false;
+      }
+      return true;
+    }
     for (std::size_t i = 0; i < size; ++i) {
       if (chars[i] != o.chars[i]) return false;
     }
     return true;
   }
 };
+
+// The first and the last four bytes of a run of four to eight, read straight
+// from memory (gathering them into one word on the stack first would stall
+// the load on the smaller stores before it).
+struct Ends {
+  std::uint32_t first = 0, last = 0;
+};
+Ends EndsOf(const void* bytes, std::size_t size) {
+  Ends ends;
+  std::memcpy(&ends.first, bytes, 4);
+  std::memcpy(&ends.last, static_cast<const char*>(bytes) + size - 4, 4);
+  return ends;
+}
+
+// Two short arrays alike, compared by their ends: the library's comparison
+// of an odd size is a call.
+template <typename T, std::size_t N>
+bool SameWord(const std::array<T, N>& a, const std::array<T, N>& b) {
+  static_assert(sizeof(a) >= 4 && sizeof(a) <= 8);
+  const Ends x = EndsOf(a.data(), sizeof(a));
+  const Ends y = EndsOf(b.data(), sizeof(b));
+  return ((x.first ^ y.first) | (x.last ^ y.last)) == 0;
+}
 
 // Everything a refresh draws, taken when it is asked for, so the drawing can
 // wait for the next look at the screen and still show the figures of that
@@ -106,8 +145,9 @@ struct Figures {
   // The same cells with the same contents.
   bool operator==(const Figures& o) const {
     return SameCells(o) && time == o.time && health == o.health && ammo == o.ammo &&
-           gems == o.gems && score == o.score && torches == o.torches && torch_bar == o.torch_bar &&
-           key_chars == o.key_chars && key_colours == o.key_colours;
+           gems == o.gems && score == o.score && torches == o.torches &&
+           SameWord(torch_bar, o.torch_bar) && SameWord(key_chars, o.key_chars) &&
+           SameWord(key_colours, o.key_colours);
   }
 };
 
@@ -150,6 +190,13 @@ std::uint8_t KeyGlyph(int colour) {
 
 void TakeKeys(Figures& f, int bg) {
   const std::uint8_t no_key = SidebarColour(ThemeText1(), bg);
+  // No key at all, as in most of a game: the seven counts read by their ends.
+  const Ends counts = EndsOf(TheWorld.Info.Keys.data() + 1, 7);
+  if ((counts.first | counts.last) == 0) {
+    f.key_chars.fill(' ');
+    f.key_colours.fill(no_key);
+    return;
+  }
   for (int i = 1; i <= 7; ++i) {
     const int count = TheWorld.Info.Keys[static_cast<std::size_t>(i)];
     char shown = ' ';

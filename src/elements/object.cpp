@@ -1,5 +1,7 @@
 #include "elements/object.h"
 
+#include <string_view>
+
 #include "board/primitives.h"
 #include "script/inspector.h"
 #include "script/interpreter.h"
@@ -19,7 +21,9 @@ void TickObject(int stat_id) {
   Stat& self = board.Stats[static_cast<std::size_t>(stat_id)];
   bool kept = true;
   if (self.ScriptPos >= 0) {
-    kept = RunScript(stat_id, self.ScriptPos, GameText(GameTextId::DefaultObjectName));
+    // Read in place: every object's tick names itself, and the id is valid.
+    const std::string_view name = GameTexts[static_cast<std::size_t>(GameTextId::DefaultObjectName)].View();
+    kept = RunScript(stat_id, self.ScriptPos, name);
   }
   // A faithful copy compares only the board number; a #BOARD to the same board
   // or a world load also replaces the live stats, and the index may be gone.

@@ -207,6 +207,18 @@ const ElementDef* DueTick(const Stat& stat, int index) {
   return DefAt(stat.X, stat.Y);
 }
 
+// Whether the stat at index, with the tick not negative, acts by its Cycle:
+// SameIntMod's one multiplication for a Cycle of 1..255 (the most common
+// kind tested first, with a single compare), the plain way for the rest.
+bool DueByCycle(int cycle, int index, int tick) {
+  if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) {
+    const int distance = index - tick;
+    return SmallDivides(static_cast<std::uint32_t>(cycle),
+                        static_cast<std::uint32_t>(distance < 0 ? -distance : distance));
+  }
+  return cycle != 0 && SameIntMod(index, tick, cycle);
+}
+
 // Steps over the stats of this tick that would not act, as their passes
 // would, and gives the row of the one that acts next (null at the end of
 // the tick or at an index outside the table, which TickOneStat deals with).
@@ -219,8 +231,16 @@ const ElementDef* SkipToDueStat() {
   const int last = std::min<int>(board.StatCount, kMaxStats - 1);
   int index = Play.CurrentStatTicked;
   if (index < 0) return nullptr;
+  const int tick = Play.CurrentTick;
   const ElementDef* def = nullptr;
-  while (index <= last && (def = DueTick(board.Stats[index], index)) == nullptr) ++index;
+  if (tick < 0) {
+    while (index <= last && (def = DueTick(board.Stats[index], index)) == nullptr) ++index;
+  } else {
+    for (; index <= last; ++index) {
+      const Stat& stat = board.Stats[index];
+      if (DueByCycle(stat.Cycle, index, tick) && (def = DefAt(stat.X, stat.Y)) != nullptr) break;
+    }
+  }
   Play.CurrentStatTicked = static_cast<std::int16_t>(index);
   return def;
 }
@@ -239,6 +259,20 @@ void TickOneStat(const ElementDef* due) {
 }
 
 bool TickFinished() { return Play.CurrentStatTicked > LiveBoard().StatCount; }
+
+// The passes of a running tick, one stat each, as the loop below would make
+// them, kept in this loop while nothing but the next stat is to be done: the
+// tick goes on, the game is not paused and the play is not left. True when
+// the platform asked to close.
+bool RunDueStats() {
+  for (;;) {
+    const ElementDef* due = SkipToDueStat();
+    if (CloseAsked()) return true;
+    if (TickFinished()) return false;
+    TickOneStat(due);
+    if (Play.PlayExitRequested || Play.GamePaused || TickFinished()) return false;
+  }
+}
 
 void AfterLoop(bool closing) {
   SoundSilence();
@@ -301,16 +335,16 @@ void PlayLoop(bool board_changed) {
   close_flag = CurrentPlatform().CloseRequestedFlag();
   bool closing = false;
   while (!Play.PlayExitRequested) {
-    const ElementDef* due = Play.GamePaused ? nullptr : SkipToDueStat();
-    if (CloseAsked()) {
-      closing = true;
-      break;
-    }
     if (Play.GamePaused) {
+      if (CloseAsked()) {
+        closing = true;
+        break;
+      }
       PausedPass();
       WaitWhilePaused();
-    } else if (!TickFinished()) {
-      TickOneStat(due);
+    } else if (RunDueStats()) {
+      closing = true;
+      break;
     }
     if (!TickFinished() || Play.PlayExitRequested) continue;
     const int left = TimeElapsedOrLeft(Play.TickTimer, static_cast<std::int8_t>(Play.TickDuration));

@@ -93,7 +93,9 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
   st.cursor = &cursor;
   st.name = name;
   const unsigned loads_before = interp::WorldLoads();
-  std::string title(name.substr(0, kTitleLen));
+  // Taken from name when a window first needs it: most calls show none.
+  std::string title;
+  bool title_taken = false;
   std::vector<std::string> lines;
   for (;;) {
     lines.clear();
@@ -126,6 +128,8 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
     // window then keeps its title, and a hyperlink reaches nobody.
     const bool exists = StatExists(stat_index);
     if (lines.size() > 1) {
+      if (!title_taken) title.assign(name.substr(0, kTitleLen));
+      title_taken = true;
       if (exists) ReadTitle(stat_index, title);
       const std::string label = ShowScriptWindow(title, lines);
       lines.clear();

@@ -20,15 +20,15 @@ namespace {
 
 // A label word: jump there if the object has it, else fault unless it
 // addresses others (target:label).
-void SendOrFault(InterpreterState& st, const std::string& word) {
+void SendOrFault(InterpreterState& st, std::string_view word) {
   if (SendLabel(st.stat_index, word, false)) {
     st.line_done = false;
-  } else if (word.find(':') == std::string::npos) {
-    ScriptFault(st.stat_index, Cursor(st), "Bad command " + word);
+  } else if (word.find(':') == std::string_view::npos) {
+    ScriptFault(st.stat_index, Cursor(st), "Bad command " + std::string(word));
   }
 }
 
-void Dispatch(InterpreterState& st, const std::string& word) {
+void Dispatch(InterpreterState& st, std::string_view word) {
   bool board_command = false;
   if (CommandProc proc = FindCommand(word, board_command)) {
     proc(st);
@@ -131,8 +131,9 @@ bool RunCommandChain(InterpreterState& st) {
       ++st.command_count;
     }
     ++ScriptRun.ScriptCommandWordsRun;
-    const std::string word = ScriptRun.CurrentWord.Str();
-    Dispatch(st, word);
+    // A copy in place (the command reads on into CurrentWord), never on the heap.
+    const ScriptWord word = ScriptRun.CurrentWord;
+    Dispatch(st, word.View());
     // Also a world loaded by a function the command ran (#IF RUN name).
     if (world_loads != loads_before) st.world_replaced = true;
     if (!st.continue_chain || st.world_replaced) break;

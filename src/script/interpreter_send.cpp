@@ -27,6 +27,9 @@ bool SendLabel(int sender, std::string_view label, bool ignore_locks) {
       recipient.ScriptPos = restart ? std::int16_t{0} : static_cast<std::int16_t>(position + 1);
       if (index == sender) taken_by_sender = true;
     }
+    // A label without a target names the sender alone: no other recipient
+    // follows, and asking again would only say so.
+    if (colon == std::string_view::npos) break;
   }
   return taken_by_sender;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -48,6 +49,76 @@ void EmptyCellsFrom(Board& board, Tile* cell, Tile* row_end, int y) {
   }
 }
 
+constexpr int kRunBlock = 16;
+constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * static_cast<std::ptrdiff_t>(kRunBytes);
+
+// The cells that the 16 runs at at cover (a count of 0 is 256).
+#ifdef __SSE2__
+int RunBlockCells(const std::uint8_t* at) {
+  // The counts are every third byte; in the three 16-byte thirds of the
+  // block they sit at distinct lanes, so masking and or-ing packs them into
+  // one vector.
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i first_mask = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
+  const __m128i second_mask = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+  const __m128i third_mask = _mm_xor_si128(ones, _mm_or_si128(first_mask, second_mask));
+  const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, first_mask), _mm_and_si128(second, second_mask)),
+                                      _mm_and_si128(third, third_mask));
+  // Each count less one, wrapping, is 0 to 255 whatever it stands for (a
+  // 0 is 256 cells): the sum of those plus one a run.
+  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + kRunBlock;
+}
+#else
+int RunBlockCells(const std::uint8_t* at) {
+  int sum = 0;
+  for (int k = 0; k < kRunBlock; ++k) {
+    const int count = at[k * kRunBytes];
+    sum += count == 0 ? 256 : count;
+  }
+  return sum;
+}
+#endif
+
+// Whether the 16 runs at at are one cell each of an element in the table, so
+// that each run's last two bytes are its cell as it lies in memory.
+#ifdef __SSE2__
+bool PlainRunBlock(const std::uint8_t* at) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
+  // Counts sit at lanes 0, 3 .. 15 of the first third, 2 .. 14 of the second
+  // and 1 .. 13 of the third; the elements one lane on, so the same three
+  // masks pick them from the next third round.
+  const __m128i mask_a = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
+  const __m128i mask_b = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+  const __m128i mask_c = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
+  const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, mask_a), _mm_and_si128(second, mask_b)),
+                                      _mm_and_si128(third, mask_c));
+  const __m128i elements = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, mask_c), _mm_and_si128(second, mask_a)),
+                                        _mm_and_si128(third, mask_b));
+  const __m128i last_element = _mm_set1_epi8(static_cast<char>(kElementCount - 1));
+  const __m128i ones = _mm_cmpeq_epi8(counts, _mm_set1_epi8(1));
+  const __m128i known = _mm_cmpeq_epi8(_mm_max_epu8(elements, last_element), last_element);
+  return _mm_movemask_epi8(_mm_and_si128(ones, known)) == 0xFFFF;
+}
+#else
+bool PlainRunBlock(const std::uint8_t* at) {
+  bool plain = true;
+  for (int k = 0; k < kRunBlock; ++k) plain &= (at[k * kRunBytes] == 1) & (at[k * kRunBytes + 1] < kElementCount);
+  return plain;
+}
+#endif
+
+// Writes the cells of 16 plain runs (PlainRunBlock), one column apart.
+void CopyRunBlock(const std::uint8_t* at, Tile* cell) {
+  static_assert(sizeof(Tile) == 2 && offsetof(Tile, Element) == 0 && offsetof(Tile, Colour) == 1);
+  for (int k = 0; k < kRunBlock; ++k) std::memcpy(&cell[k * kColumn], at + k * kRunBytes + 1, sizeof(Tile));
+}
+
 // Where DecodeCells stands: the next run, and the cells of the last run
 // read that go on into the next row.
 struct RunReader {
@@ -68,6 +139,13 @@ bool DecodeRow(RunReader& runs, Tile*& row_cell, Tile* const row_end) {
   bool whole = true;
   while (cell != row_end) {
     if constexpr (!kChecked) {
+      // Sixteen plain runs at once while sixteen cells of the row remain (as
+      // below, the bytes of a run for every cell left are at hand).
+      while (row_end - cell >= kRunBlock * kColumn && PlainRunBlock(at)) {
+        CopyRunBlock(at, cell);
+        cell += kRunBlock * kColumn;
+        at += kRunBlockBytes;
+      }
       // Four one-cell runs at once while four cells of the row remain: each
       // run read so far covered a cell of the row, so the bytes of a run for
       // every cell left are at hand.
@@ -130,20 +208,29 @@ bool DecodeCells(Cursor& in, Board& board) {
   return sound;
 }
 
-// The stretch of the stored bytes from the first script text of stats
-// 0..last to the end of the last, of the texts lying whole within the bytes
-// as DecodeStats reads them (the records between them included); empty when
-// there is none.
-struct TextStretch {
-  const std::uint8_t* Begin = nullptr;
-  std::size_t Len = 0;
+// Where the stats 0..last lie as DecodeStats reads them: each record read
+// whole, and the stretch of the stored bytes from the first script text to
+// the end of the last of the texts lying whole within the bytes (the records
+// between them included; empty when there is none). Found in one walk, so
+// the decoder's own loop reads each record from its place instead of
+// following the chain of lengths again.
+struct StatPlaces {
+  const std::uint8_t* TextsBegin = nullptr;
+  std::size_t TextsLen = 0;
+  int Records = 0;  // records 0..Records-1 lie whole
+  // Each one's offset in the bytes (any length: a tool may decode more than
+  // a slot holds); left uninitialised in bulk, written as each is found.
+  std::array<std::size_t, kMaxStats> Record;
 };
-TextStretch ScriptTexts(Cursor in, int last) {
+void FindStats(Cursor in, int last, StatPlaces& places) {
   const std::uint8_t* begin = nullptr;
   const std::uint8_t* end = nullptr;
   for (int i = 0; i <= last; ++i) {
+    const std::size_t at = in.Pos;
     const std::uint8_t* record = in.Take(kStoredStatSize);
     if (record == nullptr) break;
+    places.Record[static_cast<std::size_t>(i)] = at;
+    places.Records = i + 1;
     const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
     if (len <= 0) continue;
     const std::uint8_t* text = in.Take(static_cast<std::size_t>(len));
@@ -151,7 +238,8 @@ TextStretch ScriptTexts(Cursor in, int last) {
     if (begin == nullptr) begin = text;
     end = text + len;
   }
-  return {begin, begin == nullptr ? 0 : static_cast<std::size_t>(end - begin)};
+  places.TextsBegin = begin;
+  places.TextsLen = begin == nullptr ? 0 : static_cast<std::size_t>(end - begin);
 }
 
 // A stat's script held by a lower stat: a sharer names a lower stat
@@ -184,16 +272,18 @@ bool ClampStatPosition(Stat& stat) {
 // shortage is met as text by text. Shared scripts are bound and positions
 // clamped as each stat is read.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  const TextStretch texts = ScriptTexts(in, last);
-  const ScriptText block = ScriptText::Block(texts.Len);
-  if (block) std::memcpy(block.get(), texts.Begin, texts.Len);
+  StatPlaces places;
+  FindStats(in, last, places);
+  const ScriptText block = ScriptText::Block(places.TextsLen);
+  if (block) std::memcpy(block.get(), places.TextsBegin, places.TextsLen);
   for (int i = 0; i <= last; ++i) {
     Stat& stat = board.Stats[i];
-    const std::uint8_t* record = in.Take(kStoredStatSize);
-    if (record == nullptr) {
+    if (i >= places.Records) {
       result.Truncated = true;
       return i - 1;
     }
+    in.Pos = places.Record[static_cast<std::size_t>(i)];
+    const std::uint8_t* record = in.Take(kStoredStatSize);
     LoadStat(record, stat);
     stat.Script = nullptr;
     if (!ClampStatPosition(stat)) result.StatOffGrid = true;
@@ -207,7 +297,7 @@ int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
       return i;
     }
     if (block) {
-      stat.Script = ScriptText::Part(block, block.get() + (text - texts.Begin), len);
+      stat.Script = ScriptText::Part(block, block.get() + (text - places.TextsBegin), len);
     } else {
       stat.Script = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
     }
@@ -235,40 +325,6 @@ int DecodeStatCount(Cursor& in, BoardDecodeResult& result) {
   }
   return last;
 }
-
-constexpr int kRunBlock = 16;
-constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * static_cast<std::ptrdiff_t>(kRunBytes);
-
-// The cells that the 16 runs at at cover (a count of 0 is 256).
-#ifdef __SSE2__
-int RunBlockCells(const std::uint8_t* at) {
-  // The counts are every third byte; in the three 16-byte thirds of the
-  // block they sit at distinct lanes, so masking and or-ing packs them into
-  // one vector.
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
-  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
-  const __m128i ones = _mm_set1_epi8(-1);
-  const __m128i first_mask = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
-  const __m128i second_mask = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
-  const __m128i third_mask = _mm_xor_si128(ones, _mm_or_si128(first_mask, second_mask));
-  const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, first_mask), _mm_and_si128(second, second_mask)),
-                                      _mm_and_si128(third, third_mask));
-  // Each count less one, wrapping, is 0 to 255 whatever it stands for (a
-  // 0 is 256 cells): the sum of those plus one a run.
-  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
-  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + kRunBlock;
-}
-#else
-int RunBlockCells(const std::uint8_t* at) {
-  int sum = 0;
-  for (int k = 0; k < kRunBlock; ++k) {
-    const int count = at[k * kRunBytes];
-    sum += count == 0 ? 256 : count;
-  }
-  return sum;
-}
-#endif
 
 // Steps over the runs as DecodeCells reads them; false when they end early.
 bool SkipCells(Cursor& in) {
@@ -299,8 +355,6 @@ struct CheckedStat {
   bool Scripted;
 };
 
-// Steps over stats 0..last as DecodeStats reads them; returns the last stat
-// read whole (-1 if none).
 // Asks for the bytes a little way past a stretch the check is stepping over:
 // each record's text length gives the next record's place, so without this
 // the check waits on memory at every record of a board not in the cache.
@@ -311,6 +365,8 @@ void PrefetchAhead(const Cursor& in, std::size_t from, std::size_t to) {
   for (std::size_t at = (from + kAhead) & ~(kLine - 1); at < end; at += kLine) __builtin_prefetch(in.Bytes + at);
 }
 
+// Steps over stats 0..last as DecodeStats reads them; returns the last stat
+// read whole (-1 if none).
 int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, BoardDecodeResult& result) {
   for (int i = 0; i <= last; ++i) {
     PrefetchAhead(in, in.Pos, in.Pos + kStoredStatSize + 1);

@@ -15,37 +15,84 @@ constexpr std::size_t kNameBytes = 51;
 constexpr std::size_t kRunBytes = 3;
 constexpr int kMaxRun = 255;
 
+constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
+constexpr int kBlock = 8;                  // cells of a row looked at together
+
+// A tile as one number, element and colour, to compare cells at once.
+unsigned Key(const Tile& tile) { return unsigned{tile.Element} | unsigned{tile.Colour} << 8; }
+
+// Where GatherRuns stands: the next run's bytes and the run in progress.
+struct RunWriter {
+  std::uint8_t* Out;
+  unsigned Run;
+  unsigned Count;
+  void Emit(unsigned count, unsigned run) {
+    Out[0] = static_cast<std::uint8_t>(count);
+    Out[1] = static_cast<std::uint8_t>(run);
+    Out[2] = static_cast<std::uint8_t>(run >> 8);
+    Out += kRunBytes;
+  }
+  // The next cell: it goes on with the run in progress or starts a new one.
+  void Add(unsigned tile) {
+    if (tile == Run && Count < kMaxRun) {
+      ++Count;
+      return;
+    }
+    Emit(Count, Run);
+    Run = tile;
+    Count = 1;
+  }
+  // Whether the kBlock cells of a row from cell all go on with the run in
+  // progress without filling it.
+  bool GoesOn(const Tile* cell) const {
+    if (Key(*cell) != Run || Count + kBlock > kMaxRun) return false;
+    bool same = true;
+    for (int k = 1; k < kBlock; ++k) same &= Key(cell[k * kColumn]) == Run;
+    return same;
+  }
+  // The next kBlock cells of a row from cell, without a test each in the
+  // two common cases: all of them go on with the run in progress (the long
+  // runs of a sparse board), or each is a run of its own because no two
+  // neighbours match (most cells of a busy board).
+  void AddBlock(const Tile* cell) {
+    if (GoesOn(cell)) {
+      Count += kBlock;
+      return;
+    }
+    std::array<unsigned, kBlock> tiles;
+    bool joined = false;
+    unsigned last = Run;
+    for (int k = 0; k < kBlock; ++k) {
+      tiles[static_cast<std::size_t>(k)] = Key(cell[k * kColumn]);
+      joined |= tiles[static_cast<std::size_t>(k)] == last;
+      last = tiles[static_cast<std::size_t>(k)];
+    }
+    if (joined) {
+      for (const unsigned tile : tiles) Add(tile);
+      return;
+    }
+    Emit(Count, Run);
+    for (int k = 0; k < kBlock - 1; ++k) Emit(1, tiles[static_cast<std::size_t>(k)]);
+    Run = last;
+    Count = 1;
+  }
+};
+
 // Writes the runs of equal cells, counts 1..255, in stored order (x
 // fastest, row after row; runs cross rows) to encoding.Runs.
 void GatherRuns(const Board& board, BoardEncoding& encoding) {
-  constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
-  // A tile as one number, element and colour, to compare cells at once.
-  const auto key = [](const Tile& tile) { return unsigned{tile.Element} | unsigned{tile.Colour} << 8; };
-  std::uint8_t* out = encoding.Runs.data();
-  const auto emit = [&out](unsigned count, unsigned run) {
-    out[0] = static_cast<std::uint8_t>(count);
-    out[1] = static_cast<std::uint8_t>(run);
-    out[2] = static_cast<std::uint8_t>(run >> 8);
-    out += kRunBytes;
-  };
-  unsigned run = key(board.Tiles[1][1]);
-  unsigned count = 0;
+  // The first cell starts the first run (Count 0 never reaches Emit: a
+  // first cell equal to itself goes on with it).
+  RunWriter runs{encoding.Runs.data(), Key(board.Tiles[1][1]), 0};
+  runs.Add(runs.Run);
   for (int y = 1; y <= kBoardHeight; ++y) {
-    const Tile* cell = &board.Tiles[1][y];
-    const Tile* const row_end = cell + kBoardWidth * kColumn;
-    for (; cell != row_end; cell += kColumn) {
-      const unsigned tile = key(*cell);
-      if (tile == run && count < kMaxRun) {
-        ++count;
-        continue;
-      }
-      emit(count, run);
-      run = tile;
-      count = 1;
-    }
+    const Tile* cell = &board.Tiles[1][y] + (y == 1 ? kColumn : 0);
+    const Tile* const row_end = &board.Tiles[1][y] + kBoardWidth * kColumn;
+    for (; row_end - cell >= kBlock * kColumn; cell += kBlock * kColumn) runs.AddBlock(cell);
+    for (; cell != row_end; cell += kColumn) runs.Add(Key(*cell));
   }
-  emit(count, run);
-  encoding.RunBytes = static_cast<std::uint32_t>(out - encoding.Runs.data());
+  runs.Emit(runs.Count, runs.Run);
+  encoding.RunBytes = static_cast<std::uint32_t>(runs.Out - encoding.Runs.data());
 }
 
 // The ScriptLen each stat 0..last is stored with: -j for the last lower stat

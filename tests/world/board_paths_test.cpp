@@ -312,6 +312,15 @@ const std::vector<BoardCase>& BoardTable() {
          CellAt(*board, kCells - 1) = Tile{GEM, 0x0A};
          return board;
        }},
+      {"runs of one to nine cells, so that neighbours match at every place of a row's blocks",
+       [] {
+         auto board = NewBoard();
+         for (int n = 0, run = 0; n < kCells; ++run) {
+           for (int k = 0; k < 1 + run % 9 && n < kCells; ++k, ++n)
+             CellAt(*board, n) = Tile{static_cast<std::uint8_t>(run % 7), static_cast<std::uint8_t>(run % 5)};
+         }
+         return board;
+       }},
       {"a one-cell run at every cell, 151 stats, every fifth bound", [] { return FullBoard(150, 5); }},
       {"255 stats with their own texts", [] { return FullBoard(255, 0); }},
       {"the player holds a bound text",
@@ -437,6 +446,22 @@ TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForHandMadeBytes) {
   Bytes one_each;
   for (int n = 0; n < kCells; ++n)
     one_each.insert(one_each.end(), {1, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n)});
+  // One-cell runs of elements in the table (the decoder takes sixteen such
+  // at once), broken at every place of a block of sixteen by an element past
+  // the table, a longer run, or a run that goes on into the next row.
+  Bytes known_each;
+  for (int n = 0, run = 0; n < kCells; ++run) {
+    int count = 1;
+    auto element = static_cast<std::uint8_t>(run * 7 % kElementCount);
+    if (run % 17 == 5) element = static_cast<std::uint8_t>(kElementCount + run % 3);
+    if (run % 23 == 11) count = 2 + run % 3;
+    if (n % kBoardWidth == kBoardWidth - 2 && run % 2 == 0) count = 4;
+    known_each.insert(known_each.end(), {static_cast<std::uint8_t>(count), element, static_cast<std::uint8_t>(run)});
+    n += count;
+  }
+  Bytes known_plain;
+  for (int n = 0; n < kCells; ++n)
+    known_plain.insert(known_plain.end(), {1, static_cast<std::uint8_t>(n % kElementCount), static_cast<std::uint8_t>(n)});
   Bytes overlong = {0, NORMAL, 1, 0, WATER,  2, 0, GEM,   3,
                     0, EMPTY,  4, 0, NORMAL, 5, 0, WATER, 6};  // 1536 cells
   const std::vector<StoredStat> sharers = {
@@ -450,6 +475,8 @@ TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForHandMadeBytes) {
   } cases[] = {
       {"runs of 256 and elements past the table", Stored(runs_of_256, 0, {{30, 12, 0, ""}})},
       {"a one-cell run at every cell", Stored(one_each, 0, {{30, 12, 0, ""}})},
+      {"one-cell runs of known elements, broken at every place", Stored(known_each, 0, {{30, 12, 0, ""}})},
+      {"a one-cell run of a known element at every cell", Stored(known_plain, 0, {{30, 12, 0, ""}})},
       {"runs past the last cell", Stored(overlong, 0, {{30, 12, 0, ""}})},
       {"sharers of every kind", Stored(runs_of_256, 13, sharers)},
       {"stats off the grid", Stored(runs_of_256, 2, {{62, 3, 0, ""}, {1, 27, 0, ""}, {255, 255, 0, ""}})},
@@ -476,6 +503,17 @@ TEST_F(BoardPathsTest, DecodingInputsCutShortGivesThePlainReadersBoard) {
   for (std::size_t len = 0; len <= small_bytes.size(); ++len) {
     SCOPED_TRACE(len);
     ExpectDecodesPlainly(Bytes(small_bytes.begin(), small_bytes.begin() + static_cast<long>(len)));
+    if (HasFailure()) return;
+  }
+  // One-cell runs of known elements cut at every length through the runs:
+  // the runs read sixteen at once must stop where a row's worth is left.
+  const auto known = FullBoard(3, 0);
+  for (int n = 0; n < kCells; ++n) CellAt(*known, n) = Tile{static_cast<std::uint8_t>(n % kElementCount), 0x1E};
+  const Bytes known_bytes = EncodeBoard(*known);
+  ReleaseBoardScripts(*known);
+  for (std::size_t len = 51; len <= 51 + 3 * kCells + 3; ++len) {
+    SCOPED_TRACE(len);
+    ExpectDecodesPlainly(Bytes(known_bytes.begin(), known_bytes.begin() + static_cast<long>(len)));
     if (HasFailure()) return;
   }
   const auto full = FullBoard(150, 5);

@@ -337,6 +337,38 @@ TEST_F(StatTurnsTest, ATickThatChangesTheStatsTicksWhatIsDueWhenItsTurnComes) {
   }
 }
 
+// The loop's scan of the stats against the plain rule, index % Cycle ==
+// tick % Cycle as C++ computes it, for Cycles of every kind (0, the usual
+// 1..255, 256 and above, negative) and ticks below 0, at 0, in the middle and
+// at the wrap.
+TEST_F(StatTurnsTest, TheScanOfTheStatsActsByThePlainRuleForEveryCycleAndTick) {
+  const std::vector<std::int16_t> cycles = {1, 2, 0, 3, 255, 256, 300, -2, -3, -1, 7, -300, 4, 11};
+  std::vector<std::pair<int, int>> acts;  // (tick, identity)
+  static std::vector<std::pair<int, int>>* noted = nullptr;
+  noted = &acts;
+  for (const std::int16_t start : {std::int16_t{-7}, std::int16_t{0}, std::int16_t{5}, std::int16_t{417}}) {
+    SetUp();
+    LoadStats(cycles);
+    ElementDefs[OBJECT].tickProc = [](int stat_id) {
+      noted->emplace_back(Play.CurrentTick, TheWorld.Board.Stats[stat_id].P1);
+    };
+    acts.clear();
+    TheWorld.Board.Info.BoardTick = start;
+    g_stop_after = 7;  // six whole ticks
+    PlayLoop(false);
+    std::vector<std::pair<int, int>> expected;
+    for (std::size_t turn = 0; turn + 1 < g_turns.size(); ++turn) {
+      const int tick = g_turns[turn].tick;
+      for (int i = 1; i <= static_cast<int>(cycles.size()); ++i) {
+        const int cycle = cycles[static_cast<std::size_t>(i - 1)];
+        if (cycle != 0 && i % cycle == tick % cycle) expected.emplace_back(tick, i);
+      }
+    }
+    EXPECT_EQ(acts, expected) << "first tick " << start;
+  }
+  noted = nullptr;
+}
+
 TEST_F(StatTurnsTest, ACloseDuringAStatsTickStopsTheLoopBeforeTheNextStatThatActs) {
   struct Case {
     std::vector<std::int16_t> cycles;

@@ -4,6 +4,7 @@
 // command, whatever the commands change between two looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -208,6 +209,70 @@ TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {
   EXPECT_EQ(Row(cells, 6).substr(64, 11), "Tick:   50 ");
   // The cells past the row's end hold the rest of the label, as before.
   EXPECT_EQ(cells[16 * kScreenColumns].Char, 'q');
+  ResetGameTexts();
+}
+
+// A kept text that changes in one letter only is drawn again, for every
+// length up to the longest and the letter first, in the middle or last: the
+// refresh compares its texts a word at a time.
+TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
+  Board({"#@O#"});
+  ResetGameTexts();
+  TheWorld.Info = WorldInfo{};
+  Session.DebugFlagCache = false;
+  Play.PlayerElement = PLAYER;
+  SidebarDeferRefresh(true);
+  SidebarDrawAll();
+  auto set_label = [](const std::string& label) {
+    GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOn)].Assign(label);
+    GameTexts[static_cast<std::size_t>(GameTextId::KeysSoundLabelOff)].Assign(label);
+  };
+  // The cells as a present sees them: ScreenCells would count as a change
+  // of every cell, and every refresh would then draw.
+  auto looked = []() -> const Cells& {
+    ScreenRunDeferred();
+    return video_detail::frame.Cells;
+  };
+  // The label follows a blank at column 65 of row 15 and runs on past the
+  // row, the blank and 79 letters of it (one write is a row long at most).
+  constexpr int kFirst = 15 * kScreenColumns + 66;
+  constexpr std::size_t kShown = kScreenColumns - 1;
+  for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 79u, 80u}) {
+    for (const std::size_t at : {std::size_t{0}, length / 2, std::min(length, kShown) - 1}) {
+      std::string label(length, 'a');
+      set_label(label);
+      SidebarRefresh();
+      ASSERT_EQ(looked()[static_cast<std::size_t>(kFirst) + at].Char, 'a');
+      label[at] = 'b';
+      set_label(label);
+      SidebarRefresh();
+      const Cells& cells = looked();
+      for (std::size_t i = 0; i < std::min(length, kShown); ++i) {
+        ASSERT_EQ(cells[static_cast<std::size_t>(kFirst) + i].Char, label[i])
+            << "length " << length << ", changed at " << at << ", cell " << i;
+      }
+    }
+  }
+  // Every key of the keys row (columns 72..78 of row 12), and the last cell of
+  // the torch bar (columns 75..78 of row 9), compared a row at a time.
+  auto cell = [&looked](int x, int y) { return looked()[static_cast<std::size_t>(y * kScreenColumns + x)].Char; };
+  for (int key = 1; key <= 7; ++key) {
+    for (const std::uint8_t count : {2, 3}) {
+      TheWorld.Info.Keys[static_cast<std::size_t>(key)] = count;
+      SidebarRefresh();
+      ASSERT_EQ(cell(71 + key, 12), '0' + count) << "key " << key;
+    }
+  }
+  TheWorld.Info.Keys.fill(0);
+  SidebarRefresh();
+  for (int key = 1; key <= 7; ++key) ASSERT_EQ(cell(71 + key, 12), ' ') << "key " << key << " gone";
+  const int duration = ElementDefs[TORCH].param2;
+  TheWorld.Info.TorchTicks = static_cast<std::int16_t>(duration);
+  SidebarRefresh();
+  ASSERT_EQ(cell(78, 9), 0xB1);
+  TheWorld.Info.TorchTicks = static_cast<std::int16_t>(duration * 4 / 5 - 1);
+  SidebarRefresh();
+  EXPECT_EQ(cell(78, 9), 0xB0);
   ResetGameTexts();
 }
 
