@@ -48,6 +48,14 @@ int Turns(std::string_view script) {
 
 class SidebarRefreshTest : public testing::InterpreterFixture {
  protected:
+  // A board of four cells in play, with fresh texts and world figures.
+  void PrepareSmallBoard() {
+    Board({"#@O#"});
+    ResetGameTexts();
+    TheWorld.Info = WorldInfo{};
+    Session.DebugFlagCache = false;
+    Play.PlayerElement = PLAYER;
+  }
   // The cells after each turn of the script, the refresh deferred or not.
   std::vector<Cells> Run(bool defer) {
     Board({
@@ -110,11 +118,7 @@ TEST_F(SidebarRefreshTest, DeferredRefreshLeavesTheSameCellsAfterEveryCommand) {
 // Whatever looks at the screen sees the figures of the last refresh, also
 // when they change again before anything is presented.
 TEST_F(SidebarRefreshTest, EveryLookAtTheScreenShowsTheLastRefresh) {
-  Board({"#@O#"});
-  ResetGameTexts();
-  TheWorld.Info = WorldInfo{};
-  Session.DebugFlagCache = false;
-  Play.PlayerElement = PLAYER;
+  PrepareSmallBoard();
   SidebarDeferRefresh(true);
   SidebarDrawAll();
   TheWorld.Info.Score = 4321;
@@ -162,12 +166,8 @@ TEST_F(SidebarRefreshTest, UnchangedFiguresAreRedrawnOverAnyWrite) {
     return block;
   };
   for (const bool defer : {true, false}) {
-    Board({"#@O#"});
-    ResetGameTexts();
-    TheWorld.Info = WorldInfo{};
+    PrepareSmallBoard();
     TheWorld.Info.Score = 4321;
-    Session.DebugFlagCache = false;
-    Play.PlayerElement = PLAYER;
     SidebarDeferRefresh(defer);
     SidebarDrawAll();
     SidebarRefresh();
@@ -190,12 +190,8 @@ TEST_F(SidebarRefreshTest, UnchangedFiguresAreRedrawnOverAnyWrite) {
 // The texts a refresh keeps are drawn as the world had them when it was
 // asked for, in full, also the longest a world may give.
 TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {
-  Board({"#@O#"});
-  ResetGameTexts();
-  TheWorld.Info = WorldInfo{};
+  PrepareSmallBoard();
   TheWorld.Board.Info.TimeLimit = 50;
-  Session.DebugFlagCache = false;
-  Play.PlayerElement = PLAYER;
   SidebarDeferRefresh(true);
   SidebarDrawAll();
   const std::string label(kGameTextLen, 'q');
@@ -216,11 +212,7 @@ TEST_F(SidebarRefreshTest, KeptTextsAreDrawnWhole) {
 // length up to the longest and the letter first, in the middle or last: the
 // refresh compares its texts a word at a time.
 TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
-  Board({"#@O#"});
-  ResetGameTexts();
-  TheWorld.Info = WorldInfo{};
-  Session.DebugFlagCache = false;
-  Play.PlayerElement = PLAYER;
+  PrepareSmallBoard();
   SidebarDeferRefresh(true);
   SidebarDrawAll();
   auto set_label = [](const std::string& label) {
