@@ -38,6 +38,15 @@ void ListBoards(const std::uint8_t* bytes, std::size_t len, World& world, Read r
   }
 }
 
+// The header, the info of a sound one and the boards, each read with read.
+template <typename World, typename Read>
+void ReadWorld(const std::uint8_t* bytes, std::size_t len, World& world, Read read) {
+  world.Header = ReadHeader(bytes, len);
+  if (!world.Header.Sound()) return;
+  LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
+  ListBoards(bytes, len, world, read);
+}
+
 template <typename World>
 int FirstBad(const World& world) {
   for (std::size_t i = 0; i < world.Boards.size(); ++i) {
@@ -95,12 +104,9 @@ bool CheckedWorld::Sound() const { return WorldSound(*this); }
 
 DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len) {
   DecodedWorld world;
-  world.Header = ReadHeader(bytes, len);
-  if (!world.Header.Sound()) return world;
-  LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
   // Each board is decoded in place: a Board is large, and a world holds up
   // to 251 of them.
-  ListBoards(bytes, len, world, [](DecodedBoard& board, const std::uint8_t* stored) {
+  ReadWorld(bytes, len, world, [](DecodedBoard& board, const std::uint8_t* stored) {
     return DecodeBoard(stored, board.Length, board.Value);
   });
   for (DecodedBoard& board : world.Boards) FillBoardRing(board.Value);  // not stored; the rest is
@@ -113,10 +119,7 @@ DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes) {
 
 CheckedWorld CheckWorldFile(const std::uint8_t* bytes, std::size_t len) {
   CheckedWorld world;
-  world.Header = ReadHeader(bytes, len);
-  if (!world.Header.Sound()) return world;
-  LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
-  ListBoards(bytes, len, world, [](CheckedBoard& board, const std::uint8_t* stored) {
+  ReadWorld(bytes, len, world, [](CheckedBoard& board, const std::uint8_t* stored) {
     return CheckBoard(stored, board.Length, board.Name);
   });
   return world;

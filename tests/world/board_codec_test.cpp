@@ -17,6 +17,7 @@
 #include "world/board_pack.h"
 #include "world/layout.h"
 #include "world/model.h"
+#include "world/stored_board_fixture.h"
 
 namespace yrk::testing {
 namespace {
@@ -60,15 +61,7 @@ Bytes SlotBytes() {
   return bytes;
 }
 
-class BoardCodecTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitElementDefs();
-    OpenBoardStore(true, true);
-    ClearBoard(TheWorld.Board, 0x1F);
-  }
-  void TearDown() override { CloseBoardStore(); }
-};
+using BoardCodecTest = StoredBoardTest;
 
 TEST_F(BoardCodecTest, EncodingAValueGivesTheBytesPackingItLiveStores) {
   Board value = SampleBoard();

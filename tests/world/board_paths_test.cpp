@@ -19,6 +19,7 @@
 #include "world/board_pack.h"
 #include "world/layout.h"
 #include "world/model.h"
+#include "world/stored_board_fixture.h"
 
 namespace yrk::testing {
 namespace {
@@ -342,14 +343,8 @@ const std::vector<BoardCase>& BoardTable() {
   return table;
 }
 
-class BoardPathsTest : public ::testing::Test {
+class BoardPathsTest : public StoredBoardTest {
  protected:
-  void SetUp() override {
-    InitElementDefs();
-    OpenBoardStore(true, true);
-    ClearBoard(TheWorld.Board, 0x1F);
-  }
-  void TearDown() override { CloseBoardStore(); }
 
   // DecodeBoard and the plain reader over the same bytes, from a block of
   // exactly their length (the address sanitizer catches any read past it).
