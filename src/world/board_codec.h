@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/board_runs.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -64,7 +65,7 @@ std::vector<std::uint8_t> EncodeBoard(const Board& board);
 // lengths as stored, and the length. Valid while board is unchanged.
 struct BoardEncoding {
   const Board* Source = nullptr;
-  std::array<std::uint8_t, 3 * kBoardWidth * kBoardHeight> Runs;  // at most one run a cell
+  std::array<std::uint8_t, kMaxRunBytes + kRunSlack> Runs;
   std::uint32_t RunBytes = 0;
   std::array<std::int16_t, kMaxStats> StoredLens;
   int LastStat = 0;
@@ -73,6 +74,10 @@ struct BoardEncoding {
 void PrepareEncoding(const Board& board, BoardEncoding& encoding);
 // Writes encoding.Size bytes to out; returns how many.
 std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out);
+// The same for board, the encoding's source, letting go of each stat's
+// script once it is written: board is left as ReleaseScriptBlocks(board,
+// encoding.LastStat) leaves it, its scripts freed in the same order.
+std::size_t WriteEncodingReleasing(const BoardEncoding& encoding, Board& board, std::uint8_t* out);
 
 // Releases each distinct script block of board once; every stat is left
 // without a script (Script null, ScriptLen 0).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "world/board_codec.h"
+#include "world/board_runs.h"
 #include "world/layout.h"
 
 namespace yrk {
@@ -12,127 +13,113 @@ namespace yrk {
 namespace {
 
 constexpr std::size_t kNameBytes = 51;
-constexpr std::size_t kRunBytes = 3;
-constexpr int kMaxRun = 255;
 
-constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
-constexpr int kBlock = 8;                  // cells of a row looked at together
+// The last holder of each block among the stats seen so far (0: none, as
+// stat 0 never is one), found by the block's address.
+class HolderTable {
+ public:
+  // Filled with the holders among stats 1..end-1, in order.
+  HolderTable(const Board& board, int end) : board_(board) {
+    for (int j = 1; j < end; ++j) {
+      if (Holds(board.Stats[j])) Swap(board.Stats[j].Script.get(), j);
+    }
+  }
+  // The last holder of block before stat i, which becomes its last holder.
+  int Swap(const char* block, int i) {
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(block) >> 3) * 0x9E3779B97F4A7C15u >> 55;
+    while (holders_[slot] != 0 && board_.Stats[holders_[slot]].Script.get() != block) slot = (slot + 1) % kSlots;
+    return std::exchange(holders_[slot], static_cast<std::uint8_t>(i));
+  }
+  // Whether a stat counts as holding its block: one without a length
+  // stores no text, so no sharer may be sent to it.
+  static bool Holds(const Stat& stat) { return stat.Script != nullptr && stat.ScriptLen != 0; }
 
-// A tile as one number, element and colour, to compare cells at once.
-unsigned Key(const Tile& tile) { return unsigned{tile.Element} | unsigned{tile.Colour} << 8; }
-
-// Where GatherRuns stands: the next run's bytes and the run in progress.
-struct RunWriter {
-  std::uint8_t* Out;
-  unsigned Run;
-  unsigned Count;
-  void Emit(unsigned count, unsigned run) {
-    Out[0] = static_cast<std::uint8_t>(count);
-    Out[1] = static_cast<std::uint8_t>(run);
-    Out[2] = static_cast<std::uint8_t>(run >> 8);
-    Out += kRunBytes;
-  }
-  // The next cell: it goes on with the run in progress or starts a new one.
-  void Add(unsigned tile) {
-    if (tile == Run && Count < kMaxRun) {
-      ++Count;
-      return;
-    }
-    Emit(Count, Run);
-    Run = tile;
-    Count = 1;
-  }
-  // Whether the kBlock cells of a row from cell all go on with the run in
-  // progress without filling it.
-  bool GoesOn(const Tile* cell) const {
-    if (Key(*cell) != Run || Count + kBlock > kMaxRun) return false;
-    bool same = true;
-    for (int k = 1; k < kBlock; ++k) same &= Key(cell[k * kColumn]) == Run;
-    return same;
-  }
-  // The next kBlock cells of a row from cell, without a test each in the
-  // two common cases: all of them go on with the run in progress (the long
-  // runs of a sparse board), or each is a run of its own because no two
-  // neighbours match (most cells of a busy board).
-  void AddBlock(const Tile* cell) {
-    if (GoesOn(cell)) {
-      Count += kBlock;
-      return;
-    }
-    std::array<unsigned, kBlock> tiles;
-    bool joined = false;
-    unsigned last = Run;
-    for (int k = 0; k < kBlock; ++k) {
-      tiles[static_cast<std::size_t>(k)] = Key(cell[k * kColumn]);
-      joined |= tiles[static_cast<std::size_t>(k)] == last;
-      last = tiles[static_cast<std::size_t>(k)];
-    }
-    if (joined) {
-      for (const unsigned tile : tiles) Add(tile);
-      return;
-    }
-    Emit(Count, Run);
-    for (int k = 0; k < kBlock - 1; ++k) Emit(1, tiles[static_cast<std::size_t>(k)]);
-    Run = last;
-    Count = 1;
-  }
+ private:
+  static constexpr std::size_t kSlots = 2 * kMaxStats;  // at most half full: probes stay short
+  static_assert(kSlots == std::size_t{1} << 9, "the hash above keeps 9 bits");
+  const Board& board_;
+  std::array<std::uint8_t, kSlots> holders_{};
 };
-
-// Writes the runs of equal cells, counts 1..255, in stored order (x
-// fastest, row after row; runs cross rows) to encoding.Runs.
-void GatherRuns(const Board& board, BoardEncoding& encoding) {
-  // The first cell starts the first run (Count 0 never reaches Emit: a
-  // first cell equal to itself goes on with it).
-  RunWriter runs{encoding.Runs.data(), Key(board.Tiles[1][1]), 0};
-  runs.Add(runs.Run);
-  for (int y = 1; y <= kBoardHeight; ++y) {
-    const Tile* cell = &board.Tiles[1][y] + (y == 1 ? kColumn : 0);
-    const Tile* const row_end = &board.Tiles[1][y] + kBoardWidth * kColumn;
-    for (; row_end - cell >= kBlock * kColumn; cell += kBlock * kColumn) runs.AddBlock(cell);
-    for (; cell != row_end; cell += kColumn) runs.Add(Key(*cell));
-  }
-  runs.Emit(runs.Count, runs.Run);
-  encoding.RunBytes = static_cast<std::uint32_t>(runs.Out - encoding.Runs.data());
-}
 
 // The ScriptLen each stat 0..last is stored with: -j for the last lower stat
 // j >= 1 holding the same block (stat 0 is never a sharing target), else its
-// own. The stats are visited in order, and a table keyed by block holds the
-// last holder of each block seen so far (0: none, as stat 0 never is one).
-void StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
-  constexpr std::size_t kSlots = 2 * kMaxStats;  // at most half full: probes stay short
-  static_assert(kSlots == std::size_t{1} << 9, "the hash below keeps 9 bits");
-  std::array<std::uint8_t, kSlots> holders{};
+// own; returns the sum of the positive ones (the bytes of text stored).
+// Most boards come from the decoder, whose texts lie in one block in stat
+// order: a text above every one held so far has no lower holder, and a bound
+// object is most often bound to the stat before it. Only when neither answer
+// holds is the table of holders built, for the rest of the stats.
+std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
   lens[0] = board.Stats[0].ScriptLen;
-  for (int i = 1; i <= last; ++i) {
-    const Stat& stat = board.Stats[i];
-    lens[i] = stat.ScriptLen;
-    if (stat.Script == nullptr || stat.ScriptLen == 0) continue;
+  std::uint32_t text_bytes = 0;
+  std::uintptr_t top = 0;        // the highest block held so far
+  const char* before = nullptr;  // the block of stat i-1 when it holds one
+  int i = 1;
+  for (; i <= last; ++i) {
+    const Stat& stat = board.Stats[static_cast<std::size_t>(i)];
     const char* block = stat.Script.get();
-    std::size_t slot = (reinterpret_cast<std::uintptr_t>(block) >> 3) * 0x9E3779B97F4A7C15u >> 55;
-    while (holders[slot] != 0 && board.Stats[holders[slot]].Script.get() != block) slot = (slot + 1) % kSlots;
-    if (holders[slot] != 0 && stat.ScriptLen > 0) lens[i] = static_cast<std::int16_t>(-holders[slot]);
-    holders[slot] = static_cast<std::uint8_t>(i);
+    const std::int16_t len = stat.ScriptLen;
+    lens[static_cast<std::size_t>(i)] = len;
+    if (!HolderTable::Holds(stat)) {
+      block = nullptr;
+    } else if (reinterpret_cast<std::uintptr_t>(block) > top) {
+      top = reinterpret_cast<std::uintptr_t>(block);
+    } else if (block != before) {
+      break;
+    } else if (len > 0) {
+      lens[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1 - i);
+    }
+    before = block;
   }
+  if (i <= last) {
+    HolderTable table(board, i);
+    for (; i <= last; ++i) {
+      const Stat& stat = board.Stats[static_cast<std::size_t>(i)];
+      const int holder = HolderTable::Holds(stat) ? table.Swap(stat.Script.get(), i) : 0;
+      lens[static_cast<std::size_t>(i)] =
+          holder != 0 && stat.ScriptLen > 0 ? static_cast<std::int16_t>(-holder) : stat.ScriptLen;
+    }
+  }
+  for (int k = 0; k <= last; ++k) text_bytes += static_cast<std::uint32_t>(std::max<std::int16_t>(lens[k], 0));
+  return text_bytes;
 }
 
-}  // namespace
+// Copies a text of len bytes (at least 1). Texts are mostly tens of bytes,
+// which sixteen-byte moves copy in less time than a call of memcpy takes.
+void CopyText(std::uint8_t* to, const char* from, std::size_t len) {
+  constexpr std::size_t kMove = 16;
+  if (len < kMove) {
+    std::memcpy(to, from, len);
+    return;
+  }
+  for (std::size_t k = 0; k + kMove < len; k += kMove) std::memcpy(to + k, from + k, kMove);
+  std::memcpy(to + len - kMove, from + len - kMove, kMove);
+}
 
-void PrepareEncoding(const Board& board, BoardEncoding& encoding) {
-  encoding.Source = &board;
-  encoding.LastStat = std::clamp<int>(board.StatCount, 0, kMaxStats - 1);
-  GatherRuns(board, encoding);
-  StoredScriptLens(board, encoding.LastStat, encoding.StoredLens);
-  std::uint32_t size = kNameBytes + encoding.RunBytes + kStoredBoardInfoSize + 2 +
-                       kStoredStatSize * static_cast<std::uint32_t>(encoding.LastStat + 1);
+// Writes the stat records and their texts; with release, each stat lets go
+// of its text once written (a text shared by a later stat lives on in it).
+template <bool kRelease, typename BoardT>
+std::uint8_t* WriteStats(const BoardEncoding& encoding, BoardT& board, std::uint8_t* at) {
   for (int i = 0; i <= encoding.LastStat; ++i) {
-    if (encoding.StoredLens[i] > 0) size += static_cast<std::uint32_t>(encoding.StoredLens[i]);
+    auto& stat = board.Stats[static_cast<std::size_t>(i)];
+    const std::int16_t len = encoding.StoredLens[static_cast<std::size_t>(i)];
+    StoreStat(stat, at);
+    PutInt16(at + kStoredStatScriptLen, len);
+    at += kStoredStatSize;
+    if (len > 0) {
+      const auto bytes = static_cast<std::size_t>(len);
+      // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
+      const std::size_t held = std::min(bytes, stat.Script.size());
+      if (held > 0) CopyText(at, stat.Script.get(), held);
+      if (held < bytes) std::memset(at + held, 0, bytes - held);
+      at += bytes;
+    }
+    if constexpr (kRelease) stat.Script = nullptr;
   }
-  encoding.Size = size;
+  return at;
 }
 
-std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
-  const Board& board = *encoding.Source;
+template <bool kRelease, typename BoardT>
+std::size_t Write(const BoardEncoding& encoding, BoardT& board, std::uint8_t* out) {
   std::uint8_t* at = out;
   board.Name.Store(at);
   at += kNameBytes;
@@ -142,21 +129,26 @@ std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
   at += kStoredBoardInfoSize;
   PutInt16(at, static_cast<std::int16_t>(encoding.LastStat));
   at += 2;
-  for (int i = 0; i <= encoding.LastStat; ++i) {
-    const Stat& stat = board.Stats[i];
-    const std::int16_t len = encoding.StoredLens[i];
-    StoreStat(stat, at);
-    PutInt16(at + kStoredStatScriptLen, len);
-    at += kStoredStatSize;
-    if (len <= 0) continue;
-    const auto bytes = static_cast<std::size_t>(len);
-    // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
-    const std::size_t held = std::min(bytes, stat.Script.size());
-    if (held > 0) std::memcpy(at, stat.Script.get(), held);
-    if (held < bytes) std::memset(at + held, 0, bytes - held);
-    at += bytes;
-  }
-  return static_cast<std::size_t>(at - out);
+  return static_cast<std::size_t>(WriteStats<kRelease>(encoding, board, at) - out);
+}
+
+}  // namespace
+
+void PrepareEncoding(const Board& board, BoardEncoding& encoding) {
+  encoding.Source = &board;
+  encoding.LastStat = std::clamp<int>(board.StatCount, 0, kMaxStats - 1);
+  encoding.RunBytes = static_cast<std::uint32_t>(WriteCellRuns(board, encoding.Runs.data()));
+  const std::uint32_t text_bytes = StoredScriptLens(board, encoding.LastStat, encoding.StoredLens);
+  encoding.Size = kNameBytes + encoding.RunBytes + kStoredBoardInfoSize + 2 +
+                  kStoredStatSize * static_cast<std::uint32_t>(encoding.LastStat + 1) + text_bytes;
+}
+
+std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
+  return Write<false>(encoding, *encoding.Source, out);
+}
+
+std::size_t WriteEncodingReleasing(const BoardEncoding& encoding, Board& board, std::uint8_t* out) {
+  return Write<true>(encoding, board, out);
 }
 
 std::uint32_t EncodedBoardSize(const Board& board) {

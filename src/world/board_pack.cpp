@@ -71,19 +71,20 @@ void PackBoard() {
   const auto len = static_cast<std::uint16_t>(encoding.Size);
   EnsureIoBuffer(len);
   const int n = SlotIndex(TheWorld.Info.CurrentBoard);
-  if (ResizeSlot(n, len)) {
-    BoardSlot& slot = TheWorld.BoardSlots[n];
-    if (std::uint8_t* bytes = BlockDataForWrite(slot, len)) {
-      WriteEncoding(encoding, bytes);
-    } else {
-      WriteEncoding(encoding, IoBuffer);
-      BlockWrite(slot, IoBuffer, len);
-    }
+  // Each script is let go of as it is written; a text held by several stats
+  // goes with the last of them, by when it has been written for each. The
+  // husk keeps no pointers to released blocks.
+  if (!ResizeSlot(n, len)) {
+    ReleaseScriptBlocks(board, encoding.LastStat);
+    return;
   }
-  // Released only after all are written: a block also held by stat 0 (never a
-  // sharing target) is stored twice but released once. The husk keeps no
-  // pointers to released blocks.
-  ReleaseScriptBlocks(board, std::clamp<int>(board.StatCount, 0, kMaxStats - 1));
+  BoardSlot& slot = TheWorld.BoardSlots[n];
+  if (std::uint8_t* bytes = BlockDataForWrite(slot, len)) {
+    WriteEncodingReleasing(encoding, board, bytes);
+  } else {
+    WriteEncodingReleasing(encoding, board, IoBuffer);
+    BlockWrite(slot, IoBuffer, len);
+  }
 }
 
 bool UnpackBoard(std::int16_t n) {

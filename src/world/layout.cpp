@@ -182,16 +182,9 @@ static_assert(kStatRuns[2].Stored + kStatRuns[2].Length == kStoredStatSize);
 
 }  // namespace
 
-void StoreStat(const Stat& stat, std::uint8_t* out) {
-  if constexpr (kStatRunsMatch) {
-    const auto* fields = reinterpret_cast<const std::uint8_t*>(&stat);
-    std::memcpy(out + kStatRuns[0].Stored, fields + kStatRuns[0].InMemory, kStatRuns[0].Length);
-    std::memcpy(out + kStatRuns[1].Stored, fields + kStatRuns[1].InMemory, kStatRuns[1].Length);
-    std::memcpy(out + kStatRuns[2].Stored, fields + kStatRuns[2].InMemory, kStatRuns[2].Length);
-  } else {
-    Out io{{out}};
-    StatFields(io, stat);
-  }
+void StoreStatFields(const Stat& stat, std::uint8_t* out) {
+  Out io{{out}};
+  StatFields(io, stat);
 }
 void LoadStat(const std::uint8_t* in, Stat& stat) {
   if constexpr (kStatRunsMatch) {

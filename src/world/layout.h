@@ -1,8 +1,10 @@
 #pragma once
 // Stored layouts of Stat (first 33 bytes), BoardInfo (86) and WorldInfo (440):
 // little-endian, written and read field by field.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "world/model.h"
 
@@ -16,7 +18,28 @@ constexpr std::size_t kStoredStatX = 0;
 constexpr std::size_t kStoredStatY = 1;
 constexpr std::size_t kStoredStatScriptLen = 23;
 
-void StoreStat(const Stat& stat, std::uint8_t* out);
+// The stored record field by field, on any host.
+void StoreStatFields(const Stat& stat, std::uint8_t* out);
+// On a little-endian host the stored record is the stat's first 34 bytes as
+// they lie in memory less the pad byte after P3 (offset 11): three
+// overlapping moves write it (a pack writes up to 256 records). The offsets
+// are checked here; another layout or byte order takes the fields one by one.
+constexpr bool kStatStoredAsInMemory =
+    std::endian::native == std::endian::little && offsetof(Stat, X) == 0 && offsetof(Stat, P3) == 10 &&
+    offsetof(Stat, Follower) == 12 && offsetof(Stat, ScriptFlags) == 21 && offsetof(Stat, ScriptPos) == 22 &&
+    offsetof(Stat, ObjCounter4) == 32 && sizeof(Tile) == 2 && offsetof(Tile, Element) == 0 && sizeof(Stat) >= 34;
+inline void StoreStat(const Stat& stat, std::uint8_t* out) {
+  if constexpr (kStatStoredAsInMemory) {
+    // Stored 0..15 from 0..15, then 11..26 from 12..27 over the pad byte and
+    // what follows it, then 25..32 from 26..33.
+    const auto* fields = reinterpret_cast<const std::uint8_t*>(&stat);
+    std::memcpy(out, fields, 16);
+    std::memcpy(out + 11, fields + 12, 16);
+    std::memcpy(out + 25, fields + 26, 8);
+  } else {
+    StoreStatFields(stat, out);
+  }
+}
 void LoadStat(const std::uint8_t* in, Stat& stat);  // leaves Script untouched
 void StoreBoardInfo(const BoardInfo& info, std::uint8_t* out);
 void LoadBoardInfo(const std::uint8_t* in, BoardInfo& info);
