@@ -5,11 +5,13 @@
 // table and for every input cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/element_table.h"
@@ -17,6 +19,7 @@
 #include "support/engine_fixture.h"
 #include "world/board_codec.h"
 #include "world/board_pack.h"
+#include "world/board_runs.h"
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/stored_board_fixture.h"
@@ -132,7 +135,8 @@ BoardDecodeResult PlainDecode(const Bytes& bytes, Board& board) {
 }
 
 // The plain writer: runs found cell by cell, sharers marked by comparing
-// every stat with every lower one (the last holder j >= 1 wins).
+// every stat with every lower one (the last holder j >= 1 wins; a stat
+// whose length is 0 stores no text, so it holds nothing a sharer could name).
 Bytes PlainEncode(const Board& board) {
   Bytes out(51);
   board.Name.Store(out.data());
@@ -152,7 +156,7 @@ Bytes PlainEncode(const Board& board) {
     Stat stat = board.Stats[i];
     if (stat.ScriptLen > 0) {
       for (int j = 1; j < i; ++j) {
-        if (board.Stats[j].Script != nullptr && board.Stats[j].Script == stat.Script)
+        if (board.Stats[j].Script != nullptr && board.Stats[j].ScriptLen != 0 && board.Stats[j].Script == stat.Script)
           stat.ScriptLen = static_cast<std::int16_t>(-j);
       }
     }
@@ -165,6 +169,15 @@ Bytes PlainEncode(const Board& board) {
     }
   }
   return out;
+}
+
+// The runs of the plain writer's bytes: from after the name, as many as
+// cover the board.
+Bytes PlainRuns(const Board& board) {
+  const Bytes plain = PlainEncode(board);
+  std::size_t end = 51;
+  for (int cell = 0; cell < kCells; end += 3) cell += plain[end];
+  return Bytes(plain.begin() + 51, plain.begin() + static_cast<long>(end));
 }
 
 // What a board holds, field by field, the ring included, and for each stat
@@ -322,6 +335,38 @@ const std::vector<BoardCase>& BoardTable() {
          }
          return board;
        }},
+      {"one tile everywhere: runs of 255 across rows, and one of 225",
+       [] {
+         auto board = NewBoard();
+         for (int n = 0; n < kCells; ++n) CellAt(*board, n) = Tile{WATER, 0x19};
+         return board;
+       }},
+      {"runs of 250 to 260 cells, so that a run reaches 255 at every place of a sixteen",
+       [] {
+         auto board = NewBoard();
+         for (int n = 0, run = 0; n < kCells; ++run) {
+           for (int k = 0; k < 250 + run * 7 % 11 && n < kCells; ++k, ++n)
+             CellAt(*board, n) = Tile{static_cast<std::uint8_t>(run % 2 == 0 ? NORMAL : EMPTY), 0x0F};
+         }
+         return board;
+       }},
+      {"runs of one broken at every place of a sixteen by a pair, and by runs just short of 255",
+       [] {
+         auto board = NewBoard();
+         for (int n = 0; n < kCells; ++n)
+           CellAt(*board, n) = Tile{static_cast<std::uint8_t>(n % 54), static_cast<std::uint8_t>(n / 54)};
+         for (int n = 5; n + 1 < kCells; n += 17) CellAt(*board, n + 1) = CellAt(*board, n);
+         for (int n = 700; n < 700 + 254; ++n) CellAt(*board, n) = Tile{SOLID, 0x06};
+         for (int n = 960; n < 960 + 241; ++n) CellAt(*board, n) = Tile{SOLID, 0x07};
+         return board;
+       }},
+      {"cells alike but for the element or the colour",
+       [] {
+         auto board = NewBoard();
+         for (int n = 0; n < kCells; ++n)
+           CellAt(*board, n) = n % 3 == 0 ? Tile{GEM, 0x0A} : n % 3 == 1 ? Tile{GEM, 0x0B} : Tile{KEY, 0x0B};
+         return board;
+       }},
       {"a one-cell run at every cell, 151 stats, every fifth bound", [] { return FullBoard(150, 5); }},
       {"255 stats with their own texts", [] { return FullBoard(255, 0); }},
       {"the player holds a bound text",
@@ -331,6 +376,40 @@ const std::vector<BoardCase>& BoardTable() {
            board->Stats[i].Script = board->Stats[1].Script;
            board->Stats[i].ScriptLen = board->Stats[1].ScriptLen;
          }
+         return board;
+       }},
+      {"texts made in reverse order, bound to stats far below",
+       [] {
+         auto board = FullBoard(40, 0);
+         for (int i = 40; i >= 1; --i) {
+           const std::string text = "@late" + std::to_string(i) + "\r" + std::string(static_cast<std::size_t>(i), '.');
+           board->Stats[i].Script = ScriptText::Copy(text);
+           board->Stats[i].ScriptLen = static_cast<std::int16_t>(text.size());
+         }
+         for (const auto& [i, j] : {std::pair{9, 2}, {10, 9}, {20, 2}, {33, 1}, {34, 33}, {40, 20}}) {
+           board->Stats[i].Script = board->Stats[j].Script;
+           board->Stats[i].ScriptLen = board->Stats[j].ScriptLen;
+         }
+         return board;
+       }},
+      {"a text held by a stat without a length, shared by later stats",
+       [] {
+         auto board = FullBoard(8, 0);
+         board->Stats[3].ScriptLen = 0;  // holds stat 3's text but stores none
+         for (int i : {5, 7}) {
+           board->Stats[i].Script = board->Stats[3].Script;
+           board->Stats[i].ScriptLen = static_cast<std::int16_t>(board->Stats[3].Script.size());
+         }
+         return board;
+       }},
+      {"stats with negative lengths: a bad share, and a text with a negative length",
+       [] {
+         auto board = FullBoard(8, 0);
+         board->Stats[2].Script = nullptr;
+         board->Stats[2].ScriptLen = -7;
+         board->Stats[4].ScriptLen = -1;  // keeps its text, stored as a sharer of stat 1
+         board->Stats[6].Script = board->Stats[4].Script;
+         board->Stats[6].ScriptLen = 12;
          return board;
        }},
       {"a length past the text is stored as zeros",
@@ -396,6 +475,8 @@ TEST_F(BoardPathsTest, PackBoardStoresThePlainWritersBytesInEveryKindOfSlot) {
       SCOPED_TRACE(c.what);
       const auto board = c.make();
       const Bytes plain = PlainEncode(*board);
+      std::vector<std::int16_t> lens;
+      for (int i = 0; i <= board->StatCount; ++i) lens.push_back(board->Stats[i].ScriptLen);
       MoveBoardInto(*board, TheWorld.Board);
       PackBoard();
       ASSERT_EQ(TheWorld.BoardSlots[0].Kind, k.kind);
@@ -409,14 +490,44 @@ TEST_F(BoardPathsTest, PackBoardStoresThePlainWritersBytesInEveryKindOfSlot) {
         EXPECT_EQ(
             BlockData(TheWorld.BoardSlots[0], static_cast<std::uint16_t>(plain.size() + 1))[plain.size()], 0);
       }
+      // What a pack leaves: the same lengths, no texts.
+      for (int i = 0; i <= TheWorld.Board.StatCount; ++i)
+        EXPECT_EQ(TheWorld.Board.Stats[i].ScriptLen, lens[static_cast<std::size_t>(i)]) << i;
       // And back: the unpacked board is the plain reader's.
-      ASSERT_TRUE(UnpackBoard(0));
       auto want = NewBoard();
-      PlainDecode(plain, *want);
+      EXPECT_EQ(UnpackBoard(0), PlainDecode(plain, *want).Sound());
       ExpectSameBoard(TheWorld.Board, *want);
+      // A decoded board, whose texts are all parts of one block, packs to
+      // what the plain writer makes of it.
+      const Bytes again = PlainEncode(TheWorld.Board);
+      PackBoard();
+      ASSERT_EQ(TheWorld.BoardLen[0], again.size());
+      Bytes repacked(again.size());
+      BlockRead(TheWorld.BoardSlots[0], repacked.data(), TheWorld.BoardLen[0]);
+      EXPECT_EQ(repacked, again);
+      UnpackBoard(0);
       ReleaseBoardScripts(*want);
       ReleaseBoardScripts();
       TheWorld.Board.Stats.fill(Stat{});  // nothing left past StatCount for the next board
+    }
+  }
+}
+
+// Every way of finding the runs this machine can run, with room for no
+// more than the runs and their slack (the address sanitizer catches a write
+// past it).
+TEST_F(BoardPathsTest, EveryRunSearchGivesThePlainWritersRuns) {
+  for (const RunSearch search : {RunSearch::Scalar, RunSearch::Sse2, RunSearch::Avx2}) {
+    SCOPED_TRACE(static_cast<int>(search));
+    if (!CanFindRuns(search)) continue;
+    for (const BoardCase& c : BoardTable()) {
+      SCOPED_TRACE(c.what);
+      const auto board = c.make();
+      const Bytes plain = PlainRuns(*board);
+      auto out = std::make_unique<std::uint8_t[]>(plain.size() + kRunSlack);
+      const std::size_t len = WriteCellRuns(*board, out.get(), search);
+      EXPECT_EQ(Bytes(out.get(), out.get() + len), plain);
+      ReleaseBoardScripts(*board);
     }
   }
 }
