@@ -84,9 +84,10 @@ std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int
 }
 
 // Copies a text of len bytes (at least 1). Texts are mostly tens of bytes,
-// which sixteen-byte moves copy in less time than a call of memcpy takes.
+// which 32-byte moves (the last one overlapping the one before) copy in
+// less time than a call of memcpy takes.
 void CopyText(std::uint8_t* to, const char* from, std::size_t len) {
-  constexpr std::size_t kMove = 16;
+  constexpr std::size_t kMove = 32;
   if (len < kMove) {
     std::memcpy(to, from, len);
     return;

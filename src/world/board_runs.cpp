@@ -56,9 +56,9 @@ unsigned StartsScalar(const std::uint16_t* at) {
   return starts;
 }
 
-// Eight one-cell runs of the cells from at, written from out.
+// Sixteen one-cell runs of the cells from at, written from out.
 void OnesScalar(std::uint8_t* out, const std::uint16_t* at) {
-  for (int k = 0; k < kGroup; ++k) {
+  for (int k = 0; k < 2 * kGroup; ++k) {
     out[k * kRunBytes] = 1;
     std::memcpy(out + k * kRunBytes + 1, at + k, sizeof(Tile));
   }
@@ -123,7 +123,7 @@ unsigned Starts(const std::uint16_t* at) {
 // Each 32-bit lane holds one cell as [element, colour, 0, 0]; the even ones
 // are moved up a byte and given the count before them and the next one's
 // count after, so each half of a vector is two whole runs.
-void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
+void EightOnes(std::uint8_t* out, const std::uint16_t* at) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i even = _mm_set_epi32(0, -1, 0, -1);
   const __m128i counts = _mm_set_epi32(0, 0x01000001, 0, 0x01000001);
@@ -139,16 +139,64 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 18), _mm_unpackhi_epi64(high, high));
 }
 
-// The same with a byte shuffle: the first 16 bytes take runs 0..4 and the
-// count of run 5, the next 8 the rest; the counts are or-ed in.
+void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
+  EightOnes(out, at);
+  EightOnes(out + kGroup * kRunBytes, at + kGroup);
+}
+
+// Sixteen runs of one with byte shuffles, as three 16-byte thirds of
+// their 48 bytes: the first from cells 0..5 (the counts of runs 0..5), the
+// second from 5..10, the third from 10..15. The first two are shuffled
+// together from a vector holding cells 0..7 and 4..11; the counts are
+// or-ed in.
 [[gnu::target("avx2")]] void OnesShuffled(std::uint8_t* out, const std::uint16_t* at) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i first = _mm_setr_epi8(-1, 0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1);
-  const __m128i rest = _mm_setr_epi8(10, 11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i first_counts = _mm_setr_epi8(1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1);
-  const __m128i rest_counts = _mm_setr_epi8(0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_shuffle_epi8(v, first), first_counts));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_or_si128(_mm_shuffle_epi8(v, rest), rest_counts));
+  const __m256i cells = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i halves = _mm256_permute4x64_epi64(cells, 0x94);  // 64-bit quarters 0, 1 | 1, 2
+  const __m256i first = _mm256_setr_epi8(-1, 0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1,  //
+                                         2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10, 11, -1, 12);
+  const __m256i first_counts = _mm256_setr_epi8(1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1,  //
+                                                0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0);
+  const __m128i last = _mm_setr_epi8(5, -1, 6, 7, -1, 8, 9, -1, 10, 11, -1, 12, 13, -1, 14, 15);
+  const __m128i last_counts = _mm_setr_epi8(0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_or_si256(_mm256_shuffle_epi8(halves, first), first_counts));
+  const __m128i high = _mm256_extracti128_si256(cells, 1);  // cells 8..15
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_or_si128(_mm_shuffle_epi8(high, last), last_counts));
+}
+
+// Gather with 256-bit vectors: a load takes sixteen cells of a column, and
+// each lane is turned as Transpose turns a vector; two bands of sixteen
+// rows (1..16 and 10..25, written twice where they overlap) cover the board.
+[[gnu::target("avx2")]] void GatherWide(const Board& board, StoredCells& cells) {
+  const auto* tiles = reinterpret_cast<const std::uint8_t*>(board.Tiles);
+  for (const int y : {1, kBoardHeight - 15}) {
+    for (const int x : kBlockX) {
+      __m256i v[8];
+      for (int k = 0; k < 8; ++k) {
+        const std::size_t at = sizeof(Tile) * static_cast<std::size_t>((x + k) * kColumn + y);
+        v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tiles + at));
+      }
+      const __m256i a0 = _mm256_unpacklo_epi16(v[0], v[1]), a1 = _mm256_unpackhi_epi16(v[0], v[1]);
+      const __m256i a2 = _mm256_unpacklo_epi16(v[2], v[3]), a3 = _mm256_unpackhi_epi16(v[2], v[3]);
+      const __m256i a4 = _mm256_unpacklo_epi16(v[4], v[5]), a5 = _mm256_unpackhi_epi16(v[4], v[5]);
+      const __m256i a6 = _mm256_unpacklo_epi16(v[6], v[7]), a7 = _mm256_unpackhi_epi16(v[6], v[7]);
+      const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
+      const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
+      const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
+      const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
+      const __m256i rows[8] = {
+          _mm256_unpacklo_epi64(b0, b4), _mm256_unpackhi_epi64(b0, b4), _mm256_unpacklo_epi64(b1, b5),
+          _mm256_unpackhi_epi64(b1, b5), _mm256_unpacklo_epi64(b2, b6), _mm256_unpackhi_epi64(b2, b6),
+          _mm256_unpacklo_epi64(b3, b7), _mm256_unpackhi_epi64(b3, b7),
+      };
+      for (int k = 0; k < 8; ++k) {
+        auto* upper = reinterpret_cast<__m128i*>(cells.Cell((y + k - 1) * kBoardWidth + x - 1));
+        auto* lower = reinterpret_cast<__m128i*>(cells.Cell((y + k + 7) * kBoardWidth + x - 1));
+        _mm_storeu_si128(upper, _mm256_castsi256_si128(rows[k]));
+        _mm_storeu_si128(lower, _mm256_extracti128_si256(rows[k], 1));
+      }
+    }
+  }
 }
 #endif
 
@@ -174,7 +222,8 @@ struct RunWriter {
   }
 };
 
-// A function that writes the eight one-cell runs of the cells from at to out.
+// A function that writes the sixteen one-cell runs of the cells from at to
+// out (and may write up to kRunSlack bytes past them).
 using OnesWriter = void (*)(std::uint8_t* out, const std::uint16_t* at);
 
 // Sixteen cells from cell, starts their mask. When each starts a run, the
@@ -186,7 +235,6 @@ void Sixteen(RunWriter& runs, int cell, unsigned starts) {
   if (starts == 0xFFFF) {
     runs.Record[0] = static_cast<std::uint8_t>(cell - runs.First);
     kOnes(runs.Record + kRunBytes, runs.Cells.Cell(cell));
-    kOnes(runs.Record + (kGroup + 1) * kRunBytes, runs.Cells.Cell(cell + kGroup));
     runs.Record += 2 * kGroup * kRunBytes;
     runs.First = cell + 2 * kGroup - 1;
   } else if (cell + 2 * kGroup - runs.First <= kMaxRun) {
@@ -202,7 +250,22 @@ std::size_t WriteRuns(StoredCells& cells, std::uint8_t* out) {
   RunWriter runs{cells, out, 0};
   std::memcpy(out + 1, cells.Cell(0), sizeof(Tile));
   constexpr int kLast = kMasked - 2 * kGroup;  // the last sixteen, which end past the board
-  for (int cell = 0; cell < kLast; cell += 2 * kGroup) Sixteen<kOnes>(runs, cell, kStarts(cells.Cell(cell)));
+  constexpr int kWide = 4 * 2 * kGroup;        // 64 cells: four sixteens looked at together
+  int cell = 0;
+  for (; cell + kWide <= kLast; cell += kWide) {
+    std::uint64_t starts = 0;
+    for (int k = 0; k < 4; ++k) starts |= std::uint64_t{kStarts(cells.Cell(cell + 16 * k))} << 16 * k;
+    if (starts == ~std::uint64_t{0}) {
+      // Sixty-four runs of one: the run in progress ends at cell.
+      runs.Record[0] = static_cast<std::uint8_t>(cell - runs.First);
+      for (int k = 0; k < 4; ++k) kOnes(runs.Record + (1 + 16 * k) * kRunBytes, cells.Cell(cell + 16 * k));
+      runs.Record += kWide * kRunBytes;
+      runs.First = cell + kWide - 1;
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) Sixteen<kOnes>(runs, cell + 16 * k, starts >> 16 * k & 0xFFFF);
+  }
+  for (; cell < kLast; cell += 2 * kGroup) Sixteen<kOnes>(runs, cell, kStarts(cells.Cell(cell)));
   runs.Capped(kLast, kStarts(cells.Cell(kLast)), kCells - kLast);
   runs.Record[0] = static_cast<std::uint8_t>(kCells - runs.First);
   return static_cast<std::size_t>(runs.Record + kRunBytes - out);
@@ -219,7 +282,7 @@ std::size_t WriteSse2(const Board& board, std::uint8_t* out) {
 // with three operands) and writing runs of one with the shuffle.
 [[gnu::target("avx2"), gnu::flatten]] std::size_t WriteAvx2(const Board& board, std::uint8_t* out) {
   StoredCells cells;
-  Gather(board, cells);
+  GatherWide(board, cells);
   return WriteRuns<Starts, OnesShuffled>(cells, out);
 }
 
