@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <utility>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 #include "world/board_codec.h"
 #include "world/board_runs.h"
 #include "world/layout.h"
+#include "world/vector_level.h"
 
 namespace yrk {
 
@@ -83,22 +88,49 @@ std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int
   return text_bytes;
 }
 
-// Copies a text of len bytes (at least 1). Texts are mostly tens of bytes,
-// which 32-byte moves (the last one overlapping the one before) copy in
-// less time than a call of memcpy takes.
-void CopyText(std::uint8_t* to, const char* from, std::size_t len) {
-  constexpr std::size_t kMove = 32;
-  if (len < kMove) {
-    std::memcpy(to, from, len);
-    return;
+// A move of 32 bytes: two of 16 (what the compiler makes of memcpy), or
+// one of AVX2.
+struct Move32 {
+  static void Move(std::uint8_t* to, const char* from) { std::memcpy(to, from, 32); }
+};
+#ifdef __SSE2__
+struct Move32Avx2 {
+  [[gnu::target("avx2")]] static void Move(std::uint8_t* to, const char* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
   }
-  for (std::size_t k = 0; k + kMove < len; k += kMove) std::memcpy(to + k, from + k, kMove);
+};
+#endif
+
+// Copies a text of len bytes (at least 1) in a few moves of fixed length,
+// the last ones overlapping those before them: texts are mostly tens of
+// bytes, which such moves copy in less time than a call of memcpy takes.
+template <std::size_t kMove>
+void Moves(std::uint8_t* to, const char* from, std::size_t len) {
+  std::memcpy(to, from, kMove);
   std::memcpy(to + len - kMove, from + len - kMove, kMove);
+}
+template <typename M>
+void CopyText(std::uint8_t* to, const char* from, std::size_t len) {
+  if (len > 64) {
+    for (std::size_t k = 0; k + 32 < len; k += 32) M::Move(to + k, from + k);
+    M::Move(to + len - 32, from + len - 32);
+  } else if (len > 32) {
+    M::Move(to, from);
+    M::Move(to + len - 32, from + len - 32);
+  } else if (len > 16) {
+    Moves<16>(to, from, len);
+  } else if (len >= 8) {
+    Moves<8>(to, from, len);
+  } else if (len >= 4) {
+    Moves<4>(to, from, len);
+  } else {
+    for (std::size_t k = 0; k < len; ++k) to[k] = static_cast<std::uint8_t>(from[k]);
+  }
 }
 
 // Writes the stat records and their texts; with release, each stat lets go
 // of its text once written (a text shared by a later stat lives on in it).
-template <bool kRelease, typename BoardT>
+template <bool kRelease, typename M, typename BoardT>
 std::uint8_t* WriteStats(const BoardEncoding& encoding, BoardT& board, std::uint8_t* at) {
   for (int i = 0; i <= encoding.LastStat; ++i) {
     auto& stat = board.Stats[static_cast<std::size_t>(i)];
@@ -110,7 +142,7 @@ std::uint8_t* WriteStats(const BoardEncoding& encoding, BoardT& board, std::uint
       const auto bytes = static_cast<std::size_t>(len);
       // Bytes the text does not hold (none while ScriptLen stays within it) are 0.
       const std::size_t held = std::min(bytes, stat.Script.size());
-      if (held > 0) CopyText(at, stat.Script.get(), held);
+      if (held > 0) CopyText<M>(at, stat.Script.get(), held);
       if (held < bytes) std::memset(at + held, 0, bytes - held);
       at += bytes;
     }
@@ -119,7 +151,7 @@ std::uint8_t* WriteStats(const BoardEncoding& encoding, BoardT& board, std::uint
   return at;
 }
 
-template <bool kRelease, typename BoardT>
+template <bool kRelease, typename M = Move32, typename BoardT>
 std::size_t Write(const BoardEncoding& encoding, BoardT& board, std::uint8_t* out) {
   std::uint8_t* at = out;
   board.Name.Store(at);
@@ -130,8 +162,20 @@ std::size_t Write(const BoardEncoding& encoding, BoardT& board, std::uint8_t* ou
   at += kStoredBoardInfoSize;
   PutInt16(at, static_cast<std::int16_t>(encoding.LastStat));
   at += 2;
-  return static_cast<std::size_t>(WriteStats<kRelease>(encoding, board, at) - out);
+  return static_cast<std::size_t>(WriteStats<kRelease, M>(encoding, board, at) - out);
 }
+
+#ifdef __SSE2__
+// The same compiled for AVX2 (all of it inlined here): the texts move 32
+// bytes at a move.
+[[gnu::target("avx2"), gnu::flatten]] std::size_t WriteAvx2(const BoardEncoding& encoding, std::uint8_t* out) {
+  return Write<false, Move32Avx2>(encoding, *encoding.Source, out);
+}
+[[gnu::target("avx2"), gnu::flatten]] std::size_t WriteReleasingAvx2(const BoardEncoding& encoding, Board& board,
+                                                                      std::uint8_t* out) {
+  return Write<true, Move32Avx2>(encoding, board, out);
+}
+#endif
 
 }  // namespace
 
@@ -145,10 +189,16 @@ void PrepareEncoding(const Board& board, BoardEncoding& encoding) {
 }
 
 std::size_t WriteEncoding(const BoardEncoding& encoding, std::uint8_t* out) {
+#ifdef __SSE2__
+  if (UsedVectorLevel() == VectorLevel::Avx2) return WriteAvx2(encoding, out);
+#endif
   return Write<false>(encoding, *encoding.Source, out);
 }
 
 std::size_t WriteEncodingReleasing(const BoardEncoding& encoding, Board& board, std::uint8_t* out) {
+#ifdef __SSE2__
+  if (UsedVectorLevel() == VectorLevel::Avx2) return WriteReleasingAvx2(encoding, board, out);
+#endif
   return Write<true>(encoding, board, out);
 }
 

@@ -7,6 +7,7 @@
 // runs of one cell (most of a busy board) are written at once, with a byte
 // shuffle where the processor has one (AVX2, chosen when the program runs).
 #include "world/board_runs.h"
+#include "world/vector_level.h"
 
 #include <array>
 #include <bit>
@@ -286,13 +287,6 @@ std::size_t WriteSse2(const Board& board, std::uint8_t* out) {
   return WriteRuns<Starts, OnesShuffled>(cells, out);
 }
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
 #endif
 
 std::size_t WriteScalar(const Board& board, std::uint8_t* out) {
@@ -303,28 +297,17 @@ std::size_t WriteScalar(const Board& board, std::uint8_t* out) {
 
 }  // namespace
 
-bool CanFindRuns(RunSearch search) {
+std::size_t WriteCellRuns(const Board& board, std::uint8_t* out) {
+  switch (UsedVectorLevel()) {
 #ifdef __SSE2__
-  return search != RunSearch::Avx2 || HasAvx2();
-#else
-  return search == RunSearch::Scalar;
-#endif
-}
-
-std::size_t WriteCellRuns(const Board& board, std::uint8_t* out, RunSearch search) {
-  switch (search) {
-#ifdef __SSE2__
-    case RunSearch::Avx2:
-      if (HasAvx2()) return WriteAvx2(board, out);
-      [[fallthrough]];
-    case RunSearch::Sse2:
+    case VectorLevel::Avx2:
+      return WriteAvx2(board, out);
+    case VectorLevel::Sse2:
       return WriteSse2(board, out);
 #endif
     default:
       return WriteScalar(board, out);
   }
 }
-
-std::size_t WriteCellRuns(const Board& board, std::uint8_t* out) { return WriteCellRuns(board, out, RunSearch::Avx2); }
 
 }  // namespace yrk

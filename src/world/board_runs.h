@@ -16,14 +16,7 @@ constexpr std::size_t kRunSlack = 8;
 
 // Writes the runs of board's playfield to out (kMaxRunBytes + kRunSlack
 // bytes of room; what lies past the runs is undefined) and returns their
-// length, in the quickest way this machine can.
+// length. The vector instructions of UsedVectorLevel() find them.
 std::size_t WriteCellRuns(const Board& board, std::uint8_t* out);
-
-// The ways of finding them, all giving the same bytes: one cell at a time
-// (a build without SSE2), with SSE2, with AVX2 where the processor has it.
-enum class RunSearch { Scalar, Sse2, Avx2 };
-bool CanFindRuns(RunSearch search);
-// WriteCellRuns in that way, or the best one this machine can run below it.
-std::size_t WriteCellRuns(const Board& board, std::uint8_t* out, RunSearch search);
 
 }  // namespace yrk

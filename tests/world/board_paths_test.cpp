@@ -20,6 +20,7 @@
 #include "world/board_codec.h"
 #include "world/board_pack.h"
 #include "world/board_runs.h"
+#include "world/vector_level.h"
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/stored_board_fixture.h"
@@ -424,6 +425,22 @@ const std::vector<BoardCase>& BoardTable() {
 
 class BoardPathsTest : public StoredBoardTest {
  protected:
+  void TearDown() override {
+    LimitVectorLevel(MachineVectorLevel());
+    StoredBoardTest::TearDown();
+  }
+
+  // Runs check once at every level of vector instructions this machine
+  // has: each writes the same bytes.
+  template <typename Check>
+  static void AtEveryVectorLevel(Check check) {
+    for (const VectorLevel level : {VectorLevel::None, VectorLevel::Sse2, VectorLevel::Avx2}) {
+      if (level > MachineVectorLevel()) continue;
+      SCOPED_TRACE(static_cast<int>(level));
+      LimitVectorLevel(level);
+      check();
+    }
+  }
 
   // DecodeBoard and the plain reader over the same bytes, from a block of
   // exactly their length (the address sanitizer catches any read past it).
@@ -442,14 +459,16 @@ class BoardPathsTest : public StoredBoardTest {
 };
 
 TEST_F(BoardPathsTest, EncodingGivesThePlainWritersBytes) {
-  for (const BoardCase& c : BoardTable()) {
-    SCOPED_TRACE(c.what);
-    const auto board = c.make();
-    const Bytes plain = PlainEncode(*board);
-    EXPECT_EQ(EncodeBoard(*board), plain);
-    EXPECT_EQ(EncodedBoardSize(*board), plain.size());
-    ReleaseBoardScripts(*board);
-  }
+  AtEveryVectorLevel([] {
+    for (const BoardCase& c : BoardTable()) {
+      SCOPED_TRACE(c.what);
+      const auto board = c.make();
+      const Bytes plain = PlainEncode(*board);
+      EXPECT_EQ(EncodeBoard(*board), plain);
+      EXPECT_EQ(EncodedBoardSize(*board), plain.size());
+      ReleaseBoardScripts(*board);
+    }
+  });
 }
 
 // Packed straight into an extended or heap block, or through the staging
@@ -465,71 +484,70 @@ TEST_F(BoardPathsTest, PackBoardStoresThePlainWritersBytesInEveryKindOfSlot) {
       {"expanded", {0, 64}, SlotKind::Expanded},
       {"heap", {0, 0}, SlotKind::Heap},
   };
-  for (const Kind& k : kinds) {
-    SCOPED_TRACE(k.what);
-    CloseBoardStore();
-    OpenBoardStore(true, true);
-    SetBlockStoreConfig(k.config);
-    BlockStoreInit(true, true);
-    for (const BoardCase& c : BoardTable()) {
-      SCOPED_TRACE(c.what);
-      const auto board = c.make();
-      const Bytes plain = PlainEncode(*board);
-      std::vector<std::int16_t> lens;
-      for (int i = 0; i <= board->StatCount; ++i) lens.push_back(board->Stats[i].ScriptLen);
-      MoveBoardInto(*board, TheWorld.Board);
-      PackBoard();
-      ASSERT_EQ(TheWorld.BoardSlots[0].Kind, k.kind);
-      ASSERT_EQ(TheWorld.BoardLen[0], plain.size());
-      Bytes stored(plain.size());
-      BlockRead(TheWorld.BoardSlots[0], stored.data(), TheWorld.BoardLen[0]);
-      EXPECT_EQ(stored, plain);
-      for (int i = 0; i <= TheWorld.Board.StatCount; ++i) EXPECT_EQ(TheWorld.Board.Stats[i].Script, nullptr);
-      if (k.kind == SlotKind::Extended && plain.size() % 2 != 0) {
-        // The pad byte of an odd block is written as 0, as a copy in leaves it.
-        EXPECT_EQ(
-            BlockData(TheWorld.BoardSlots[0], static_cast<std::uint16_t>(plain.size() + 1))[plain.size()], 0);
+  AtEveryVectorLevel([&kinds] {
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(k.what);
+      CloseBoardStore();
+      OpenBoardStore(true, true);
+      SetBlockStoreConfig(k.config);
+      BlockStoreInit(true, true);
+      for (const BoardCase& c : BoardTable()) {
+        SCOPED_TRACE(c.what);
+        const auto board = c.make();
+        const Bytes plain = PlainEncode(*board);
+        std::vector<std::int16_t> lens;
+        for (int i = 0; i <= board->StatCount; ++i) lens.push_back(board->Stats[i].ScriptLen);
+        MoveBoardInto(*board, TheWorld.Board);
+        PackBoard();
+        ASSERT_EQ(TheWorld.BoardSlots[0].Kind, k.kind);
+        ASSERT_EQ(TheWorld.BoardLen[0], plain.size());
+        Bytes stored(plain.size());
+        BlockRead(TheWorld.BoardSlots[0], stored.data(), TheWorld.BoardLen[0]);
+        EXPECT_EQ(stored, plain);
+        for (int i = 0; i <= TheWorld.Board.StatCount; ++i) EXPECT_EQ(TheWorld.Board.Stats[i].Script, nullptr);
+        if (k.kind == SlotKind::Extended && plain.size() % 2 != 0) {
+          // The pad byte of an odd block is written as 0, as a copy in leaves it.
+          EXPECT_EQ(
+              BlockData(TheWorld.BoardSlots[0], static_cast<std::uint16_t>(plain.size() + 1))[plain.size()], 0);
+        }
+        // What a pack leaves: the same lengths, no texts.
+        for (int i = 0; i <= TheWorld.Board.StatCount; ++i)
+          EXPECT_EQ(TheWorld.Board.Stats[i].ScriptLen, lens[static_cast<std::size_t>(i)]) << i;
+        // And back: the unpacked board is the plain reader's.
+        auto want = NewBoard();
+        EXPECT_EQ(UnpackBoard(0), PlainDecode(plain, *want).Sound());
+        ExpectSameBoard(TheWorld.Board, *want);
+        // A decoded board, whose texts are all parts of one block, packs to
+        // what the plain writer makes of it.
+        const Bytes again = PlainEncode(TheWorld.Board);
+        PackBoard();
+        ASSERT_EQ(TheWorld.BoardLen[0], again.size());
+        Bytes repacked(again.size());
+        BlockRead(TheWorld.BoardSlots[0], repacked.data(), TheWorld.BoardLen[0]);
+        EXPECT_EQ(repacked, again);
+        UnpackBoard(0);
+        ReleaseBoardScripts(*want);
+        ReleaseBoardScripts();
+        TheWorld.Board.Stats.fill(Stat{});  // nothing left past StatCount for the next board
       }
-      // What a pack leaves: the same lengths, no texts.
-      for (int i = 0; i <= TheWorld.Board.StatCount; ++i)
-        EXPECT_EQ(TheWorld.Board.Stats[i].ScriptLen, lens[static_cast<std::size_t>(i)]) << i;
-      // And back: the unpacked board is the plain reader's.
-      auto want = NewBoard();
-      EXPECT_EQ(UnpackBoard(0), PlainDecode(plain, *want).Sound());
-      ExpectSameBoard(TheWorld.Board, *want);
-      // A decoded board, whose texts are all parts of one block, packs to
-      // what the plain writer makes of it.
-      const Bytes again = PlainEncode(TheWorld.Board);
-      PackBoard();
-      ASSERT_EQ(TheWorld.BoardLen[0], again.size());
-      Bytes repacked(again.size());
-      BlockRead(TheWorld.BoardSlots[0], repacked.data(), TheWorld.BoardLen[0]);
-      EXPECT_EQ(repacked, again);
-      UnpackBoard(0);
-      ReleaseBoardScripts(*want);
-      ReleaseBoardScripts();
-      TheWorld.Board.Stats.fill(Stat{});  // nothing left past StatCount for the next board
     }
-  }
+  });
 }
 
-// Every way of finding the runs this machine can run, with room for no
-// more than the runs and their slack (the address sanitizer catches a write
-// past it).
-TEST_F(BoardPathsTest, EveryRunSearchGivesThePlainWritersRuns) {
-  for (const RunSearch search : {RunSearch::Scalar, RunSearch::Sse2, RunSearch::Avx2}) {
-    SCOPED_TRACE(static_cast<int>(search));
-    if (!CanFindRuns(search)) continue;
+// The runs alone, with room for no more than the runs and their slack (the
+// address sanitizer catches a write past it).
+TEST_F(BoardPathsTest, EveryVectorLevelFindsThePlainWritersRuns) {
+  AtEveryVectorLevel([] {
     for (const BoardCase& c : BoardTable()) {
       SCOPED_TRACE(c.what);
       const auto board = c.make();
-      const Bytes plain = PlainRuns(*board);
-      auto out = std::make_unique<std::uint8_t[]>(plain.size() + kRunSlack);
-      const std::size_t len = WriteCellRuns(*board, out.get(), search);
-      EXPECT_EQ(Bytes(out.get(), out.get() + len), plain);
+      const Bytes plain_runs = PlainRuns(*board);
+      auto out = std::make_unique<std::uint8_t[]>(plain_runs.size() + kRunSlack);
+      const std::size_t len = WriteCellRuns(*board, out.get());
+      EXPECT_EQ(Bytes(out.get(), out.get() + len), plain_runs);
       ReleaseBoardScripts(*board);
     }
-  }
+  });
 }
 
 TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForEveryTableBoard) {

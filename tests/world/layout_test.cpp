@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,23 @@ TEST(LayoutTest, StatFieldsSitAtTheirStoredOffsets) {
         << "offset " << f.offset;
   }
   EXPECT_EQ(out.back(), 0xAA);  // exactly 33 bytes written
+}
+
+// The record moved as it lies in memory (three overlapping moves over the
+// pad byte) is the record written field by field, whatever the pad holds.
+TEST(LayoutTest, StoringAStatAsItLiesGivesTheFieldByFieldBytes) {
+  const auto bytes = Pattern<kStoredStatSize>();
+  Stat stat;
+  LoadStat(bytes.data(), stat);
+  for (const std::uint8_t pad : {0x00, 0xEE}) {
+    if constexpr (kStatStoredAsInMemory) std::memset(reinterpret_cast<unsigned char*>(&stat) + 11, pad, 1);
+    std::array<std::uint8_t, kStoredStatSize + 1> moved{}, by_fields{};
+    moved.back() = by_fields.back() = 0xAA;
+    StoreStat(stat, moved.data());
+    StoreStatFields(stat, by_fields.data());
+    EXPECT_EQ(moved, by_fields);
+    EXPECT_EQ(moved.back(), 0xAA);
+  }
 }
 
 // Every field of a loaded stat comes from its own stored offset, byte order
