@@ -61,12 +61,12 @@ std::size_t EncodeBoard(const Board& board, std::uint8_t* out);
 std::vector<std::uint8_t> EncodeBoard(const Board& board);
 
 // A board made ready to store, for a caller that needs its length before
-// the bytes (to make room once): the cell runs as stored, the script
-// lengths as stored, and the length. Valid while board is unchanged.
+// the bytes (to make room once): its cells with the marks of where runs
+// start, the script lengths as stored, and the length. Valid while board is
+// unchanged.
 struct BoardEncoding {
   const Board* Source = nullptr;
-  std::array<std::uint8_t, kMaxRunBytes + kRunSlack> Runs;
-  std::uint32_t RunBytes = 0;
+  CellRuns Runs;
   std::array<std::int16_t, kMaxStats> StoredLens;
   int LastStat = 0;
   std::uint32_t Size = 0;

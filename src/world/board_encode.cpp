@@ -55,7 +55,7 @@ class HolderTable {
 // holds is the table of holders built, for the rest of the stats.
 std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
   lens[0] = board.Stats[0].ScriptLen;
-  std::uint32_t text_bytes = 0;
+  std::uint32_t text_bytes = static_cast<std::uint32_t>(std::max<std::int16_t>(lens[0], 0));
   std::uintptr_t top = 0;        // the highest block held so far
   const char* before = nullptr;  // the block of stat i-1 when it holds one
   int i = 1;
@@ -72,8 +72,10 @@ std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int
       break;
     } else if (len > 0) {
       lens[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1 - i);
+      continue;  // before stays this block
     }
     before = block;
+    text_bytes += static_cast<std::uint32_t>(std::max<std::int16_t>(len, 0));
   }
   if (i <= last) {
     HolderTable table(board, i);
@@ -82,9 +84,9 @@ std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int
       const int holder = HolderTable::Holds(stat) ? table.Swap(stat.Script.get(), i) : 0;
       lens[static_cast<std::size_t>(i)] =
           holder != 0 && stat.ScriptLen > 0 ? static_cast<std::int16_t>(-holder) : stat.ScriptLen;
+      text_bytes += static_cast<std::uint32_t>(std::max<std::int16_t>(lens[static_cast<std::size_t>(i)], 0));
     }
   }
-  for (int k = 0; k <= last; ++k) text_bytes += static_cast<std::uint32_t>(std::max<std::int16_t>(lens[k], 0));
   return text_bytes;
 }
 
@@ -111,8 +113,13 @@ void Moves(std::uint8_t* to, const char* from, std::size_t len) {
 }
 template <typename M>
 void CopyText(std::uint8_t* to, const char* from, std::size_t len) {
-  if (len > 64) {
+  if (len > 128) {
     for (std::size_t k = 0; k + 32 < len; k += 32) M::Move(to + k, from + k);
+    M::Move(to + len - 32, from + len - 32);
+  } else if (len > 64) {
+    M::Move(to, from);
+    M::Move(to + 32, from + 32);
+    M::Move(to + len - 64, from + len - 64);
     M::Move(to + len - 32, from + len - 32);
   } else if (len > 32) {
     M::Move(to, from);
@@ -156,8 +163,7 @@ std::size_t Write(const BoardEncoding& encoding, BoardT& board, std::uint8_t* ou
   std::uint8_t* at = out;
   board.Name.Store(at);
   at += kNameBytes;
-  std::memcpy(at, encoding.Runs.data(), encoding.RunBytes);
-  at += encoding.RunBytes;
+  at += WriteCellRuns(encoding.Runs, at);  // what it writes past the runs, the info overwrites
   StoreBoardInfo(board.Info, at);
   at += kStoredBoardInfoSize;
   PutInt16(at, static_cast<std::int16_t>(encoding.LastStat));
@@ -182,9 +188,9 @@ std::size_t Write(const BoardEncoding& encoding, BoardT& board, std::uint8_t* ou
 void PrepareEncoding(const Board& board, BoardEncoding& encoding) {
   encoding.Source = &board;
   encoding.LastStat = std::clamp<int>(board.StatCount, 0, kMaxStats - 1);
-  encoding.RunBytes = static_cast<std::uint32_t>(WriteCellRuns(board, encoding.Runs.data()));
+  FindCellRuns(board, encoding.Runs);
   const std::uint32_t text_bytes = StoredScriptLens(board, encoding.LastStat, encoding.StoredLens);
-  encoding.Size = kNameBytes + encoding.RunBytes + kStoredBoardInfoSize + 2 +
+  encoding.Size = kNameBytes + encoding.Runs.Bytes + kStoredBoardInfoSize + 2 +
                   kStoredStatSize * static_cast<std::uint32_t>(encoding.LastStat + 1) + text_bytes;
 }
 

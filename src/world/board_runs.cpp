@@ -1,11 +1,11 @@
 // Finding a board's cell runs (board_runs.h). Tiles is [x][y], so the cells
-// of a row lie a column apart: they are first gathered in stored order (with
-// SSE2, eight columns of eight cells loaded and turned into eight rows at
-// once), then compared each with the one before, sixteen at a time, into a
-// mask of the cells that start a run. The runs are written from the masks:
-// sixteen cells that go on with the run in progress cost one test, sixteen
-// runs of one cell (most of a busy board) are written at once, with a byte
-// shuffle where the processor has one (AVX2, chosen when the program runs).
+// of a row lie a column apart: they are first gathered in stored order
+// (eight columns of eight or sixteen cells loaded and turned into rows at
+// once), then compared each with the one before into the marks of the cells
+// that start a run. The runs are written from the marks: cells that go on
+// with the run in progress cost one test a sixteen, runs of one cell (most of
+// a busy board) are written sixty-four at once, with byte shuffles where the
+// processor has them (AVX2, where UsedVectorLevel allows it).
 #include "world/board_runs.h"
 #include "world/vector_level.h"
 
@@ -24,29 +24,30 @@ constexpr int kCells = kBoardWidth * kBoardHeight;
 constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
 constexpr std::size_t kRunBytes = 3;
 constexpr int kMaxRun = 255;
-constexpr int kGroup = 8;                        // cells whose starts are one byte of a mask
-constexpr int kMasked = (kCells + 15) / 16 * 16;  // cells compared, in whole sixteens
-constexpr int kLead = 8;                         // room before the first cell, which keeps sixteens aligned
+constexpr int kGroup = 8;   // cells whose starts are one byte of a mark
+constexpr int kWide = 64;   // cells whose starts are one word of marks
+constexpr int kWords = CellRuns::kMarked / kWide;
+static_assert(CellRuns::kMarked >= kCells && CellRuns::kMarked % kWide == 0);
 
 static_assert(sizeof(Tile) == sizeof(std::uint16_t));
 
-// The playfield's cells in stored order, each its two bytes as a Tile lies
-// in memory. The cell before the first is a copy of it (so the first cell
-// goes on with the run it opens), and the cells past the last are 0.
-struct StoredCells {
-  alignas(16) std::array<std::uint16_t, kLead + kMasked> Keys;
-  std::uint16_t* Cell(int n) { return &Keys[static_cast<std::size_t>(kLead + n)]; }
-  const std::uint16_t* Cell(int n) const { return &Keys[static_cast<std::size_t>(kLead + n)]; }
-  void Put(int n, const Tile& tile) { std::memcpy(Cell(n), &tile, sizeof(Tile)); }
-  void Finish() {
-    *Cell(-1) = *Cell(0);
-    std::fill(Cell(kCells), Cell(kMasked), std::uint16_t{0});
-  }
-};
+// Cell n of the cells gathered in stored order.
+std::uint16_t* Cell(CellRuns& runs, int n) { return &runs.Cells[static_cast<std::size_t>(CellRuns::kLead + n)]; }
+const std::uint16_t* Cell(const CellRuns& runs, int n) {
+  return &runs.Cells[static_cast<std::size_t>(CellRuns::kLead + n)];
+}
+void Put(CellRuns& runs, int n, const Tile& tile) { std::memcpy(Cell(runs, n), &tile, sizeof(Tile)); }
 
-void GatherRows(const Board& board, int first_row, StoredCells& cells) {
+// The cell before the first is a copy of it, so the first cell goes on with
+// the run it opens; the cells past the board are 0.
+void FinishCells(CellRuns& runs) {
+  *Cell(runs, -1) = *Cell(runs, 0);
+  std::fill(Cell(runs, kCells), Cell(runs, CellRuns::kMarked), std::uint16_t{0});
+}
+
+void GatherRows(const Board& board, int first_row, CellRuns& runs) {
   for (int y = first_row; y <= kBoardHeight; ++y) {
-    for (int x = 1; x <= kBoardWidth; ++x) cells.Put((y - 1) * kBoardWidth + x - 1, board.Tiles[x][y]);
+    for (int x = 1; x <= kBoardWidth; ++x) Put(runs, (y - 1) * kBoardWidth + x - 1, board.Tiles[x][y]);
   }
 }
 
@@ -92,7 +93,7 @@ void Transpose(__m128i (&v)[8]) {
   v[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
-void Gather(const Board& board, StoredCells& cells) {
+void Gather(const Board& board, CellRuns& cells) {
   const auto* tiles = reinterpret_cast<const std::uint8_t*>(board.Tiles);
   int y = 1;
   for (; y + 7 <= kBoardHeight; y += 8) {
@@ -104,8 +105,7 @@ void Gather(const Board& board, StoredCells& cells) {
       }
       Transpose(v);
       for (int k = 0; k < 8; ++k) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells.Cell((y + k - 1) * kBoardWidth + x - 1)),
-                         v[k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Cell(cells, (y + k - 1) * kBoardWidth + x - 1)), v[k]);
       }
     }
   }
@@ -165,10 +165,25 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_or_si128(_mm_shuffle_epi8(high, last), last_counts));
 }
 
+// The starts of 64 cells at once: 32 cells per pack, which leaves the
+// 64-bit quarters as cells 0..7, 16..23, 8..15, 24..31, put in order by a
+// permute.
+[[gnu::target("avx2")]] __m256i SameAsBefore(const std::uint16_t* at) {
+  return _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1)));
+}
+[[gnu::target("avx2")]] std::uint64_t StartsOf32(const std::uint16_t* at) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(SameAsBefore(at), SameAsBefore(at + 16)), 0xD8);
+  return std::uint64_t{~static_cast<std::uint32_t>(_mm256_movemask_epi8(packed))};
+}
+[[gnu::target("avx2")]] std::uint64_t StartsWide(const std::uint16_t* at) {
+  return StartsOf32(at) | StartsOf32(at + 32) << 32;
+}
+
 // Gather with 256-bit vectors: a load takes sixteen cells of a column, and
 // each lane is turned as Transpose turns a vector; two bands of sixteen
 // rows (1..16 and 10..25, written twice where they overlap) cover the board.
-[[gnu::target("avx2")]] void GatherWide(const Board& board, StoredCells& cells) {
+[[gnu::target("avx2")]] void GatherWide(const Board& board, CellRuns& cells) {
   const auto* tiles = reinterpret_cast<const std::uint8_t*>(board.Tiles);
   for (const int y : {1, kBoardHeight - 15}) {
     for (const int x : kBlockX) {
@@ -191,8 +206,8 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
           _mm256_unpacklo_epi64(b3, b7), _mm256_unpackhi_epi64(b3, b7),
       };
       for (int k = 0; k < 8; ++k) {
-        auto* upper = reinterpret_cast<__m128i*>(cells.Cell((y + k - 1) * kBoardWidth + x - 1));
-        auto* lower = reinterpret_cast<__m128i*>(cells.Cell((y + k + 7) * kBoardWidth + x - 1));
+        auto* upper = reinterpret_cast<__m128i*>(Cell(cells, (y + k - 1) * kBoardWidth + x - 1));
+        auto* lower = reinterpret_cast<__m128i*>(Cell(cells, (y + k + 7) * kBoardWidth + x - 1));
         _mm_storeu_si128(upper, _mm256_castsi256_si128(rows[k]));
         _mm_storeu_si128(lower, _mm256_extracti128_si256(rows[k], 1));
       }
@@ -205,18 +220,18 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
 // is written when it ends, and the run's first cell. The run in progress is
 // never longer than 255 cells: a cell that would make it 256 starts a new one.
 struct RunWriter {
-  const StoredCells& Cells;
+  const CellRuns& Runs;
   std::uint8_t* Record;
   int First;
 
   void Start(int cell) {
     Record[0] = static_cast<std::uint8_t>(cell - First);
     Record += kRunBytes;
-    std::memcpy(Record + 1, Cells.Cell(cell), sizeof(Tile));
+    std::memcpy(Record + 1, Cell(Runs, cell), sizeof(Tile));
     First = cell;
   }
-  // Cells cell .. cell+n-1, starts their mask, one at a time.
-  void Capped(int cell, unsigned starts, int n) {
+  // Cells cell .. cell+n-1, starts their marks, one at a time.
+  void Capped(int cell, std::uint64_t starts, int n) {
     for (int k = 0; k < n; ++k) {
       if ((starts >> k & 1) != 0 || cell + k - First == kMaxRun) Start(cell + k);
     }
@@ -227,15 +242,15 @@ struct RunWriter {
 // out (and may write up to kRunSlack bytes past them).
 using OnesWriter = void (*)(std::uint8_t* out, const std::uint16_t* at);
 
-// Sixteen cells from cell, starts their mask. When each starts a run, the
+// Sixteen cells from cell, starts their marks. When each starts a run, the
 // run in progress ends at cell (no longer than 255 cells, as ever) and
 // sixteen runs of one are written at once; when the run in progress cannot
-// reach 255 cells in them, only the cells of the mask are looked at.
+// reach 255 cells in them, only the marked cells are looked at.
 template <OnesWriter kOnes>
 void Sixteen(RunWriter& runs, int cell, unsigned starts) {
   if (starts == 0xFFFF) {
     runs.Record[0] = static_cast<std::uint8_t>(cell - runs.First);
-    kOnes(runs.Record + kRunBytes, runs.Cells.Cell(cell));
+    kOnes(runs.Record + kRunBytes, Cell(runs.Runs, cell));
     runs.Record += 2 * kGroup * kRunBytes;
     runs.First = cell + 2 * kGroup - 1;
   } else if (cell + 2 * kGroup - runs.First <= kMaxRun) {
@@ -245,68 +260,108 @@ void Sixteen(RunWriter& runs, int cell, unsigned starts) {
   }
 }
 
-template <unsigned (*kStarts)(const std::uint16_t*), OnesWriter kOnes>
-std::size_t WriteRuns(StoredCells& cells, std::uint8_t* out) {
-  cells.Finish();
+template <OnesWriter kOnes>
+std::size_t WriteRuns(const CellRuns& cells, std::uint8_t* out) {
   RunWriter runs{cells, out, 0};
-  std::memcpy(out + 1, cells.Cell(0), sizeof(Tile));
-  constexpr int kLast = kMasked - 2 * kGroup;  // the last sixteen, which end past the board
-  constexpr int kWide = 4 * 2 * kGroup;        // 64 cells: four sixteens looked at together
-  int cell = 0;
-  for (; cell + kWide <= kLast; cell += kWide) {
-    std::uint64_t starts = 0;
-    for (int k = 0; k < 4; ++k) starts |= std::uint64_t{kStarts(cells.Cell(cell + 16 * k))} << 16 * k;
+  std::memcpy(out + 1, Cell(cells, 0), sizeof(Tile));
+  constexpr int kWholeWords = kCells / kWide;  // the last word ends past the board
+  for (int word = 0; word < kWholeWords; ++word) {
+    const std::uint64_t starts = cells.Starts[static_cast<std::size_t>(word)];
+    const int cell = word * kWide;
     if (starts == ~std::uint64_t{0}) {
       // Sixty-four runs of one: the run in progress ends at cell.
       runs.Record[0] = static_cast<std::uint8_t>(cell - runs.First);
-      for (int k = 0; k < 4; ++k) kOnes(runs.Record + (1 + 16 * k) * kRunBytes, cells.Cell(cell + 16 * k));
+      for (int k = 0; k < 4; ++k) kOnes(runs.Record + (1 + 16 * k) * kRunBytes, Cell(cells, cell + 16 * k));
       runs.Record += kWide * kRunBytes;
       runs.First = cell + kWide - 1;
       continue;
     }
     for (int k = 0; k < 4; ++k) Sixteen<kOnes>(runs, cell + 16 * k, starts >> 16 * k & 0xFFFF);
   }
-  for (; cell < kLast; cell += 2 * kGroup) Sixteen<kOnes>(runs, cell, kStarts(cells.Cell(cell)));
-  runs.Capped(kLast, kStarts(cells.Cell(kLast)), kCells - kLast);
+  const std::uint64_t starts = cells.Starts[kWholeWords];
+  int cell = kWholeWords * kWide;
+  for (; cell + 16 <= kCells; cell += 16) Sixteen<kOnes>(runs, cell, starts >> (cell % kWide) & 0xFFFF);
+  runs.Capped(cell, starts >> (cell % kWide), kCells - cell);
   runs.Record[0] = static_cast<std::uint8_t>(kCells - runs.First);
   return static_cast<std::size_t>(runs.Record + kRunBytes - out);
 }
 
+// The runs' length from the marks: one run a mark and one for the first
+// cell, and each run of n cells stored as (n - 1) / 255 runs more. A word of
+// marks spans 64 cells, so only the run that goes on from one marked word to
+// the next can be that long.
+std::uint32_t RunsLength(const CellRuns& runs) {
+  std::uint32_t count = 1;
+  int first = 0;  // of the run in progress
+  for (int word = 0; word < kWords; ++word) {
+    const std::uint64_t starts = runs.Starts[static_cast<std::size_t>(word)];
+    if (starts == 0) continue;
+    count += static_cast<std::uint32_t>(std::popcount(starts));
+    count += static_cast<std::uint32_t>((word * kWide + std::countr_zero(starts) - first - 1) / kMaxRun);
+    first = word * kWide + kWide - 1 - std::countl_zero(starts);
+  }
+  count += static_cast<std::uint32_t>((kCells - first - 1) / kMaxRun);
+  return count * static_cast<std::uint32_t>(kRunBytes);
+}
+
+using Gatherer = void (*)(const Board&, CellRuns&);
+using StartsFinder = std::uint64_t (*)(const std::uint16_t*);
+
+void GatherScalar(const Board& board, CellRuns& runs) { GatherRows(board, 1, runs); }
+
+// The starts of 64 cells, sixteen at a time.
+template <unsigned (*kStarts)(const std::uint16_t*)>
+std::uint64_t FourStarts(const std::uint16_t* at) {
+  std::uint64_t starts = 0;
+  for (int k = 0; k < 4; ++k) starts |= std::uint64_t{kStarts(at + 16 * k)} << 16 * k;
+  return starts;
+}
+
+template <Gatherer kGather, StartsFinder kStarts>
+void Find(const Board& board, CellRuns& runs) {
+  kGather(board, runs);
+  FinishCells(runs);
+  for (int word = 0; word < kWords; ++word) runs.Starts[static_cast<std::size_t>(word)] = kStarts(Cell(runs, word * kWide));
+  runs.Starts[kWords - 1] &= ~std::uint64_t{0} >> (kWords * kWide - kCells);  // none past the board
+  runs.Bytes = RunsLength(runs);
+}
+
 #ifdef __SSE2__
-std::size_t WriteSse2(const Board& board, std::uint8_t* out) {
-  StoredCells cells;
-  Gather(board, cells);
-  return WriteRuns<Starts, OnesSse2>(cells, out);
-}
-
 // The same code compiled for AVX2 (all of it inlined here, so it is encoded
-// with three operands) and writing runs of one with the shuffle.
-[[gnu::target("avx2"), gnu::flatten]] std::size_t WriteAvx2(const Board& board, std::uint8_t* out) {
-  StoredCells cells;
-  GatherWide(board, cells);
-  return WriteRuns<Starts, OnesShuffled>(cells, out);
+// with three operands), with the wide gathering, marking and shuffles.
+[[gnu::target("avx2"), gnu::flatten]] void FindAvx2(const Board& board, CellRuns& runs) {
+  Find<GatherWide, StartsWide>(board, runs);
 }
-
+[[gnu::target("avx2"), gnu::flatten]] std::size_t WriteAvx2(const CellRuns& runs, std::uint8_t* out) {
+  return WriteRuns<OnesShuffled>(runs, out);
+}
 #endif
-
-std::size_t WriteScalar(const Board& board, std::uint8_t* out) {
-  StoredCells cells;
-  GatherRows(board, 1, cells);
-  return WriteRuns<StartsScalar, OnesScalar>(cells, out);
-}
 
 }  // namespace
 
-std::size_t WriteCellRuns(const Board& board, std::uint8_t* out) {
+void FindCellRuns(const Board& board, CellRuns& runs) {
   switch (UsedVectorLevel()) {
 #ifdef __SSE2__
     case VectorLevel::Avx2:
-      return WriteAvx2(board, out);
+      return FindAvx2(board, runs);
     case VectorLevel::Sse2:
-      return WriteSse2(board, out);
+      return Find<Gather, FourStarts<Starts>>(board, runs);
 #endif
     default:
-      return WriteScalar(board, out);
+      return Find<GatherScalar, FourStarts<StartsScalar>>(board, runs);
+  }
+}
+
+std::size_t WriteCellRuns(const CellRuns& runs, std::uint8_t* out) {
+  switch (UsedVectorLevel()) {
+#ifdef __SSE2__
+    case VectorLevel::Avx2:
+      return WriteAvx2(runs, out);
+    case VectorLevel::Sse2:
+      return WriteRuns<OnesSse2>(runs, out);
+#endif
+    default:
+      return WriteRuns<OnesScalar>(runs, out);
   }
 }
 

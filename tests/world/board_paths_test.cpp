@@ -542,8 +542,11 @@ TEST_F(BoardPathsTest, EveryVectorLevelFindsThePlainWritersRuns) {
       SCOPED_TRACE(c.what);
       const auto board = c.make();
       const Bytes plain_runs = PlainRuns(*board);
+      auto runs = std::make_unique<CellRuns>();
+      FindCellRuns(*board, *runs);
+      EXPECT_EQ(runs->Bytes, plain_runs.size());
       auto out = std::make_unique<std::uint8_t[]>(plain_runs.size() + kRunSlack);
-      const std::size_t len = WriteCellRuns(*board, out.get());
+      const std::size_t len = WriteCellRuns(*runs, out.get());
       EXPECT_EQ(Bytes(out.get(), out.get() + len), plain_runs);
       ReleaseBoardScripts(*board);
     }
