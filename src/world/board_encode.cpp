@@ -56,26 +56,25 @@ class HolderTable {
 std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int16_t, kMaxStats>& lens) {
   lens[0] = board.Stats[0].ScriptLen;
   std::uint32_t text_bytes = static_cast<std::uint32_t>(std::max<std::int16_t>(lens[0], 0));
-  std::uintptr_t top = 0;        // the highest block held so far
-  const char* before = nullptr;  // the block of stat i-1 when it holds one
+  std::uintptr_t top = 0;  // the highest block held so far
+  std::uintptr_t before = 0;  // the block of stat i-1 when it holds one
   int i = 1;
   for (; i <= last; ++i) {
     const Stat& stat = board.Stats[static_cast<std::size_t>(i)];
-    const char* block = stat.Script.get();
+    const auto block = reinterpret_cast<std::uintptr_t>(stat.Script.get());
     const std::int16_t len = stat.ScriptLen;
     lens[static_cast<std::size_t>(i)] = len;
-    if (!HolderTable::Holds(stat)) {
-      block = nullptr;
-    } else if (reinterpret_cast<std::uintptr_t>(block) > top) {
-      top = reinterpret_cast<std::uintptr_t>(block);
-    } else if (block != before) {
-      break;
-    } else if (len > 0) {
+    if (block > top && len > 0) {  // a text of its own, the most common
+      top = before = block;
+      text_bytes += static_cast<std::uint32_t>(len);
+    } else if (block == 0) {
+      before = 0;
+      text_bytes += static_cast<std::uint32_t>(std::max<std::int16_t>(len, 0));
+    } else if (block == before && len > 0) {
       lens[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1 - i);
-      continue;  // before stays this block
+    } else {
+      break;  // any other case: the table decides, from this stat on
     }
-    before = block;
-    text_bytes += static_cast<std::uint32_t>(std::max<std::int16_t>(len, 0));
   }
   if (i <= last) {
     HolderTable table(board, i);
