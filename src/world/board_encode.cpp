@@ -115,10 +115,14 @@ void CopyText(std::uint8_t* to, const char* from, std::size_t len) {
   if (len > 128) {
     for (std::size_t k = 0; k + 32 < len; k += 32) M::Move(to + k, from + k);
     M::Move(to + len - 32, from + len - 32);
+  } else if (len > 96) {
+    M::Move(to, from);
+    M::Move(to + 32, from + 32);
+    M::Move(to + 64, from + 64);
+    M::Move(to + len - 32, from + len - 32);
   } else if (len > 64) {
     M::Move(to, from);
     M::Move(to + 32, from + 32);
-    M::Move(to + len - 64, from + len - 64);
     M::Move(to + len - 32, from + len - 32);
   } else if (len > 32) {
     M::Move(to, from);

@@ -98,15 +98,14 @@ void Gather(const Board& board, CellRuns& cells) {
   int y = 1;
   for (; y + 7 <= kBoardHeight; y += 8) {
     for (const int x : kBlockX) {
+      const std::uint8_t* column = tiles + sizeof(Tile) * static_cast<std::size_t>(x * kColumn + y);
       __m128i v[8];
       for (int k = 0; k < 8; ++k) {
-        const std::size_t at = sizeof(Tile) * static_cast<std::size_t>((x + k) * kColumn + y);
-        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tiles + at));
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + k * kColumn * sizeof(Tile)));
       }
       Transpose(v);
-      for (int k = 0; k < 8; ++k) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Cell(cells, (y + k - 1) * kBoardWidth + x - 1)), v[k]);
-      }
+      std::uint16_t* row = Cell(cells, (y - 1) * kBoardWidth + x - 1);
+      for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k * kBoardWidth), v[k]);
     }
   }
   GatherRows(board, y, cells);
@@ -187,10 +186,10 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
   const auto* tiles = reinterpret_cast<const std::uint8_t*>(board.Tiles);
   for (const int y : {1, kBoardHeight - 15}) {
     for (const int x : kBlockX) {
+      const std::uint8_t* column = tiles + sizeof(Tile) * static_cast<std::size_t>(x * kColumn + y);
       __m256i v[8];
       for (int k = 0; k < 8; ++k) {
-        const std::size_t at = sizeof(Tile) * static_cast<std::size_t>((x + k) * kColumn + y);
-        v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tiles + at));
+        v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + k * kColumn * sizeof(Tile)));
       }
       const __m256i a0 = _mm256_unpacklo_epi16(v[0], v[1]), a1 = _mm256_unpackhi_epi16(v[0], v[1]);
       const __m256i a2 = _mm256_unpacklo_epi16(v[2], v[3]), a3 = _mm256_unpackhi_epi16(v[2], v[3]);
@@ -205,11 +204,10 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
           _mm256_unpackhi_epi64(b1, b5), _mm256_unpacklo_epi64(b2, b6), _mm256_unpackhi_epi64(b2, b6),
           _mm256_unpacklo_epi64(b3, b7), _mm256_unpackhi_epi64(b3, b7),
       };
+      std::uint16_t* row = Cell(cells, (y - 1) * kBoardWidth + x - 1);
       for (int k = 0; k < 8; ++k) {
-        auto* upper = reinterpret_cast<__m128i*>(Cell(cells, (y + k - 1) * kBoardWidth + x - 1));
-        auto* lower = reinterpret_cast<__m128i*>(Cell(cells, (y + k + 7) * kBoardWidth + x - 1));
-        _mm_storeu_si128(upper, _mm256_castsi256_si128(rows[k]));
-        _mm_storeu_si128(lower, _mm256_extracti128_si256(rows[k], 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k * kBoardWidth), _mm256_castsi256_si128(rows[k]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + (k + 8) * kBoardWidth), _mm256_extracti128_si256(rows[k], 1));
       }
     }
   }
@@ -297,7 +295,8 @@ std::uint32_t RunsLength(const CellRuns& runs) {
     const std::uint64_t starts = runs.Starts[static_cast<std::size_t>(word)];
     if (starts == 0) continue;
     count += static_cast<std::uint32_t>(std::popcount(starts));
-    count += static_cast<std::uint32_t>((word * kWide + std::countr_zero(starts) - first - 1) / kMaxRun);
+    const int run = word * kWide + std::countr_zero(starts) - first;
+    if (run > kMaxRun) count += static_cast<std::uint32_t>((run - 1) / kMaxRun);
     first = word * kWide + kWide - 1 - std::countl_zero(starts);
   }
   count += static_cast<std::uint32_t>((kCells - first - 1) / kMaxRun);
@@ -329,10 +328,10 @@ void Find(const Board& board, CellRuns& runs) {
 #ifdef __SSE2__
 // The same code compiled for AVX2 (all of it inlined here, so it is encoded
 // with three operands), with the wide gathering, marking and shuffles.
-[[gnu::target("avx2"), gnu::flatten]] void FindAvx2(const Board& board, CellRuns& runs) {
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] void FindAvx2(const Board& board, CellRuns& runs) {
   Find<GatherWide, StartsWide>(board, runs);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::size_t WriteAvx2(const CellRuns& runs, std::uint8_t* out) {
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] std::size_t WriteAvx2(const CellRuns& runs, std::uint8_t* out) {
   return WriteRuns<OnesShuffled>(runs, out);
 }
 #endif

@@ -13,7 +13,10 @@ VectorLevel MachineVectorLevel() {
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
   static const VectorLevel level = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 ? VectorLevel::Avx2 : VectorLevel::Sse2;
+    // The AVX2 code also counts bits and trailing zeros with BMI and POPCNT,
+    // which every processor with AVX2 has; asked all the same.
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    return avx2 ? VectorLevel::Avx2 : VectorLevel::Sse2;
   }();
   return level;
 #else
