@@ -1,5 +1,6 @@
 // Writing a board in its stored form (board_codec.h).
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cstdint>
 #include <utility>
@@ -89,6 +90,16 @@ std::uint32_t StoredScriptLens(const Board& board, int last, std::array<std::int
   return text_bytes;
 }
 
+// The board's name as stored: its length byte and 50 characters, as the
+// string lies in memory (one fixed move instead of a call).
+void StoreName(const PString<50>& name, std::uint8_t* out) {
+  if constexpr (sizeof(name) == kNameBytes && offsetof(PString<50>, Len) == 0 && offsetof(PString<50>, Chars) == 1) {
+    std::memcpy(out, &name, kNameBytes);
+  } else {
+    name.Store(out);
+  }
+}
+
 // A move of 32 bytes: two of 16 (what the compiler makes of memcpy), or
 // one of AVX2.
 struct Move32 {
@@ -164,7 +175,7 @@ std::uint8_t* WriteStats(const BoardEncoding& encoding, BoardT& board, std::uint
 template <bool kRelease, typename M = Move32, typename BoardT>
 std::size_t Write(const BoardEncoding& encoding, BoardT& board, std::uint8_t* out) {
   std::uint8_t* at = out;
-  board.Name.Store(at);
+  StoreName(board.Name, at);
   at += kNameBytes;
   at += WriteCellRuns(encoding.Runs, at);  // what it writes past the runs, the info overwrites
   StoreBoardInfo(board.Info, at);

@@ -197,7 +197,7 @@ void LoadStat(const std::uint8_t* in, Stat& stat) {
     StatFields(io, stat);
   }
 }
-void StoreBoardInfo(const BoardInfo& info, std::uint8_t* out) {
+void StoreBoardInfoFields(const BoardInfo& info, std::uint8_t* out) {
   Out io{{out}};
   BoardInfoFields(io, info);
 }

@@ -41,7 +41,24 @@ inline void StoreStat(const Stat& stat, std::uint8_t* out) {
   }
 }
 void LoadStat(const std::uint8_t* in, Stat& stat);  // leaves Script untouched
-void StoreBoardInfo(const BoardInfo& info, std::uint8_t* out);
+// The stored board info field by field, on any host.
+void StoreBoardInfoFields(const BoardInfo& info, std::uint8_t* out);
+// On a little-endian host the stored board info is its first 72 bytes as
+// they lie in memory, then LocalCounters[1..7] (LocalCounters[0] is not
+// stored): two moves write it. Checked here as for the stat.
+constexpr bool kBoardInfoStoredAsInMemory =
+    std::endian::native == std::endian::little && offsetof(BoardInfo, Message) == 7 &&
+    sizeof(PString<58>) == 59 && offsetof(BoardInfo, StartX) == 66 && offsetof(BoardInfo, TimeLimit) == 68 &&
+    offsetof(BoardInfo, BoardTick) == 70 && offsetof(BoardInfo, LocalCounters) == 72 && sizeof(BoardInfo) >= 88;
+inline void StoreBoardInfo(const BoardInfo& info, std::uint8_t* out) {
+  if constexpr (kBoardInfoStoredAsInMemory) {
+    const auto* fields = reinterpret_cast<const std::uint8_t*>(&info);
+    std::memcpy(out, fields, 72);
+    std::memcpy(out + 72, fields + 74, 14);
+  } else {
+    StoreBoardInfoFields(info, out);
+  }
+}
 void LoadBoardInfo(const std::uint8_t* in, BoardInfo& info);
 void StoreWorldInfo(const WorldInfo& info, std::uint8_t* out);
 void LoadWorldInfo(const std::uint8_t* in, WorldInfo& info);

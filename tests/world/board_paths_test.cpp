@@ -135,9 +135,10 @@ BoardDecodeResult PlainDecode(const Bytes& bytes, Board& board) {
   return result;
 }
 
-// The plain writer: runs found cell by cell, sharers marked by comparing
-// every stat with every lower one (the last holder j >= 1 wins; a stat
-// whose length is 0 stores no text, so it holds nothing a sharer could name).
+// The plain writer: records field by field, runs found cell by cell,
+// sharers marked by comparing every stat with every lower one (the last
+// holder j >= 1 wins; a stat whose length is 0 stores no text, so it holds
+// nothing a sharer could name).
 Bytes PlainEncode(const Board& board) {
   Bytes out(51);
   board.Name.Store(out.data());
@@ -150,7 +151,7 @@ Bytes PlainEncode(const Board& board) {
   }
   const std::size_t info = out.size();
   out.resize(info + kStoredBoardInfoSize + 2);
-  StoreBoardInfo(board.Info, &out[info]);
+  StoreBoardInfoFields(board.Info, &out[info]);
   const int last = std::clamp<int>(board.StatCount, 0, 255);
   PutInt16(&out[info + kStoredBoardInfoSize], static_cast<std::int16_t>(last));
   for (int i = 0; i <= last; ++i) {
@@ -163,7 +164,7 @@ Bytes PlainEncode(const Board& board) {
     }
     const std::size_t record = out.size();
     out.resize(record + kStoredStatSize);
-    StoreStat(stat, &out[record]);
+    StoreStatFields(stat, &out[record]);
     for (int k = 0; k < stat.ScriptLen; ++k) {
       out.push_back(
           static_cast<std::size_t>(k) < stat.Script.size() ? static_cast<std::uint8_t>(stat.Script[k]) : 0);

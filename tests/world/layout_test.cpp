@@ -68,6 +68,21 @@ TEST(LayoutTest, StoringAStatAsItLiesGivesTheFieldByFieldBytes) {
   }
 }
 
+// The board info moved as it lies in memory is the info written field by
+// field; LocalCounters[0], never stored, stays out of it.
+TEST(LayoutTest, StoringBoardInfoAsItLiesGivesTheFieldByFieldBytes) {
+  const auto bytes = Pattern<kStoredBoardInfoSize>();
+  BoardInfo info;
+  LoadBoardInfo(bytes.data(), info);
+  info.LocalCounters[0] = 0x5AA5;
+  std::array<std::uint8_t, kStoredBoardInfoSize + 1> moved{}, by_fields{};
+  moved.back() = by_fields.back() = 0xAA;
+  StoreBoardInfo(info, moved.data());
+  StoreBoardInfoFields(info, by_fields.data());
+  EXPECT_EQ(moved, by_fields);
+  EXPECT_EQ(moved.back(), 0xAA);
+}
+
 // Every field of a loaded stat comes from its own stored offset, byte order
 // little-endian, whatever way the record is moved.
 TEST(LayoutTest, StatFieldsLoadFromTheirStoredOffsets) {
