@@ -11,8 +11,6 @@
 #include "game/world_load.h"
 #include "store/store.h"
 #include "world/board_pack.h"
-#include "world/board_runs.h"
-#include "world/vector_level.h"
 #include "world/model.h"
 
 namespace {
@@ -141,66 +139,3 @@ void BM_UnpackRatio(benchmark::State& state) {
 BENCHMARK(BM_UnpackRatio)->Iterations(3);
 
 }  // namespace
-
-namespace {
-using namespace yrk;
-void BM_PhasePrepare(benchmark::State& state) {
-  BuildFullBoard();
-  static BoardEncoding encoding;
-  for (auto _ : state) {
-    PrepareEncoding(TheWorld.Board, encoding);
-    benchmark::DoNotOptimize(encoding.Size);
-  }
-  TearDown();
-}
-BENCHMARK(BM_PhasePrepare);
-void BM_PhaseWrite(benchmark::State& state) {
-  BuildFullBoard();
-  static BoardEncoding encoding;
-  PrepareEncoding(TheWorld.Board, encoding);
-  static std::uint8_t out[70000];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(WriteEncoding(encoding, out));
-    benchmark::ClobberMemory();
-  }
-  TearDown();
-}
-BENCHMARK(BM_PhaseWrite);
-void BM_PhaseRelease(benchmark::State& state) {
-  BuildFullBoard();
-  double ns = bench::LeastNsRestored([] { ReleaseScriptBlocks(TheWorld.Board, 150); }, [] { PackBoard(); UnpackBoard(0); }, 25, 8);
-  for (auto _ : state) {}
-  state.counters["job_us"] = ns / 1000;
-  TearDown();
-}
-BENCHMARK(BM_PhaseRelease)->Iterations(1);
-}  // namespace
-namespace {
-using namespace yrk;
-void BM_PhaseRuns(benchmark::State& state) {
-  BuildFullBoard();
-  static std::uint8_t out[5000];
-  static CellRuns runs;
-  for (auto _ : state) {
-    FindCellRuns(TheWorld.Board, runs);
-    benchmark::DoNotOptimize(WriteCellRuns(runs, out));
-    benchmark::ClobberMemory();
-  }
-  TearDown();
-}
-BENCHMARK(BM_PhaseRuns);
-void BM_PhaseRunsScalar(benchmark::State& state) {
-  BuildFullBoard();
-  static std::uint8_t out[5000];
-  static CellRuns runs;
-  for (auto _ : state) {
-    LimitVectorLevel(VectorLevel::Sse2);
-    FindCellRuns(TheWorld.Board, runs);
-    benchmark::DoNotOptimize(WriteCellRuns(runs, out));
-    LimitVectorLevel(VectorLevel::Avx2);
-    benchmark::ClobberMemory();
-  }
-  TearDown();
-}
-BENCHMARK(BM_PhaseRunsScalar);
-}
