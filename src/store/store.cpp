@@ -345,9 +345,15 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
 }
 
 bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size) {
-  if (slot.Kind == SlotKind::Extended && size > 0 && Even(old_size) == Even(size) && slot.Length == Even(size) &&
-      Holds(slot, old_size)) {
-    return true;
+  if (slot.Kind == SlotKind::Extended && size > 0 && Holds(slot, old_size)) {
+    const std::uint32_t n = Even(size);
+    if (slot.Length == n) return true;
+    // The highest block grows or shrinks where it is: nothing lies above it.
+    if (ext.Head == &slot && slot.Offset + n <= ext.Total && ext.Used - slot.Length + n <= ext.Total) {
+      ext.Used = ext.Used - slot.Length + n;
+      slot.Length = n;
+      return true;
+    }
   }
   BlockFree(slot, old_size);
   return BlockAlloc(slot, size);

@@ -44,8 +44,9 @@ const std::uint8_t* BlockData(const BoardSlot& slot, std::uint16_t size);
 std::uint8_t* BlockDataForWrite(BoardSlot& slot, std::uint16_t size);
 // Makes slot, holding old_size bytes, hold a block of size bytes (contents
 // undefined), as BlockFree then BlockAlloc would. An extended block of the
-// same even length stays where it is, so nothing above it slides; the
-// store's figures end as the free and the allocation would leave them.
+// same even length stays where it is, and so does the highest one when the
+// pool has room for its new length; the store's figures end as the free and
+// the allocation would leave them.
 bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size);
 // The order to free a set of slots in when all of them go at once: the
 // extended blocks from the top of the pool down, so no free slides anything,
@@ -53,9 +54,9 @@ bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size);
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots);
 // Free extended pool for bytes that are about to be stored with BlockAdopt:
 // below the lowest block when they fit there, else above the blocks and a
-// margin of the longest block. Freeing blocks never reaches it, nor making
-// one block any size up to 65535 bytes while a block it was taken under
-// remains (the repack of a live board before its world is released). Empty
+// margin of the longest block. Neither freeing blocks nor, before any is
+// freed, making or resizing one block any size up to 65535 bytes (the
+// repack of a live board before its world is released) reaches it. Empty
 // when the pool's free bytes (ExtendedFreeBytes) less the margin are fewer
 // than size; when they are enough only with the gaps between the blocks
 // closed, the blocks are first slid down (their bytes kept, BlockData
