@@ -40,6 +40,7 @@ struct ExpandedPool {
 
 ExtendedPool ext;
 ExpandedPool ems;
+std::uint64_t heap_bytes = 0;  // the sizes of the heap blocks, against HeapLimitBytes
 
 std::uint32_t Even(std::uint32_t size) { return (size + 1u) & ~1u; }
 std::uint16_t PagesFor(std::uint16_t size) {
@@ -230,9 +231,11 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size) {
       return true;
     }
   }
+  if (config.HeapLimitBytes != 0 && heap_bytes + size > config.HeapLimitBytes) return false;
   slot.HeapBlock = new (std::nothrow) std::uint8_t[size];
   if (slot.HeapBlock == nullptr) return false;
   slot.Kind = SlotKind::Heap;
+  heap_bytes += size;
   return true;
 }
 
@@ -336,6 +339,7 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
     case SlotKind::Heap:
       delete[] slot.HeapBlock;
       slot.HeapBlock = nullptr;
+      heap_bytes -= std::min<std::uint64_t>(heap_bytes, size);
       break;
     case SlotKind::Empty:
       if (size != 0) RunTimeError(kInvalidPointer);
@@ -416,6 +420,7 @@ void BlockStoreShutdown() {
   }
   ext = ExtendedPool{};
   ems = ExpandedPool{};
+  heap_bytes = 0;
 }
 
 bool ExtendedInUse() { return ext.Memory != nullptr; }

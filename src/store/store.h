@@ -25,6 +25,7 @@ struct BoardSlot {
 struct BlockStoreConfig {
   std::uint32_t ExtendedFreeKb = 16 * 1024;  // largest free extended block; 0 = no driver
   std::uint16_t ExpandedFreePages = 0;       // unallocated expanded pages; 0 = no driver
+  std::uint32_t HeapLimitBytes = 0;          // bytes of heap blocks at most; 0 = what the system gives
 };
 
 void SetBlockStoreConfig(const BlockStoreConfig& config);
