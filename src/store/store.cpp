@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -364,13 +365,21 @@ bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size) {
 }
 
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots) {
-  std::vector<int> order(slots.size());
-  for (std::size_t i = 0; i < slots.size(); ++i) order[i] = static_cast<int>(i);
-  auto top = [&slots](int i) -> std::int64_t {
-    const BoardSlot& slot = slots[static_cast<std::size_t>(i)];
-    return slot.Kind == SlotKind::Extended ? std::int64_t{slot.Offset} : -1;
-  };
-  std::stable_sort(order.begin(), order.end(), [&top](int a, int b) { return top(a) > top(b); });
+  // The list holds the extended blocks from the highest down: their order,
+  // read off it, then every other slot in index order.
+  std::vector<int> order;
+  order.reserve(slots.size());
+  std::vector<bool> taken(slots.size());
+  for (const BoardSlot* s = ext.Head; s != nullptr; s = s->Next) {
+    const std::less<const BoardSlot*> below;  // a total order, whatever s points into
+    if (below(s, slots.data()) || !below(s, slots.data() + slots.size())) continue;
+    const auto i = static_cast<std::size_t>(s - slots.data());
+    order.push_back(static_cast<int>(i));
+    taken[i] = true;
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!taken[i]) order.push_back(static_cast<int>(i));
+  }
   return order;
 }
 

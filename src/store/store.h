@@ -50,8 +50,9 @@ std::uint8_t* BlockDataForWrite(BoardSlot& slot, std::uint16_t size);
 // the allocation would leave them.
 bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size);
 // The order to free a set of slots in when all of them go at once: the
-// extended blocks from the top of the pool down, so no free slides anything,
-// then the others in index order. The store ends as any order would leave it.
+// extended blocks from the top of the pool down, so each free takes the head
+// of the store's list, then the others in index order. The store ends as
+// any order would leave it.
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots);
 // Free extended pool for bytes that are about to be stored with BlockAdopt:
 // below the lowest block when they fit there, else above the blocks and a
