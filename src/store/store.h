@@ -14,14 +14,15 @@ enum class SlotKind : std::uint8_t { Empty = 0, Heap = 1, Expanded = 2, Extended
 
 struct BoardSlot {
   SlotKind Kind = SlotKind::Empty;
-  std::uint8_t* HeapBlock = nullptr;            // Heap
-  std::array<std::uint16_t, 4> Pages{};         // Expanded: logical pages in order
-  std::uint32_t Offset = 0;                     // Extended: start in the pool (may be odd)
-  std::uint32_t Length = 0;                     // Extended: the even bytes it takes there
-  BoardSlot* Next = nullptr;                    // Extended: the next block down in the pool
+  std::uint8_t* HeapBlock = nullptr;     // Heap
+  std::array<std::uint16_t, 4> Pages{};  // Expanded: logical pages in order
+  std::uint32_t Offset = 0;              // Extended: start in the pool (may be odd)
+  std::uint32_t Length = 0;              // Extended: the even bytes it takes there
+  BoardSlot* Next = nullptr;             // Extended: the next block down in the pool
 };
 
-// Free memory the modelled drivers report; a setting, since Linux has no drivers.
+// Free memory the modelled drivers report, a setting since Linux has no
+// drivers, and a bound on the heap blocks (for tests; none by default).
 struct BlockStoreConfig {
   std::uint32_t ExtendedFreeKb = 16 * 1024;  // largest free extended block; 0 = no driver
   std::uint16_t ExpandedFreePages = 0;       // unallocated expanded pages; 0 = no driver

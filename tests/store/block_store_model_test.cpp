@@ -35,8 +35,11 @@ class SlidingStore {
   };
 
   SlidingStore(std::uint32_t extended_bytes, std::uint16_t pages, std::size_t slots)
-      : extended_(extended_bytes), pages_(std::size_t{pages} * kExpandedPageSize), free_pages_(pages),
-        page_free_(pages, true), slots_(slots) {}
+      : extended_(extended_bytes),
+        pages_(std::size_t{pages} * kExpandedPageSize),
+        free_pages_(pages),
+        page_free_(pages, true),
+        slots_(slots) {}
 
   void Alloc(int i, std::uint16_t size) {
     Slot& slot = slots_[static_cast<std::size_t>(i)];
@@ -74,7 +77,8 @@ class SlidingStore {
   }
 
   void Resize(int i, std::uint16_t old_size, std::uint16_t size) {
-    if (slots_[static_cast<std::size_t>(i)].Kind == SlotKind::Extended && size > 0 && Even(old_size) == Even(size)) {
+    if (slots_[static_cast<std::size_t>(i)].Kind == SlotKind::Extended && size > 0 &&
+        Even(old_size) == Even(size)) {
       return;
     }
     Free(i, old_size);
@@ -95,12 +99,15 @@ class SlidingStore {
 
   // The free space past the used blocks and the longest block's margin.
   bool ScratchFits(std::size_t size) const {
-    return !extended_.empty() && extended_.size() - used_ >= 65536 && extended_.size() - used_ - 65536 >= size;
+    return !extended_.empty() && extended_.size() - used_ >= 65536 &&
+           extended_.size() - used_ - 65536 >= size;
   }
 
   const Slot& At(int i) const { return slots_[static_cast<std::size_t>(i)]; }
   std::uint32_t Used() const { return used_; }
-  std::uint32_t Free() const { return extended_.empty() ? 0 : static_cast<std::uint32_t>(extended_.size()) - used_; }
+  std::uint32_t Free() const {
+    return extended_.empty() ? 0 : static_cast<std::uint32_t>(extended_.size()) - used_;
+  }
   std::uint16_t FreePages() const { return free_pages_; }
   std::uint16_t NextPage() const { return next_page_; }
 
@@ -120,7 +127,8 @@ class SlidingStore {
       case SlotKind::Extended:
         return &extended_[slot.Offset + k];
       case SlotKind::Expanded:
-        return &pages_[std::size_t{slot.Pages[k / kExpandedPageSize]} * kExpandedPageSize + k % kExpandedPageSize];
+        return &pages_[std::size_t{slot.Pages[k / kExpandedPageSize]} * kExpandedPageSize +
+                       k % kExpandedPageSize];
       default:
         return &slot.Heap[k];
     }
@@ -268,7 +276,8 @@ class BlockStoreModelTest : public ::testing::Test {
     sizes_[i] = 0;
     model_bytes_[i].clear();
     const std::size_t from = random_() % std::min<std::size_t>(size, 64);
-    const auto adopted = static_cast<std::uint16_t>(std::min<std::size_t>(size - from, 1 + random_() % 65535));
+    const auto adopted =
+        static_cast<std::uint16_t>(std::min<std::size_t>(size - from, 1 + random_() % 65535));
     const std::uint8_t* bytes = scratch.data() + from;
     if (!BlockAdopt(slots_[i], bytes, adopted)) {
       // Only an odd block whose pad byte would lie past the end of the pool.
