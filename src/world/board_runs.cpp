@@ -21,7 +21,6 @@ namespace yrk {
 namespace {
 
 constexpr int kCells = kBoardWidth * kBoardHeight;
-constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
 constexpr std::size_t kRunBytes = 3;
 constexpr int kMaxRun = 255;
 constexpr int kGroup = 8;   // cells whose starts are one byte of a mark
@@ -67,6 +66,8 @@ void OnesScalar(std::uint8_t* out, const std::uint16_t* at) {
 }
 
 #ifdef __SSE2__
+constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
+
 // The blocks of eight columns that cover a row: the last one overlaps the
 // one before it (its cells are written twice, the same both times).
 constexpr std::array<int, 8> kBlockX{1, 9, 17, 25, 33, 41, 49, kBoardWidth - 7};
