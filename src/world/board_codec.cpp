@@ -373,38 +373,42 @@ struct StatWalk {
   StoredLens Lens;
 };
 struct WalkStep {
-  const std::uint8_t* At;     // the next record
-  std::uintptr_t Ahead;       // the first byte not yet asked for
+  const std::uint8_t* At;  // the next record
+  std::uintptr_t Ahead;    // the first byte not yet asked for
   int Next;
-  unsigned Flags;  // kOffGrid, kSharers
+  // Or-ed over the records: X + 194 and Y + 229 reach bit 8 for a stat off
+  // the grid (X above 61, Y above 26), and a sharer's ScriptLen is negative.
+  unsigned OffGrid;
+  int Sharers;
 };
-constexpr unsigned kOffGrid = 1;
-constexpr unsigned kSharers = 2;
+constexpr unsigned kOffGridBit = 0x100;
 
-// Asks for every line from ahead up to kPrefetchAhead past at (at most
-// end), and moves ahead past them. A warm board loses nothing by it (the
-// walk waits on each record anyway), a cold one checks in half the time.
-inline void PrefetchAhead(std::uintptr_t& ahead, const std::uint8_t* at, const std::uint8_t* end) {
-  const std::uint8_t* const limit = end - at > kPrefetchAhead ? at + kPrefetchAhead : end;
-  for (; ahead < reinterpret_cast<std::uintptr_t>(limit); ahead += kCacheLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+// Asks for every line from ahead up to kPrefetchAhead past at, and moves
+// ahead past them. A warm board loses nothing by it, a cold one checks in
+// half the time. Past the board's end lie the next board's bytes, and an
+// address past the file's is only a hint (a prefetch never faults), so the
+// limit is not clamped to the bytes.
+inline void PrefetchAhead(std::uintptr_t& ahead, const std::uint8_t* at) {
+  const std::uintptr_t limit = reinterpret_cast<std::uintptr_t>(at) + kPrefetchAhead;
+  for (; ahead < limit; ahead += kCacheLine) __builtin_prefetch(reinterpret_cast<const void*>(ahead));
 }
 
 // Steps over stat step.Next as DecodeStats reads it; false once the walk is
 // over (walk.Read then says how far it got).
 inline bool StepStat(StatWalk& walk, WalkStep& step) {
   const std::uint8_t* const at = step.At;
-  PrefetchAhead(step.Ahead, at, walk.End);
+  PrefetchAhead(step.Ahead, at);
   const std::ptrdiff_t left = walk.End - at;
   if (left < kRecord) {
     walk.Truncated = true;
     walk.Read = step.Next - 1;
     return false;
   }
-  const bool off_grid = (at[kStoredStatX] > kBoardWidth + 1) | (at[kStoredStatY] > kBoardHeight + 1);
+  step.OffGrid |= (at[kStoredStatX] + (kOffGridBit - 1 - (kBoardWidth + 1))) |
+                  (at[kStoredStatY] + (kOffGridBit - 1 - (kBoardHeight + 1)));
   const std::int16_t len = GetInt16(at + kStoredStatScriptLen);
   walk.Lens[static_cast<std::size_t>(step.Next)] = len;
-  step.Flags |= (off_grid ? kOffGrid : 0) | (len < 0 ? kSharers : 0);
+  step.Sharers |= len;
   const std::ptrdiff_t text = len > 0 ? len : 0;
   if (left - kRecord < text) {
     // Its text is cut: it holds no script, and no stat after it is read.
@@ -458,15 +462,15 @@ WalkStep BeginCheck(BoardCheck& check, StatWalk& walk) {
   walk.Read = -1;
   walk.Truncated = false;
   const std::uint8_t* const stats = in.Bytes + in.Pos;
-  return WalkStep{stats, reinterpret_cast<std::uintptr_t>(stats), 0, 0};
+  return WalkStep{stats, reinterpret_cast<std::uintptr_t>(stats), 0, 0, 0};
 }
 
 // What the walk found, into check.Result.
 void FinishCheck(BoardCheck& check, StatWalk& walk, const WalkStep& step) {
   BoardDecodeResult& result = check.Result;
   if (walk.Truncated) result.Truncated = true;
-  if ((step.Flags & kOffGrid) != 0) result.StatOffGrid = true;
-  if ((step.Flags & kSharers) != 0 && !CheckSharedScripts(walk.Lens, walk.Read)) result.BadSharedScript = true;
+  if ((step.OffGrid & kOffGridBit) != 0) result.StatOffGrid = true;
+  if (step.Sharers < 0 && !CheckSharedScripts(walk.Lens, walk.Read)) result.BadSharedScript = true;
   result.UnreadBytes = static_cast<std::size_t>(walk.End - step.At);
 }
 
