@@ -55,7 +55,10 @@ constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * static_cast<std::ptrdiff_t
 
 // The cells that the 16 runs at at cover (a count of 0 is 256).
 #ifdef __SSE2__
-int RunBlockCells(const std::uint8_t* at) {
+// The counts less one (wrapping) of the 16 runs at at, summed in the two
+// 64-bit halves: each is 0 to 255 whatever it stands for (a 0 is 256
+// cells), so their sum plus one a run is the cells the runs cover.
+inline __m128i RunBlockSums(const std::uint8_t* at) {
   // The counts are every third byte; in the three 16-byte thirds of the
   // block they sit at distinct lanes, so masking and or-ing packs them into
   // one vector.
@@ -68,10 +71,13 @@ int RunBlockCells(const std::uint8_t* at) {
   const __m128i third_mask = _mm_xor_si128(ones, _mm_or_si128(first_mask, second_mask));
   const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, first_mask), _mm_and_si128(second, second_mask)),
                                       _mm_and_si128(third, third_mask));
-  // Each count less one, wrapping, is 0 to 255 whatever it stands for (a
-  // 0 is 256 cells): the sum of those plus one a run.
-  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
-  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + kRunBlock;
+  return _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
+}
+int CellsOf(__m128i sums, int runs) { return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + runs; }
+int RunBlockCells(const std::uint8_t* at) { return CellsOf(RunBlockSums(at), kRunBlock); }
+// The cells that the 32 runs at at cover.
+int RunPairCells(const std::uint8_t* at) {
+  return CellsOf(_mm_add_epi64(RunBlockSums(at), RunBlockSums(at + kRunBlockBytes)), 2 * kRunBlock);
 }
 #else
 int RunBlockCells(const std::uint8_t* at) {
@@ -82,6 +88,7 @@ int RunBlockCells(const std::uint8_t* at) {
   }
   return sum;
 }
+int RunPairCells(const std::uint8_t* at) { return RunBlockCells(at) + RunBlockCells(at + kRunBlockBytes); }
 #endif
 
 // Whether the 16 runs at at are one cell each of an element in the table, so
@@ -334,7 +341,14 @@ bool SkipCells(Cursor& in) {
   int cell = 0;
   // Whole blocks of runs that end short of the last cell are stepped over at
   // once: their counts are independent of one another, so they add up in
-  // parallel; the run that reaches the last cell is found one run at a time.
+  // parallel, two blocks a round while they fall short; the run that reaches
+  // the last cell is found one run at a time.
+  while (end - at >= 2 * kRunBlockBytes) {
+    const int sum = RunPairCells(at);
+    if (cell + sum >= kCellCount) break;
+    cell += sum;
+    at += 2 * kRunBlockBytes;
+  }
   while (end - at >= kRunBlockBytes) {
     const int sum = RunBlockCells(at);
     if (cell + sum >= kCellCount) break;

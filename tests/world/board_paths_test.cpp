@@ -494,6 +494,17 @@ TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForHandMadeBytes) {
     SCOPED_TRACE(c.what);
     ExpectDecodesPlainly(c.bytes);
   }
+  // The last cell reached at each place of the blocks of runs the check adds
+  // up at once: k one-cell runs, then runs of 255 and the rest, then bytes
+  // that are not runs.
+  for (int k = 0; k <= 70; ++k) {
+    SCOPED_TRACE(::testing::Message() << k << " one-cell runs first");
+    Bytes runs;
+    for (int i = 0; i < k; ++i) runs.insert(runs.end(), {1, static_cast<std::uint8_t>(i % 60), 3});
+    for (int left = kCells - k; left > 0; left -= 255)
+      runs.insert(runs.end(), {static_cast<std::uint8_t>(std::min(left, 255)), WATER, 4});
+    ExpectDecodesPlainly(Stored(runs, 0, {{30, 12, 0, ""}}));
+  }
   // One stat at each place around the grid's limits (x 0..61, y 0..26).
   for (const auto& [x, y] : {std::pair{61, 26}, {62, 26}, {61, 27}, {0, 0}, {255, 0}, {0, 255}, {62, 27}, {60, 25}}) {
     SCOPED_TRACE(::testing::Message() << "a stat at " << x << ", " << y);
