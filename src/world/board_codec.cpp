@@ -377,8 +377,8 @@ constexpr auto kRecord = static_cast<std::ptrdiff_t>(kStoredStatSize);
 // A board's stats 0..Last as the check steps over them, one record a step.
 // Each step waits on the record before it (its text length gives the next
 // one's place), so the walks of two boards are stepped in turn, each running
-// while the other waits. What every step changes (At, Ahead, Next, Flags)
-// is kept apart from the rest, so that it stays in registers.
+// while the other waits. What every step changes (WalkStep) is kept apart
+// from the rest, so that it stays in registers.
 struct StatWalk {
   const std::uint8_t* End = nullptr;
   int Last = 0;

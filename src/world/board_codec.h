@@ -56,8 +56,8 @@ struct BoardCheck {
   BoardDecodeResult Result;
 };
 // CheckBoard of each board, two at a time: the walk over a board's stat
-// records waits on memory at every record, so two walks taken in turn run
-// in about the time of one.
+// records waits on memory at every record, so two walks taken in turn
+// overlap their waits.
 void CheckBoards(std::span<BoardCheck> boards);
 
 // How many boards DecodeBoard has read in this process, for the tests and
