@@ -78,7 +78,8 @@ bool ListedRegular(const std::string& folder, const ListedEntry& entry) {
 // The companion wanted among the listed entries: the exact spelling when it
 // is a regular file, else the smallest name (so the choice does not depend
 // on the directory order) among the regular files matching it ignoring case.
-std::string Choose(const std::string& folder, const std::vector<ListedEntry>& entries, std::string_view wanted) {
+std::string Choose(const std::string& folder, const std::vector<ListedEntry>& entries,
+                   std::string_view wanted) {
   const std::string* found = nullptr;
   for (const ListedEntry& entry : entries) {
     if (!SameIgnoringCase(entry.Name, wanted) || !ListedRegular(folder, entry)) continue;

@@ -506,7 +506,8 @@ TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForHandMadeBytes) {
     ExpectDecodesPlainly(Stored(runs, 0, {{30, 12, 0, ""}}));
   }
   // One stat at each place around the grid's limits (x 0..61, y 0..26).
-  for (const auto& [x, y] : {std::pair{61, 26}, {62, 26}, {61, 27}, {0, 0}, {255, 0}, {0, 255}, {62, 27}, {60, 25}}) {
+  for (const auto& [x, y] :
+       {std::pair{61, 26}, {62, 26}, {61, 27}, {0, 0}, {255, 0}, {0, 255}, {62, 27}, {60, 25}}) {
     SCOPED_TRACE(::testing::Message() << "a stat at " << x << ", " << y);
     ExpectDecodesPlainly(Stored(runs_of_256, 1, {{30, 12, 0, ""}, {x, y, 0, ""}}));
   }
