@@ -404,7 +404,8 @@ constexpr unsigned kOffGridBit = 0x100;
 // limit is not clamped to the bytes.
 inline void PrefetchAhead(std::uintptr_t& ahead, const std::uint8_t* at) {
   const std::uintptr_t limit = reinterpret_cast<std::uintptr_t>(at) + kPrefetchAhead;
-  for (; ahead < limit; ahead += kCacheLine) __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+  for (; ahead < limit; ahead += kCacheLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));  // NOLINT(performance-no-int-to-ptr): a hint only
 }
 
 // Steps over stat step.Next as DecodeStats reads it; false once the walk is

@@ -116,7 +116,7 @@ const Listing& ListingFor(const std::string& folder, std::string_view base) {
 // The lookup without a scope: the exact spelling asked for first, then the
 // directory read.
 std::string FindUnscoped(const std::string& folder, std::string_view base, const std::string& wanted) {
-  const std::string exact = Join(folder, wanted);
+  std::string exact = Join(folder, wanted);
   if (IsRegularFile(exact)) return exact;
   std::vector<ListedEntry> entries;
   if (!ListEntries(folder, base, entries)) return "";
