@@ -31,10 +31,8 @@ static_assert(CellRuns::kMarked >= kCells && CellRuns::kMarked % kWide == 0);
 static_assert(sizeof(Tile) == sizeof(std::uint16_t));
 
 // Cell n of the cells gathered in stored order.
-std::uint16_t* Cell(CellRuns& runs, int n) { return &runs.Cells[static_cast<std::size_t>(CellRuns::kLead + n)]; }
-const std::uint16_t* Cell(const CellRuns& runs, int n) {
-  return &runs.Cells[static_cast<std::size_t>(CellRuns::kLead + n)];
-}
+std::uint16_t* Cell(CellRuns& runs, int n) { return runs.Cells.data() + CellRuns::kLead + n; }
+const std::uint16_t* Cell(const CellRuns& runs, int n) { return runs.Cells.data() + CellRuns::kLead + n; }
 void Put(CellRuns& runs, int n, const Tile& tile) { std::memcpy(Cell(runs, n), &tile, sizeof(Tile)); }
 
 // The cell before the first is a copy of it, so the first cell goes on with
