@@ -103,6 +103,8 @@ class ScriptText {
     return text;
   }
 
+  class Cutter;
+
   char* get() const { return text_; }
   char& operator[](std::size_t i) const { return text_[i]; }
   std::size_t size() const { return size_; }  // bytes held; ScriptLen never exceeds it
@@ -129,6 +131,47 @@ class ScriptText {
   Header* block_ = nullptr;  // the block this text keeps alive
   char* text_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// The texts of one block cut in a row, as a decoder makes a board's texts:
+// the block is a copy of len bytes, and each cut is a Part of it, bounded as
+// Part bounds it. The block's holder count is raised once for all the cuts,
+// when the cutter goes (raised cut by cut, each raise waits on the one
+// before). Until then no cut may be let go: copies of a cut are counted as
+// usual, so they may be made and dropped freely.
+class ScriptText::Cutter {
+ public:
+  Cutter() = default;
+  Cutter(const Cutter&) = delete;
+  Cutter& operator=(const Cutter&) = delete;
+  ~Cutter() {
+    if (block_.block_ != nullptr) block_.block_->Holders += cuts_;
+  }
+
+  // Makes the block: len bytes copied from data. False (no block) when len
+  // is 0 or the memory is exhausted. Once only.
+  bool Start(const void* data, std::size_t len) {
+    block_ = Block(len);
+    if (block_.text_ != nullptr) std::memcpy(block_.text_, data, len);
+    return block_.text_ != nullptr;
+  }
+  explicit operator bool() const { return block_.text_ != nullptr; }
+
+  // The len bytes at offset of the block; no text when they do not lie
+  // inside it.
+  ScriptText Cut(std::size_t offset, std::size_t len) {
+    ScriptText text;
+    if (len == 0 || block_.block_ == nullptr || offset > block_.size_ || len > block_.size_ - offset) return text;
+    text.block_ = block_.block_;
+    text.text_ = block_.text_ + offset;
+    text.size_ = len;
+    ++cuts_;
+    return text;
+  }
+
+ private:
+  ScriptText block_;
+  std::size_t cuts_ = 0;
 };
 
 }  // namespace yrk
