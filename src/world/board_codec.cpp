@@ -89,66 +89,158 @@ bool ClampStatPosition(Stat& stat) {
   return false;
 }
 
-// Reads stats 0..last in one walk; returns the last stat read whole (-1 if
-// none). Each record's ScriptLen gives the next record's place, so the walk
-// is a chain of loads; the work on each stat does not lie on it and runs
-// alongside. The texts are copied at once, with the first: the bytes from
-// it to the end go into one block for the board, each text its own range of
-// it; without room for it, each text is allocated on its own, so a shortage
-// is met as text by text. Shared scripts are bound and positions clamped as
-// each stat is read.
-int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  const std::uint8_t* const end = in.Bytes + in.Len;
-  const std::uint8_t* at = in.Bytes + in.Pos;
-  const std::uint8_t* texts_from = nullptr;
-  ScriptText::Cutter texts;
-  int read = last;
-  for (int i = 0; i <= last; ++i) {
-    if (end - at < static_cast<std::ptrdiff_t>(kStoredStatSize)) {
-      result.Truncated = true;
-      read = i - 1;
-      break;
-    }
-    const std::uint8_t* const record = at;
-    at += kStoredStatSize;
-    Stat& stat = board.Stats[i];
-    LoadStat(record, stat);
-    if (!ClampStatPosition(stat)) result.StatOffGrid = true;
-    const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
-    if (len < 0) {
-      stat.Script = nullptr;
-      if (!ResolveSharedScript(board, i)) result.BadSharedScript = true;
-      continue;
-    }
-    if (len == 0) {
-      stat.Script = nullptr;
-      continue;
-    }
-    if (end - at < len) {
-      result.Truncated = true;
-      stat.Script = nullptr;
+// Where DecodeStats stands in its walk over the records, and the repairs
+// made so far (kept here, not in the result, which a stat's bytes could
+// alias: a flag set there would be stored again at every stat).
+struct StatWalk {
+  const std::uint8_t* At;  // the next record
+  const std::uint8_t* End;
+  int Next;  // its stat
+  int Last;
+  int Read;  // the last stat read whole
+  bool Stopped = false;  // by the end of the bytes or a failed allocation
+  bool Truncated = false;
+  bool OffGrid = false;
+  bool BadShare = false;
+  bool AllocFailed = false;
+
+  bool Going() const { return !Stopped && Next <= Last; }
+};
+
+// Reads stat walk.Next in full, whatever it needs: the record, the position
+// clamped, a shared script bound, its text given to take(script, text, len)
+// (false: no memory for it). False when the walk stops at it.
+template <typename Take>
+[[gnu::noinline]] bool ReadStat(StatWalk& walk, Board& board, Take& take) {
+  const int i = walk.Next;
+  if (walk.End - walk.At < static_cast<std::ptrdiff_t>(kStoredStatSize)) {
+    walk.Truncated = walk.Stopped = true;
+    walk.Read = i - 1;
+    return false;
+  }
+  const std::uint8_t* const record = walk.At;
+  walk.At += kStoredStatSize;
+  Stat& stat = board.Stats[i];
+  LoadStat(record, stat);
+  if (!ClampStatPosition(stat)) walk.OffGrid = true;
+  const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
+  if (len <= 0) {
+    stat.Script = nullptr;
+    if (len < 0 && !ResolveSharedScript(board, i)) walk.BadShare = true;
+  } else if (walk.End - walk.At < len) {
+    walk.Truncated = walk.Stopped = true;
+    stat.Script = nullptr;
+    stat.ScriptLen = 0;
+    walk.Read = i;
+    return false;
+  } else {
+    const bool taken = take(stat.Script, walk.At, static_cast<std::size_t>(len));
+    walk.At += len;
+    if (!taken) {
+      walk.AllocFailed = walk.Stopped = true;
       stat.ScriptLen = 0;
-      read = i;
-      break;
-    }
-    if (texts_from == nullptr) {
-      texts_from = at;
-      texts.Start(at, static_cast<std::size_t>(end - at));
-    }
-    const auto text_len = static_cast<std::size_t>(len);
-    stat.Script = texts ? texts.Cut(static_cast<std::size_t>(at - texts_from), text_len)
-                        : ScriptText::Copy(reinterpret_cast<const char*>(at), text_len);
-    at += text_len;
-    if (stat.Script == nullptr) {
-      RunTimeError(kHeapOverflow);
-      result.ScriptAllocFailed = true;
-      stat.ScriptLen = 0;
-      read = i;
-      break;
+      walk.Read = i;
+      return false;
     }
   }
-  in.Pos = static_cast<std::size_t>(at - in.Bytes);
-  return read;
+  walk.Read = i;
+  ++walk.Next;
+  return true;
+}
+
+// Reads stats from walk.Next while each needs nothing but its record and its
+// text cut from the block: it lies whole in the bytes, on the grid, held no
+// text before, and is no sharer of a stat without one. Stops before the
+// first that needs more, which ReadStat reads. Each record's ScriptLen gives
+// the next record's place, so the walk is a chain of loads; the work on each
+// stat does not lie on it and runs alongside, as long as the loop is short
+// and calls nothing (its state is kept in registers).
+[[gnu::noinline]] void ReadPlainStats(StatWalk& walk, Board& board, ScriptText::Cutter::Batch& cuts) {
+  // A copy, which no store to a stat's bytes can touch: the loop keeps it in
+  // registers instead of loading it again after every record.
+  ScriptText::Cutter::Batch batch = cuts;
+  const std::uint8_t* at = walk.At;
+  const std::uint8_t* const end = walk.End;
+  const int last = walk.Last;
+  int i = walk.Next;
+  for (; i <= last; ++i) {
+    if (end - at < static_cast<std::ptrdiff_t>(kStoredStatSize)) break;
+    const std::uint8_t* const record = at;
+    const std::uint8_t* const text = at + kStoredStatSize;
+    Stat& stat = board.Stats[i];
+    // Loaded first, so that the test of the script is the last word on it
+    // before it is set (and the release an assignment makes drops out); a
+    // stat left here is loaded again, the same, by ReadStat.
+    LoadStat(record, stat);
+    if (!OnGrid(record[kStoredStatX], record[kStoredStatY]) || stat.Script != nullptr) break;
+    const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
+    if (len > 0) {
+      if (end - text < len || !batch.CutInto(stat.Script, text, static_cast<std::size_t>(len))) break;
+      at = text + len;
+    } else if (len == 0) {
+      at = text;
+    } else {
+      const int j = -len;
+      if (j >= i) break;
+      const Stat& owner = board.Stats[j];
+      if (owner.Script == nullptr) break;
+      stat.Script = owner.Script;
+      stat.ScriptLen = owner.ScriptLen;
+      at = text;
+    }
+  }
+  if (i > walk.Next) walk.Read = i - 1;
+  walk.At = at;
+  walk.Next = i;
+  cuts = batch;
+}
+
+// A text allocated on its own, for the stats read after the board's block
+// could not be had.
+bool CopyText(ScriptText& to, const std::uint8_t* text, std::size_t len) {
+  to = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
+  return to != nullptr;
+}
+
+// Reads stats 0..last; returns the last stat read whole (-1 if none). The
+// texts are copied at once, at the first: the bytes from it to the end go
+// into one block for the board, and each text is its own range of it;
+// without room for it, each text is allocated on its own, so a shortage is
+// met as text by text. Shared scripts are bound and positions clamped as
+// each stat is read.
+int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
+  StatWalk walk{in.Bytes + in.Pos, in.Bytes + in.Len, 0, last, -1};
+  ScriptText::Cutter texts;
+  // Up to the first text each stat is read in full; the block is made there.
+  bool started = false;
+  auto first = [&texts, &walk, &started](ScriptText& to, const std::uint8_t* text, std::size_t len) {
+    started = true;
+    texts.Start(text, walk.End);
+    return texts ? texts.CutInto(to, text, len) : CopyText(to, text, len);
+  };
+  while (walk.Going() && !started) ReadStat(walk, board, first);
+  if (texts) {
+    ScriptText::Cutter::Batch batch = texts.Begin();
+    auto cut = [&batch](ScriptText& to, const std::uint8_t* text, std::size_t len) {
+      return batch.CutInto(to, text, len);
+    };
+    while (walk.Going()) {
+      ReadPlainStats(walk, board, batch);
+      if (walk.Going()) ReadStat(walk, board, cut);
+    }
+    texts.Finish(batch);
+  } else {
+    while (walk.Going()) ReadStat(walk, board, CopyText);
+  }
+  in.Pos = static_cast<std::size_t>(walk.At - in.Bytes);
+  if (walk.Truncated) result.Truncated = true;
+  if (walk.OffGrid) result.StatOffGrid = true;
+  if (walk.BadShare) result.BadSharedScript = true;
+  if (walk.AllocFailed) {
+    RunTimeError(kHeapOverflow);
+    result.ScriptAllocFailed = true;
+  }
+  return walk.Read;
 }
 
 // The stat count as stored, clamped to the stat list.
