@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "world/cell_columns.h"
+#include "world/vector_level.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <tmmintrin.h>
-#define YRK_SHUFFLE_DISPATCH 1
+#ifdef YRK_VECTOR_DISPATCH
+#include <immintrin.h>
 #endif
 
 namespace yrk {
@@ -19,21 +21,22 @@ namespace {
 
 // The runs go into a row-major copy of the playfield first, where a run's
 // cells lie side by side, and the copy is then turned into the board's
-// columns (Tiles is [x][y]) eight cells by eight. Written straight into the
-// columns, each cell would be a store of its own, 54 bytes from the last.
+// columns (cell_columns.h). Written straight into the columns, each cell
+// would be a store of its own, 54 bytes from the last.
 
 constexpr int kCellCount = kBoardWidth * kBoardHeight;
 constexpr std::ptrdiff_t kRunBytes = 3;
-constexpr int kRunBlock = 16;
+constexpr int kRunBlock = 16;  // runs a block: 48 bytes, three vectors
 constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * kRunBytes;
-constexpr int kFillWidth = 8;  // the cells of one wide store
+constexpr int kFillWidth = 8;  // the cells of one vector store
 
-static_assert(sizeof(Tile) == 2 && offsetof(Tile, Element) == 0 && offsetof(Tile, Colour) == 1);
+using Cell = CellBytes;
 
 // The playfield x fastest, with room for a fill's last store to run past
-// the last cell.
+// the last cell. Cells rather than tiles, whose default values would have
+// it cleared at every decode only to be written over.
 struct RowMajorCells {
-  alignas(16) std::array<Tile, kCellCount + kFillWidth> Cells;
+  alignas(16) std::array<Cell, kCellCount + kFillWidth> Cells;
 };
 
 // Element numbers as a board is read: one past the table is a TIGER.
@@ -44,27 +47,64 @@ constexpr std::array<std::uint8_t, 256> kReadElement = [] {
   return table;
 }();
 
-// Whether the 16 runs at at are one cell each of an element in the table, so
-// that each run's last two bytes are its cell as it lies in memory.
+// A block of runs is plain when each run is one cell of an element in the
+// table: its last two bytes are then its cell as it lies in memory. Each of
+// the block's three 16-byte thirds is tested at once: a byte xor the plain
+// pattern (1 at a count, else 0) is at most the limit (0 at a count, the
+// last element at an element, 255 at a colour) in a plain block, and the
+// excess over the limit is 0 in every byte.
+struct PlainTest {
+  alignas(16) std::uint8_t Pattern[3][16];
+  alignas(16) std::uint8_t Limit[3][16];
+};
+constexpr PlainTest kPlainTest = [] {
+  PlainTest test{};
+  for (int third = 0; third < 3; ++third) {
+    for (int lane = 0; lane < 16; ++lane) {
+      const int role = (16 * third + lane) % kRunBytes;  // 0 count, 1 element, 2 colour
+      test.Pattern[third][lane] = role == 0 ? 1 : 0;
+      test.Limit[third][lane] = role == 0 ? 0 : role == 1 ? kElementCount - 1 : 255;
+    }
+  }
+  return test;
+}();
+
+// Where each third's cell bytes go in the two halves of a block's cells:
+// the first half from the first and second thirds, the second half from the
+// second and third (-1: none from this third).
+struct BlockShuffle {
+  alignas(16) std::int8_t FirstHalf[2][16];
+  alignas(16) std::int8_t SecondHalf[2][16];
+};
+constexpr BlockShuffle kBlockShuffle = [] {
+  BlockShuffle shuffle{};
+  for (int lane = 0; lane < 16; ++lane) {
+    for (int half = 0; half < 2; ++half) {
+      // Cell c of the block is bytes 3c + 1 and 3c + 2 of its runs.
+      const int cell = 8 * half + lane / 2;
+      const int byte = kRunBytes * cell + 1 + lane % 2;
+      const int from = byte / 16;  // its third
+      auto& to = half == 0 ? shuffle.FirstHalf : shuffle.SecondHalf;
+      to[0][lane] = static_cast<std::int8_t>(from == half ? byte % 16 : -1);
+      to[1][lane] = static_cast<std::int8_t>(from == half + 1 ? byte % 16 : -1);
+    }
+  }
+  return shuffle;
+}();
+
 #ifdef __SSE2__
+inline __m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
+inline __m128i Aligned(const void* at) { return _mm_load_si128(static_cast<const __m128i*>(at)); }
+
+// The excess of a block's third over the plain limit.
+inline __m128i Excess(const std::uint8_t* at, int third) {
+  return _mm_subs_epu8(_mm_xor_si128(Load(at + 16 * third), Aligned(kPlainTest.Pattern[third])),
+                       Aligned(kPlainTest.Limit[third]));
+}
+
 inline bool PlainRunBlock(const std::uint8_t* at) {
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
-  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
-  // Counts sit at lanes 0, 3 .. 15 of the first third, 2 .. 14 of the second
-  // and 1 .. 13 of the third; the elements one lane on, so the same three
-  // masks pick them from the next third round.
-  const __m128i mask_a = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
-  const __m128i mask_b = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
-  const __m128i mask_c = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
-  const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, mask_a), _mm_and_si128(second, mask_b)),
-                                      _mm_and_si128(third, mask_c));
-  const __m128i elements = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, mask_c), _mm_and_si128(second, mask_a)),
-                                        _mm_and_si128(third, mask_b));
-  const __m128i last_element = _mm_set1_epi8(static_cast<char>(kElementCount - 1));
-  const __m128i ones = _mm_cmpeq_epi8(counts, _mm_set1_epi8(1));
-  const __m128i known = _mm_cmpeq_epi8(_mm_max_epu8(elements, last_element), last_element);
-  return _mm_movemask_epi8(_mm_and_si128(ones, known)) == 0xFFFF;
+  const __m128i excess = _mm_or_si128(_mm_or_si128(Excess(at, 0), Excess(at, 1)), Excess(at, 2));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) == 0xFFFF;
 }
 #else
 inline bool PlainRunBlock(const std::uint8_t* at) {
@@ -74,66 +114,109 @@ inline bool PlainRunBlock(const std::uint8_t* at) {
 }
 #endif
 
-// The cells of 16 plain runs (PlainRunBlock), side by side.
+// The ways to copy plain runs, each with its widest step (kWideRuns runs at
+// a time, or none) and a step of one block.
+
+// A run's cell at a time.
 struct CopyEachRun {
-  void operator()(const std::uint8_t* at, Tile* cells) const {
-    for (int k = 0; k < kRunBlock; ++k) std::memcpy(&cells[k], at + k * kRunBytes + 1, sizeof(Tile));
+  static constexpr int kWideRuns = 0;
+  static bool Wide(const std::uint8_t*, Cell*) { return false; }
+  static void Block(const std::uint8_t* at, Cell* cells) {
+    for (int k = 0; k < kRunBlock; ++k) std::memcpy(&cells[k], at + k * kRunBytes + 1, sizeof(Cell));
   }
 };
 
-#ifdef YRK_SHUFFLE_DISPATCH
-// The same with byte shuffles: each half of the cells is picked from the two
-// thirds of the runs that hold it.
+#ifdef YRK_VECTOR_DISPATCH
+// A block with byte shuffles.
 struct ShuffleRuns {
-  __attribute__((target("ssse3"))) void operator()(const std::uint8_t* at, Tile* cells) const {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
-    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
-    const __m128i low = _mm_or_si128(
-        _mm_shuffle_epi8(first, _mm_setr_epi8(1, 2, 4, 5, 7, 8, 10, 11, 13, 14, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(second, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 3, 4, 6, 7)));
-    const __m128i high = _mm_or_si128(
-        _mm_shuffle_epi8(second, _mm_setr_epi8(9, 10, 12, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(third, _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 8), high);
+  static constexpr int kWideRuns = 0;
+  static bool Wide(const std::uint8_t*, Cell*) { return false; }
+  __attribute__((target("ssse3"))) static void Block(const std::uint8_t* at, Cell* cells) {
+    const __m128i second = Load(at + 16);
+    const __m128i first_half = _mm_or_si128(_mm_shuffle_epi8(Load(at), Aligned(kBlockShuffle.FirstHalf[0])),
+                                            _mm_shuffle_epi8(second, Aligned(kBlockShuffle.FirstHalf[1])));
+    const __m128i second_half = _mm_or_si128(_mm_shuffle_epi8(second, Aligned(kBlockShuffle.SecondHalf[0])),
+                                             _mm_shuffle_epi8(Load(at + 32), Aligned(kBlockShuffle.SecondHalf[1])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), first_half);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 8), second_half);
+  }
+};
+
+// And two blocks at once in wide vectors, each half holding one block as
+// the narrow steps take it.
+struct ShuffleWideRuns : ShuffleRuns {
+  static constexpr int kWideRuns = 2 * kRunBlock;
+
+  // Copies the two blocks at at when they are plain; false (nothing
+  // written) when they are not.
+  __attribute__((target("avx2"))) static bool Wide(const std::uint8_t* at, Cell* cells) {
+    __m256i third[3];
+    __m256i excess = _mm256_setzero_si256();
+    for (int k = 0; k < 3; ++k) {
+      third[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(at + 16 * k)), Load(at + kRunBlockBytes + 16 * k), 1);
+      excess = _mm256_or_si256(excess, _mm256_subs_epu8(_mm256_xor_si256(third[k], Both(kPlainTest.Pattern[k])),
+                                                        Both(kPlainTest.Limit[k])));
+    }
+    if (!_mm256_testz_si256(excess, excess)) return false;
+    const __m256i first_halves = _mm256_or_si256(_mm256_shuffle_epi8(third[0], Both(kBlockShuffle.FirstHalf[0])),
+                                                 _mm256_shuffle_epi8(third[1], Both(kBlockShuffle.FirstHalf[1])));
+    const __m256i second_halves = _mm256_or_si256(_mm256_shuffle_epi8(third[1], Both(kBlockShuffle.SecondHalf[0])),
+                                                  _mm256_shuffle_epi8(third[2], Both(kBlockShuffle.SecondHalf[1])));
+    // Each holds a half of both blocks: put each block's halves together.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), _mm256_permute2x128_si256(first_halves, second_halves, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + kRunBlock),
+                        _mm256_permute2x128_si256(first_halves, second_halves, 0x31));
+    return true;
+  }
+
+ private:
+  __attribute__((target("avx2"))) static __m256i Both(const void* half) {
+    return _mm256_broadcastsi128_si256(Aligned(half));
   }
 };
 #endif
 
-// Writes tile to the count cells at to (count >= 1), and perhaps to as many
+// Writes cell to the count cells at to (count >= 1), and perhaps to as many
 // as kFillWidth - 1 cells past them: those are written again by the runs
 // that follow, or lie in the room past the last cell.
-inline void FillRun(Tile* to, Tile tile, int count) {
-  *to = tile;
+inline void FillRun(Cell* to, Cell cell, int count) {
+  *to = cell;
   if (count == 1) return;
 #ifdef __SSE2__
-  const __m128i wide = _mm_set1_epi16(static_cast<short>(tile.Element | tile.Colour << 8));
+  const __m128i wide = _mm_set1_epi16(static_cast<short>(cell));
   for (int k = 0; k < count; k += kFillWidth) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), wide);
 #else
-  std::fill(to + 1, to + count, tile);
+  std::fill(to + 1, to + count, cell);
 #endif
 }
 
 // Reads runs into cells (row-major) until the last cell is written or, when
 // checked, the bytes end; returns the cells written. Unchecked, the caller
 // has made sure that a run for every cell is at hand: each run read covers
-// a cell, so none is read past the bytes.
-template <bool kChecked, typename CopyBlock>
-inline __attribute__((always_inline)) int ReadRuns(const std::uint8_t*& run, const std::uint8_t* end, Tile* cells,
-                                                   CopyBlock copy_block) {
+// a cell, so none is read past the bytes. Plain runs are taken many at once
+// where a one-cell run starts them.
+template <bool kChecked, typename Copy>
+inline __attribute__((always_inline)) int ReadRuns(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
   const std::uint8_t* at = run;
   int n = 0;
-  while (n < kCellCount) {
-    // Sixteen plain runs at once while sixteen cells remain (a busy board).
-    while (kCellCount - n >= kRunBlock && (!kChecked || end - at >= kRunBlockBytes) && PlainRunBlock(at)) {
-      copy_block(at, cells + n);
-      n += kRunBlock;
-      at += kRunBlockBytes;
+  while (n < kCellCount && (!kChecked || end - at >= kRunBytes)) {
+    if (at[0] == 1) {
+      if constexpr (Copy::kWideRuns > 0) {
+        constexpr int kWide = Copy::kWideRuns;
+        while (kCellCount - n >= kWide && (!kChecked || end - at >= kWide * kRunBytes) && Copy::Wide(at, cells + n)) {
+          n += kWide;
+          at += kWide * kRunBytes;
+        }
+      }
+      while (kCellCount - n >= kRunBlock && (!kChecked || end - at >= kRunBlockBytes) && PlainRunBlock(at)) {
+        Copy::Block(at, cells + n);
+        n += kRunBlock;
+        at += kRunBlockBytes;
+      }
+      if (n == kCellCount || (kChecked && end - at < kRunBytes)) break;
     }
-    if (n == kCellCount || (kChecked && end - at < kRunBytes)) break;
     const int count = std::min(at[0] == 0 ? 256 : int{at[0]}, kCellCount - n);
-    FillRun(cells + n, Tile{kReadElement[at[1]], at[2]}, count);
+    FillRun(cells + n, CellOf(Tile{kReadElement[at[1]], at[2]}), count);
     n += count;
     at += kRunBytes;
   }
@@ -141,82 +224,30 @@ inline __attribute__((always_inline)) int ReadRuns(const std::uint8_t*& run, con
   return n;
 }
 
-template <typename CopyBlock>
-inline __attribute__((always_inline)) int ReadAllRuns(const std::uint8_t*& run, const std::uint8_t* end, Tile* cells,
-                                                      CopyBlock copy_block) {
-  if (end - run >= kRunBytes * kCellCount) return ReadRuns<false>(run, end, cells, copy_block);
-  return ReadRuns<true>(run, end, cells, copy_block);
+template <typename Copy>
+inline __attribute__((always_inline)) int ReadAllRuns(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
+  if (end - run >= kRunBytes * kCellCount) return ReadRuns<false, Copy>(run, end, cells);
+  return ReadRuns<true, Copy>(run, end, cells);
 }
 
-#ifdef YRK_SHUFFLE_DISPATCH
+#ifdef YRK_VECTOR_DISPATCH
 __attribute__((target("ssse3"))) int ReadAllRunsShuffled(const std::uint8_t*& run, const std::uint8_t* end,
-                                                          Tile* cells) {
-  return ReadAllRuns(run, end, cells, ShuffleRuns{});
+                                                          Cell* cells) {
+  return ReadAllRuns<ShuffleRuns>(run, end, cells);
 }
-// Asked once, before main: whether this processor has the byte shuffle.
-const bool kHasShuffle = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3") != 0;
-}();
-#endif
-
-int ReadAllRunsHere(const std::uint8_t*& run, const std::uint8_t* end, Tile* cells) {
-#ifdef YRK_SHUFFLE_DISPATCH
-  if (kHasShuffle) return ReadAllRunsShuffled(run, end, cells);
-#endif
-  return ReadAllRuns(run, end, cells, CopyEachRun{});
-}
-
-// From the row-major cells into the board's columns.
-#ifdef __SSE2__
-// Turns the 8 x 8 cells from row y0 (0-based) and column x0 into the columns
-// x0 .. x0 + columns - 1 of rows y0 .. y0 + 7. The rows are 16-byte loads:
-// in the last block of a row its columns past the last are the next row's
-// first ones, and are not stored.
-void TurnBlock(const Tile* cells, int y0, int x0, int columns, Board& board) {
-  __m128i row[8];
-  for (int r = 0; r < 8; ++r)
-    row[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + (y0 + r) * kBoardWidth + x0));
-  // Pairs of rows, then fours, then eights: after the last step vector k
-  // holds column k.
-  __m128i pairs[8], fours[8], column[8];
-  for (int r = 0; r < 4; ++r) {
-    pairs[2 * r] = _mm_unpacklo_epi16(row[2 * r], row[2 * r + 1]);
-    pairs[2 * r + 1] = _mm_unpackhi_epi16(row[2 * r], row[2 * r + 1]);
-  }
-  for (int h = 0; h < 2; ++h) {
-    for (int q = 0; q < 2; ++q) {
-      fours[4 * h + 2 * q] = _mm_unpacklo_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-      fours[4 * h + 2 * q + 1] = _mm_unpackhi_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-    }
-  }
-  for (int k = 0; k < 4; ++k) {
-    column[2 * k] = _mm_unpacklo_epi64(fours[k], fours[k + 4]);
-    column[2 * k + 1] = _mm_unpackhi_epi64(fours[k], fours[k + 4]);
-  }
-  for (int k = 0; k < columns; ++k)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&board.Tiles[1 + x0 + k][1 + y0]), column[k]);
-}
-
-void TurnIntoColumns(const Tile* cells, Board& board) {
-  constexpr int kWholeBands = kBoardHeight / 8;
-  constexpr int kLastBlockColumns = kBoardWidth % 8;
-  static_assert(kLastBlockColumns > 0 && kWholeBands * 8 < kBoardHeight);
-  for (int band = 0; band < kWholeBands; ++band) {
-    for (int x0 = 0; x0 + 8 <= kBoardWidth; x0 += 8) TurnBlock(cells, 8 * band, x0, 8, board);
-    TurnBlock(cells, 8 * band, kBoardWidth - kLastBlockColumns, kLastBlockColumns, board);
-  }
-  for (int y = kWholeBands * 8; y < kBoardHeight; ++y) {
-    for (int x = 0; x < kBoardWidth; ++x) board.Tiles[1 + x][1 + y] = cells[y * kBoardWidth + x];
-  }
-}
-#else
-void TurnIntoColumns(const Tile* cells, Board& board) {
-  for (int y = 0; y < kBoardHeight; ++y) {
-    for (int x = 0; x < kBoardWidth; ++x) board.Tiles[1 + x][1 + y] = cells[y * kBoardWidth + x];
-  }
+__attribute__((target("avx2"))) int ReadAllRunsWide(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
+  return ReadAllRuns<ShuffleWideRuns>(run, end, cells);
 }
 #endif
+
+int ReadAllRunsHere(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
+#ifdef YRK_VECTOR_DISPATCH
+  const VectorLevel level = ProcessorVectorLevel();
+  if (level == VectorLevel::Avx2) return ReadAllRunsWide(run, end, cells);
+  if (level == VectorLevel::Ssse3) return ReadAllRunsShuffled(run, end, cells);
+#endif
+  return ReadAllRuns<CopyEachRun>(run, end, cells);
+}
 
 }  // namespace
 
@@ -224,8 +255,8 @@ bool DecodeCells(ByteCursor& in, Board& board) {
   RowMajorCells rows;
   const std::uint8_t* at = in.Bytes + in.Pos;
   const int written = ReadAllRunsHere(at, in.Bytes + in.Len, rows.Cells.data());
-  std::fill(rows.Cells.begin() + written, rows.Cells.begin() + kCellCount, Tile{});
-  TurnIntoColumns(rows.Cells.data(), board);
+  std::fill(rows.Cells.begin() + written, rows.Cells.begin() + kCellCount, CellOf(Tile{}));
+  CopyIntoColumns(rows.Cells.data(), board);
   in.Pos = static_cast<std::size_t>(at - in.Bytes);
   return written == kCellCount;
 }

@@ -1,0 +1,23 @@
+#include "world/vector_level.h"
+
+namespace yrk {
+
+namespace {
+
+VectorLevel AskProcessor() {
+#ifdef YRK_VECTOR_DISPATCH
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return VectorLevel::Avx2;
+  if (__builtin_cpu_supports("ssse3")) return VectorLevel::Ssse3;
+#endif
+  return VectorLevel::Sse2;
+}
+
+}  // namespace
+
+VectorLevel ProcessorVectorLevel() {
+  static const VectorLevel level = AskProcessor();
+  return level;
+}
+
+}  // namespace yrk
