@@ -13,11 +13,13 @@ VectorLevel AskProcessor() {
   return VectorLevel::Sse2;
 }
 
+const VectorLevel kProcessorLevel = AskProcessor();
+VectorLevel level_limit = VectorLevel::Avx2;
+
 }  // namespace
 
-VectorLevel ProcessorVectorLevel() {
-  static const VectorLevel level = AskProcessor();
-  return level;
-}
+VectorLevel ProcessorVectorLevel() { return kProcessorLevel < level_limit ? kProcessorLevel : level_limit; }
+
+void LimitVectorLevel(VectorLevel level) { level_limit = level; }
 
 }  // namespace yrk

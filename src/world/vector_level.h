@@ -11,6 +11,11 @@ namespace yrk {
 // Sse2 stands for the baseline, whatever the processor.
 enum class VectorLevel { Sse2, Ssse3, Avx2 };
 
+// The level the hot loops use: the processor's, or lower when limited.
 VectorLevel ProcessorVectorLevel();
+
+// Keeps the hot loops at most at level (the tests run every form this
+// processor has); Avx2 lifts the limit.
+void LimitVectorLevel(VectorLevel level);
 
 }  // namespace yrk

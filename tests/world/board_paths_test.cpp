@@ -20,6 +20,7 @@
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/stored_board_fixture.h"
+#include "world/vector_level.h"
 
 namespace yrk::testing {
 namespace {
@@ -346,18 +347,29 @@ const std::vector<BoardCase>& BoardTable() {
 class BoardPathsTest : public StoredBoardTest {
  protected:
 
+  void TearDown() override {
+    LimitVectorLevel(VectorLevel::Avx2);
+    StoredBoardTest::TearDown();
+  }
+
   // DecodeBoard and the plain reader over the same bytes, from a block of
-  // exactly their length (the address sanitizer catches any read past it).
+  // exactly their length (the address sanitizer catches any read past it),
+  // with each form of the vector loops this processor has.
   static void ExpectDecodesPlainly(const Bytes& bytes) {
     auto exact = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
     if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
-    auto engine = NewBoard();
     auto plain = NewBoard();
-    const BoardDecodeResult got = DecodeBoard(exact.get(), bytes.size(), *engine);
     const BoardDecodeResult want = PlainDecode(bytes, *plain);
-    ExpectSameResult(got, want);
-    ExpectSameBoard(*engine, *plain);
-    ReleaseBoardScripts(*engine);
+    for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Ssse3, VectorLevel::Avx2}) {
+      SCOPED_TRACE(static_cast<int>(level));
+      LimitVectorLevel(level);
+      auto engine = NewBoard();
+      const BoardDecodeResult got = DecodeBoard(exact.get(), bytes.size(), *engine);
+      ExpectSameResult(got, want);
+      ExpectSameBoard(*engine, *plain);
+      ReleaseBoardScripts(*engine);
+    }
+    LimitVectorLevel(VectorLevel::Avx2);
     ReleaseBoardScripts(*plain);
   }
 };
