@@ -159,8 +159,11 @@ template <typename Take>
   // A copy, which no store to a stat's bytes can touch: the loop keeps it in
   // registers instead of loading it again after every record.
   ScriptText::Cutter::Batch batch = cuts;
+  // The block reaches to the end of the bytes, so bounding each text by its
+  // end is the test the cut makes too, which then drops out.
+  if (!batch || batch.End() != walk.End) return;
   const std::uint8_t* at = walk.At;
-  const std::uint8_t* const end = walk.End;
+  const std::uint8_t* const end = batch.End();
   const int last = walk.Last;
   int i = walk.Next;
   for (; i <= last; ++i) {

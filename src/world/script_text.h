@@ -153,26 +153,29 @@ class ScriptText::Cutter {
     // the stretch.
     bool CutInto(ScriptText& to, const std::uint8_t* at, std::size_t len) {
       to.LetGo();
-      const auto offset = static_cast<std::size_t>(at - from_);
-      if (len == 0 || block_ == nullptr || offset > size_ || len > size_ - offset) {
+      if (len == 0 || block_ == nullptr || at < from_ || at > to_ || len > static_cast<std::size_t>(to_ - at)) {
         to.block_ = nullptr;
         to.text_ = nullptr;
         to.size_ = 0;
         return false;
       }
       to.block_ = block_;
-      to.text_ = text_ + offset;
+      to.text_ = text_ + (at - from_);
       to.size_ = len;
       ++cuts_;
       return true;
     }
+    explicit operator bool() const { return block_ != nullptr; }
+    // The end of the stretch: a caller bounding its reads by it bounds its
+    // cuts by the same test.
+    const std::uint8_t* End() const { return to_; }
 
    private:
     friend class Cutter;
     Header* block_ = nullptr;
     char* text_ = nullptr;
     const std::uint8_t* from_ = nullptr;
-    std::size_t size_ = 0;
+    const std::uint8_t* to_ = nullptr;
     std::size_t cuts_ = 0;
   };
 
@@ -189,6 +192,7 @@ class ScriptText::Cutter {
     if (to <= from) return;
     block_ = Copy(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
     from_ = from;
+    to_ = to;
   }
   explicit operator bool() const { return block_.block_ != nullptr; }
 
@@ -198,7 +202,7 @@ class ScriptText::Cutter {
     batch.block_ = block_.block_;
     batch.text_ = block_.text_;
     batch.from_ = from_;
-    batch.size_ = block_.size_;
+    batch.to_ = to_;
     return batch;
   }
   void Finish(const Batch& batch) { cuts_ += batch.cuts_; }
@@ -214,6 +218,7 @@ class ScriptText::Cutter {
  private:
   ScriptText block_;
   const std::uint8_t* from_ = nullptr;
+  const std::uint8_t* to_ = nullptr;
   std::size_t cuts_ = 0;
 };
 
