@@ -5,8 +5,9 @@
 // a release can never free a text twice or free one still in use. A text is
 // made only by copying bytes into a new block: no caller can hand a stat a
 // pointer to memory the board does not own. The texts of one decoded board
-// share one block (Part): each is its own range of it, and the block is
-// freed with the last text that points into it.
+// share one block: each is its own range of it (a Part, or a cut of the
+// decoder's Cutter), and the block is freed with the last text that points
+// into it.
 //
 // The count of holders is a plain integer, not an atomic one: scripts are
 // only ever touched by the game thread (the tick and audio threads of the
