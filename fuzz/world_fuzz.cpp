@@ -3,7 +3,8 @@
 // whatever it refuses must leave the empty world with only its one board
 // stored. The loader takes exactly what the decoder calls sound, and a sound
 // decoded world written out again decodes to the same bytes. Loaded from the
-// store's free space, the same bytes give the same result.
+// store's free space, the same bytes give the same result and the same
+// stored boards.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -60,6 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool loaded = LoadWorldBytes(view, "").Loaded();
   if (!overflow && loaded != decoded.Sound()) std::abort();
   if (loaded) {
+    // Every board stored byte for byte as the file holds it, wherever the
+    // file was read (in the scratch its bytes became the blocks themselves).
+    const CheckedWorld checked = CheckWorldFile(bytes.data(), bytes.size());
+    for (std::size_t b = 0; b < checked.Boards.size(); ++b) {
+      const std::uint16_t len = TheWorld.BoardLen[b];
+      std::vector<std::uint8_t> stored(len);
+      if (len > 0) BlockRead(TheWorld.BoardSlots[b], stored.data(), len);
+      const std::uint8_t* from = bytes.data() + checked.Boards[b].Offset;
+      if (len != checked.Boards[b].Length || !std::equal(stored.begin(), stored.end(), from)) std::abort();
+    }
     for (int b = 0; b <= TheWorld.BoardCount; ++b) {
       if (!SwitchBoard(static_cast<std::int16_t>(b))) std::abort();
     }

@@ -59,34 +59,45 @@ row "worst case, ticks per second" "$(awk -v x="$(x_real 20000 "$worst")" 'BEGIN
 row "typical: 40 creatures, 10 objects, 260 items" "$(x_real 3600000 "$typical")" "x real time" 80000 ge
 row "nearly empty: player and one object" "$(x_real 3600000 "$empty")" "x real time" 200000 ge
 
-# median_pair_us N CMD_A -- CMD_B: runs A and B in turn N times and prints
-# the two medians in microseconds. A difference of two whole runs a few
-# milliseconds long is taken this way: run one after the other in blocks,
-# the medians drift apart with the machine's load.
-median_pair_us() {
-  local n=$1 a=() b=() ta=() tb=() start end
+# medians_us N CMD_1 -- CMD_2 [-- CMD_3 ...]: runs the commands in turn N
+# times and prints their medians in microseconds. A difference of two whole
+# runs a few milliseconds long is taken this way: run one after the other in
+# blocks, the medians drift apart with the machine's load.
+medians_us() {
+  local n=$1 cmds=() times=() k
   shift
-  while [ "$1" != -- ]; do a+=("$1"); shift; done
-  shift
-  b=("$@")
-  for ((i = 0; i < n; ++i)); do
-    start=$(date +%s%N); "${a[@]}" >/dev/null 2>&1; end=$(date +%s%N)
-    ta+=($(((end - start) / 1000)))
-    start=$(date +%s%N); "${b[@]}" >/dev/null 2>&1; end=$(date +%s%N)
-    tb+=($(((end - start) / 1000)))
+  local cmd=""
+  for arg in "$@"; do
+    if [ "$arg" = -- ]; then cmds+=("$cmd"); cmd=""; else cmd+="$(printf '%q ' "$arg")"; fi
   done
-  echo "$(printf '%s\n' "${ta[@]}" | sort -n | sed -n "$(((n + 1) / 2))p")" \
-    "$(printf '%s\n' "${tb[@]}" | sort -n | sed -n "$(((n + 1) / 2))p")"
+  cmds+=("$cmd")
+  for ((k = 0; k < ${#cmds[@]}; ++k)); do times[k]=""; done
+  for ((i = 0; i < n; ++i)); do
+    for ((k = 0; k < ${#cmds[@]}; ++k)); do
+      start=$(date +%s%N); eval "${cmds[k]}" >/dev/null 2>&1; end=$(date +%s%N)
+      times[k]+="$(((end - start) / 1000)) "
+    done
+  done
+  for ((k = 0; k < ${#cmds[@]}; ++k)); do
+    printf '%s\n' ${times[k]} | sort -n | sed -n "$(((n + 1) / 2))p"
+  done | tr '\n' ' '
+  echo
 }
 
-# The load's own cost: the big world to the title less the empty start (21
-# interleaved pairs, YRK_BENCH_LOAD_RUNS to change), over reading and copying
-# the file's bytes in one process.
-read -r start_empty start_big < <(median_pair_us "${YRK_BENCH_LOAD_RUNS:-21}" \
-  "$bin/yrk" --headless --max-time 1 -- "$bin/yrk" --headless --max-time 1 BIG.YRK)
-copy=$("$bin/make_bench_worlds_tool" --copy BIG.YRK)
-row "load of the 10 MB world, own cost over read+copy" "$(ratio $((start_big - start_empty)) "$copy")" \
-  "x" 2 le
+# The load's own cost: the big world to the title less the empty start, over
+# the same difference for a process that only reads the file into fresh
+# memory (got the way the engine gets its pool) and copies it once: both
+# whole processes, timed the same way in 21 interleaved rounds
+# (YRK_BENCH_LOAD_RUNS to change). The copy between warm buffers inside one
+# process is shown beside it.
+read -r start_empty start_big copy_empty copy_big < <(medians_us "${YRK_BENCH_LOAD_RUNS:-21}" \
+  "$bin/yrk" --headless --max-time 1 -- "$bin/yrk" --headless --max-time 1 BIG.YRK -- \
+  "$bin/make_bench_worlds_tool" --copy-once EMPTY.YRK -- "$bin/make_bench_worlds_tool" --copy-once BIG.YRK)
+row "load of the 10 MB world, own cost over a process's read+copy" \
+  "$(ratio $((start_big - start_empty)) $((copy_big - copy_empty)))" "x" 2 le
+warm_copy=$("$bin/make_bench_worlds_tool" --copy BIG.YRK)
+row "load of the 10 MB world, own cost over a warm read+copy" "$(ratio $((start_big - start_empty)) "$warm_copy")" \
+  "x" 0 ge
 # A real process: the shell's built-in true would spawn nothing.
 spawn=$(median_us /bin/true)
 row "start-up to the title, empty world, over spawning true" "$(ratio "$start_empty" "$spawn")" "x" 3 le

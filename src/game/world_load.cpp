@@ -129,8 +129,7 @@ WorldLoadResult LoadWorldBytes(std::span<const std::uint8_t> bytes, const std::s
   // the clamp keeps the index inside the list whatever they do.
   const int current = std::clamp<int>(TheWorld.Info.CurrentBoard, 0, TheWorld.BoardCount);
   TheWorld.Info.CurrentBoard = static_cast<std::int16_t>(current);
-  // From its slot: bytes read into the store's scratch may lie under the
-  // boards stored after it.
+  // From its slot, where an unpack finds it: the bytes stored for it.
   const CheckedBoard& live = world.Boards[static_cast<std::size_t>(current)];
   const std::uint8_t* stored = BlockData(TheWorld.BoardSlots[static_cast<std::size_t>(current)], live.Length);
   DecodeBoard(stored != nullptr ? stored : bytes.data() + live.Offset, live.Length, TheWorld.Board);
@@ -147,8 +146,8 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
   ShowLoadingNote();
   // The whole file is read before the old world is given up, so a file that
   // cannot be read leaves the world in memory as it was.
-  // Read into the store's free space when it fits, so the boards are stored
-  // without filling fresh memory a second time.
+  // Read into the store's free space when it fits, so each board is stored
+  // where its bytes were read, with no copy.
   FileBytes bytes;
   std::span<const std::uint8_t> view;
   if (!ReadWorldFileToScratch(path, view)) {

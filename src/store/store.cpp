@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -14,12 +15,17 @@ namespace {
 
 BlockStoreConfig config;
 
-// Extended pool: one block addressed by 32-bit offsets, bump allocated.
+// Extended pool: one block addressed by 32-bit offsets, bump allocated at
+// the end of the highest block. A free leaves a gap; the gaps are closed in
+// one pass only when an allocation (or the scratch) needs the room. Used, the
+// sum of the blocks' even lengths, is every figure the store reports, so a
+// faithful copy, which slides the blocks down on every free, reports the
+// same ones and sends every allocation to the same pool.
 struct ExtendedPool {
   LargeBlock Memory;  // null = no driver
   std::uint32_t Total = 0;
   std::uint32_t Used = 0;
-  BoardSlot* Head = nullptr;
+  BoardSlot* Head = nullptr;  // the slots from the highest block down
 };
 
 // Expanded pool: 16 KB logical pages, seen through a 64 KB window of four
@@ -35,6 +41,7 @@ struct ExpandedPool {
 
 ExtendedPool ext;
 ExpandedPool ems;
+std::uint64_t heap_bytes = 0;  // the sizes of the heap blocks, against HeapLimitBytes
 
 std::uint32_t Even(std::uint32_t size) { return (size + 1u) & ~1u; }
 std::uint16_t PagesFor(std::uint16_t size) {
@@ -79,14 +86,56 @@ std::int64_t StartExpanded(std::int64_t budget, bool enabled) {
   return covered > budget ? 0 : budget - covered;
 }
 
-void Unlink(BoardSlot& slot) {
+// False when the slot is not on the list (a stale copy of a slot).
+bool Unlink(BoardSlot& slot) {
   for (BoardSlot** link = &ext.Head; *link != nullptr; link = &(*link)->Next) {
     if (*link == &slot) {
       *link = slot.Next;
       slot.Next = nullptr;
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+// The end of the highest block: where the next block goes.
+std::uint32_t Top() { return ext.Head != nullptr ? ext.Head->Offset + ext.Head->Length : 0; }
+
+BoardSlot* Reversed(BoardSlot* list) {
+  BoardSlot* done = nullptr;
+  while (list != nullptr) {
+    BoardSlot* next = list->Next;
+    list->Next = done;
+    done = list;
+    list = next;
+  }
+  return done;
+}
+
+// Slides every block down onto the end of the one below it, lowest first:
+// one pass that closes every gap, so Top comes down to the sum of the
+// blocks' lengths. Blocks only ever move down.
+void Compact() {
+  std::uint32_t end = 0;
+  BoardSlot* lowest_first = Reversed(ext.Head);
+  for (BoardSlot* s = lowest_first; s != nullptr; s = s->Next) {
+    if (s->Offset != end) {
+      std::memmove(ext.Memory.get() + end, ext.Memory.get() + s->Offset, s->Length);
+      s->Offset = end;
+    }
+    end += s->Length;
+  }
+  ext.Head = Reversed(lowest_first);
+}
+
+// Puts slot, given n bytes at offset (at or above Top), on top of the pool.
+void PushTop(BoardSlot& slot, std::uint32_t offset, std::uint32_t n) {
+  slot.Kind = SlotKind::Extended;
+  slot.Offset = offset;
+  slot.Length = n;
+  slot.Next = ext.Head;
+  ext.Head = &slot;
+  ext.Used += n;
 }
 
 std::uint16_t TakePage() {
@@ -170,11 +219,8 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size) {
   if (ext.Memory) {
     const std::uint32_t n = Even(size);
     if (ext.Used + n <= ext.Total) {
-      slot.Kind = SlotKind::Extended;
-      slot.Offset = ext.Used;
-      slot.Next = ext.Head;
-      ext.Head = &slot;
-      ext.Used += n;
+      if (Top() + n > ext.Total) Compact();
+      PushTop(slot, Top(), n);
       return true;
     }
   }
@@ -186,9 +232,11 @@ bool BlockAlloc(BoardSlot& slot, std::uint16_t size) {
       return true;
     }
   }
+  if (config.HeapLimitBytes != 0 && heap_bytes + size > config.HeapLimitBytes) return false;
   slot.HeapBlock = new (std::nothrow) std::uint8_t[size];
   if (slot.HeapBlock == nullptr) return false;
   slot.Kind = SlotKind::Heap;
+  heap_bytes += size;
   return true;
 }
 
@@ -269,22 +317,17 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
     return;
   }
   switch (slot.Kind) {
-    case SlotKind::Extended: {
-      Unlink(slot);
-      if (size > 0) {
-        const std::uint32_t gap = Even(size);
-        const std::uint32_t freed = slot.Offset;
-        ext.Used -= gap;
-        // The top block leaves nothing to slide and no offset to move.
-        if (freed >= ext.Used) break;
-        // Everything above the freed block slides down by gap.
-        std::memmove(ext.Memory.get() + freed, ext.Memory.get() + freed + gap, ext.Used - freed);
-        for (BoardSlot* s = ext.Head; s != nullptr; s = s->Next) {
-          if (s->Offset > freed) s->Offset -= gap;
-        }
+    case SlotKind::Extended:
+      // Nothing slides: the block's bytes become a gap, closed when an
+      // allocation needs the room. A slot copied from one on the list
+      // holds nothing of its own.
+      if (!Unlink(slot)) {
+        slot.Kind = SlotKind::Empty;
+        if (size != 0) RunTimeError(kInvalidPointer);
+        return;
       }
+      ext.Used -= slot.Length;
       break;
-    }
     case SlotKind::Expanded: {
       const int count = PagesFor(size);
       for (int i = 0; i < count; ++i) {
@@ -297,6 +340,7 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
     case SlotKind::Heap:
       delete[] slot.HeapBlock;
       slot.HeapBlock = nullptr;
+      heap_bytes -= std::min<std::uint64_t>(heap_bytes, size);
       break;
     case SlotKind::Empty:
       if (size != 0) RunTimeError(kInvalidPointer);
@@ -306,28 +350,75 @@ void BlockFree(BoardSlot& slot, std::uint16_t size) {
 }
 
 bool BlockResize(BoardSlot& slot, std::uint16_t old_size, std::uint16_t size) {
-  if (slot.Kind == SlotKind::Extended && size > 0 && Even(old_size) == Even(size) && Holds(slot, old_size)) {
-    return true;
+  if (slot.Kind == SlotKind::Extended && size > 0 && Holds(slot, old_size)) {
+    const std::uint32_t n = Even(size);
+    if (slot.Length == n) return true;
+    // The highest block grows or shrinks where it is: nothing lies above it.
+    if (ext.Head == &slot && slot.Offset + n <= ext.Total && ext.Used - slot.Length + n <= ext.Total) {
+      ext.Used = ext.Used - slot.Length + n;
+      slot.Length = n;
+      return true;
+    }
   }
   BlockFree(slot, old_size);
   return BlockAlloc(slot, size);
 }
 
 std::vector<int> BlockFreeOrder(std::span<const BoardSlot> slots) {
-  std::vector<int> order(slots.size());
-  for (std::size_t i = 0; i < slots.size(); ++i) order[i] = static_cast<int>(i);
-  auto top = [&slots](int i) -> std::int64_t {
-    const BoardSlot& slot = slots[static_cast<std::size_t>(i)];
-    return slot.Kind == SlotKind::Extended ? std::int64_t{slot.Offset} : -1;
-  };
-  std::stable_sort(order.begin(), order.end(), [&top](int a, int b) { return top(a) > top(b); });
+  // The list holds the extended blocks from the highest down: their order,
+  // read off it, then every other slot in index order.
+  std::vector<int> order;
+  order.reserve(slots.size());
+  std::vector<bool> taken(slots.size());
+  for (const BoardSlot* s = ext.Head; s != nullptr; s = s->Next) {
+    const std::less<const BoardSlot*> below;  // a total order, whatever s points into
+    if (below(s, slots.data()) || !below(s, slots.data() + slots.size())) continue;
+    const auto i = static_cast<std::size_t>(s - slots.data());
+    order.push_back(static_cast<int>(i));
+    taken[i] = true;
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!taken[i]) order.push_back(static_cast<int>(i));
+  }
   return order;
 }
 
 std::span<std::uint8_t> BlockScratch(std::size_t size) {
   constexpr std::uint32_t kMargin = 65536;  // the longest block, even
   if (!ext.Memory || ext.Total - ext.Used < kMargin || ext.Total - ext.Used - kMargin < size) return {};
-  return {ext.Memory.get() + ext.Used + kMargin, size};
+  // A free moves nothing and a block goes at Top, which stays above the
+  // blocks: so below the lowest block when it fits there (memory an earlier
+  // load left, likely still in the caches), else past Top and the margin.
+  // The margin free past Top also keeps the next block from compacting.
+  const bool margin_at_top = ext.Total - Top() >= kMargin;
+  std::uint32_t lowest = Top();
+  for (const BoardSlot* s = ext.Head; s != nullptr; s = s->Next) lowest = s->Offset;
+  if (margin_at_top && lowest >= size) return {ext.Memory.get(), size};
+  if (!margin_at_top || ext.Total - Top() - kMargin < size) Compact();
+  return {ext.Memory.get() + Top() + kMargin, size};
+}
+
+bool BlockAdopt(BoardSlot& slot, const std::uint8_t* bytes, std::uint16_t size) {
+  if (!ext.Memory || size == 0 || slot.Kind != SlotKind::Empty) return false;
+  // Compared as addresses: bytes need not point into the pool at all.
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  const auto base = reinterpret_cast<std::uintptr_t>(ext.Memory.get());
+  const std::uint32_t n = Even(size);
+  if (ext.Used + n > ext.Total || at < base || at - base > ext.Total - n) return false;
+  const auto offset = static_cast<std::uint32_t>(at - base);
+  // Its place in the list, from the highest block down; the block below it
+  // must end before it starts.
+  BoardSlot** link = &ext.Head;
+  while (*link != nullptr && (*link)->Offset >= offset + n) link = &(*link)->Next;
+  if (*link != nullptr && (*link)->Offset + (*link)->Length > offset) return false;
+  slot.Kind = SlotKind::Extended;
+  slot.Offset = offset;
+  slot.Length = n;
+  slot.Next = *link;
+  *link = &slot;
+  ext.Used += n;
+  if (size % 2 != 0) ext.Memory[offset + size] = 0;
+  return true;
 }
 
 void BlockStoreShutdown() {
@@ -338,6 +429,7 @@ void BlockStoreShutdown() {
   }
   ext = ExtendedPool{};
   ems = ExpandedPool{};
+  heap_bytes = 0;
 }
 
 bool ExtendedInUse() { return ext.Memory != nullptr; }

@@ -130,7 +130,12 @@ bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, in
   for (std::size_t i = 0; i < world.Boards.size(); ++i) {
     const CheckedBoard& board = world.Boards[i];
     BoardSlot& slot = TheWorld.BoardSlots[i];
-    if (!BlockAlloc(slot, board.Length)) {
+    // Read into the scratch, a board's bytes become its block where they
+    // lie. Every length word has been read by now, so an odd board's pad
+    // byte, the first of the next length word, may be set to 0.
+    const std::uint8_t* source = bytes + board.Offset;
+    const bool adopted = BlockAdopt(slot, source, board.Length);
+    if (!adopted && !BlockAlloc(slot, board.Length)) {
       RunTimeError(kHeapOverflow);
       failed_board = static_cast<int>(i);
       ReleaseSlots(failed_board);
@@ -140,7 +145,7 @@ bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, in
     // The staging buffer holds the longest board, as every board passes it.
     EnsureIoBuffer(board.Length);
     TheWorld.BoardNames[i] = board.Name;
-    BlockWrite(slot, bytes + board.Offset, board.Length);
+    if (!adopted) BlockWrite(slot, source, board.Length);
   }
   return true;
 }

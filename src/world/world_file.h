@@ -38,15 +38,17 @@ struct FileBytes {
 bool ReadWorldFileBytes(const std::string& path, FileBytes& bytes);
 
 // Reads the file whole into the block store's scratch (BlockScratch), so
-// storing its boards moves them down within the pool instead of filling fresh
-// memory; bytes views them there until the store next allocates. False, with
+// its boards are stored where they were read (BlockAdopt) instead of being
+// copied; bytes views them there until the store next allocates. False, with
 // nothing changed, when the file is not a regular file of a usable length
 // that fits the scratch or its length changes while read: ReadWorldFileBytes
 // then reads it as usual.
 bool ReadWorldFileToScratch(const std::string& path, std::span<const std::uint8_t>& bytes);
 
 // Stores each board of a sound checked world into its slot byte for byte as
-// the file holds it (bytes, which may lie in the store's scratch), with its name in BoardNames. False when the
+// the file holds it, with its name in BoardNames: where bytes lie in the
+// store's scratch, each board's block is its bytes there (an odd board's pad
+// byte, the first of the next length word, becomes 0). False when the
 // store has no room (run-time error 203 reported): failed_board is the board
 // that did not fit, and the slots stored before it are released again.
 bool StoreCheckedBoards(const CheckedWorld& world, const std::uint8_t* bytes, int& failed_board);

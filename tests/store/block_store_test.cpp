@@ -181,9 +181,12 @@ TEST_F(BlockStoreTest, WritingABlockWhereItLiesEndsAsACopyInWould) {
   }
 }
 
-TEST_F(BlockStoreTest, FreeingAMiddleBlockSlidesTheOnesAboveDown) {
-  Start(1024, 0);
-  BoardSlot &a = slots_[0], &b = slots_[1], &c = slots_[2];
+// A free moves nothing: the freed block is a gap, and the figures are the
+// ones a slide would leave. The blocks close up, lowest first, only when an
+// allocation fits the free bytes but not the room past the highest block.
+TEST_F(BlockStoreTest, FreeingAMiddleBlockLeavesAGapUntilAnAllocationNeedsIt) {
+  Start(1, 0);  // 1024 bytes
+  BoardSlot &a = slots_[0], &b = slots_[1], &c = slots_[2], &d = slots_[3], &e = slots_[4];
   StoreAndCheck(a, 100, 1);
   StoreAndCheck(b, 100, 2);
   StoreAndCheck(c, 100, 3);
@@ -191,26 +194,40 @@ TEST_F(BlockStoreTest, FreeingAMiddleBlockSlidesTheOnesAboveDown) {
   BlockFree(b, 100);
   EXPECT_EQ(b.Kind, SlotKind::Empty);
   EXPECT_EQ(a.Offset, 0u);
-  EXPECT_EQ(c.Offset, 100u);
+  EXPECT_EQ(c.Offset, 200u) << "nothing slid";
   EXPECT_EQ(ExtendedUsedBytes(), 200u);
-  std::vector<std::uint8_t> back(100);
-  BlockRead(c, back.data(), 100);
-  EXPECT_EQ(back, Pattern(100, 3));
-  BlockRead(a, back.data(), 100);
-  EXPECT_EQ(back, Pattern(100, 1));
-  // The freed room is taken by the next block.
-  StoreAndCheck(b, 50, 4);
-  EXPECT_EQ(b.Offset, 200u);
+  EXPECT_EQ(ExtendedFreeBytes(), 824u);
+  StoreAndCheck(d, 50, 4);
+  EXPECT_EQ(d.Offset, 300u) << "past the highest block";
+  // 250 used, the highest block ends at 350: 700 bytes fit only closed up.
+  StoreAndCheck(e, 700, 5);
+  EXPECT_EQ(e.Kind, SlotKind::Extended);
+  EXPECT_EQ(a.Offset, 0u);
+  EXPECT_EQ(c.Offset, 100u);
+  EXPECT_EQ(d.Offset, 200u);
+  EXPECT_EQ(e.Offset, 250u);
+  EXPECT_EQ(ExtendedUsedBytes(), 950u);
+  const std::array<std::pair<BoardSlot*, std::uint16_t>, 3> kept{{{&a, 100}, {&c, 100}, {&d, 50}}};
+  const std::uint8_t seeds[] = {1, 3, 4};
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::uint8_t> back(kept[k].second);
+    BlockRead(*kept[k].first, back.data(), kept[k].second);
+    EXPECT_EQ(back, Pattern(kept[k].second, seeds[k])) << k;
+  }
 }
 
 TEST_F(BlockStoreTest, CompactionMovesBlocksLargerThanTheGapIntact) {
-  Start(1024, 0);
+  Start(65, 0);  // 66560 bytes
   StoreAndCheck(slots_[0], 10, 1);
   StoreAndCheck(slots_[1], 10, 2);
   StoreAndCheck(slots_[2], 65535, 3);
   StoreAndCheck(slots_[3], 777, 4);
   BlockFree(slots_[0], 10);
-  const std::array<std::pair<int, std::uint16_t>, 3> kept{{{1, 10}, {2, 65535}, {3, 777}}};
+  EXPECT_EQ(slots_[2].Offset, 20u);
+  // 66324 bytes used, the highest block ends at 66334: 236 more close the gap.
+  StoreAndCheck(slots_[4], 236, 5);
+  ASSERT_EQ(slots_[4].Kind, SlotKind::Extended);
+  const std::array<std::pair<int, std::uint16_t>, 4> kept{{{1, 10}, {2, 65535}, {3, 777}, {4, 236}}};
   for (auto [index, size] : kept) {
     std::vector<std::uint8_t> back(size);
     BlockRead(slots_[index], back.data(), size);
@@ -219,10 +236,13 @@ TEST_F(BlockStoreTest, CompactionMovesBlocksLargerThanTheGapIntact) {
   EXPECT_EQ(slots_[1].Offset, 0u);
   EXPECT_EQ(slots_[2].Offset, 10u);
   EXPECT_EQ(slots_[3].Offset, 10u + 65536u);
+  EXPECT_EQ(slots_[4].Offset, 10u + 65536u + 778u);
+  EXPECT_EQ(ExtendedFreeBytes(), 0u);
 }
 
 // A resize ends with the figures of a free and an allocation; a block of the
-// same even length keeps its place, so the blocks above it do not slide.
+// same even length keeps its place, any other goes past the highest block,
+// and the blocks around it never move.
 TEST_F(BlockStoreTest, ResizeKeepsASameLengthBlockInPlace) {
   struct Case {
     std::uint16_t old_size, size;
@@ -236,12 +256,14 @@ TEST_F(BlockStoreTest, ResizeKeepsASameLengthBlockInPlace) {
     StoreAndCheck(slots_[0], 10, 1);
     StoreAndCheck(slots_[1], c.old_size, 2);
     StoreAndCheck(slots_[2], 30, 3);
-    const std::uint32_t used = ExtendedUsedBytes() - ((c.old_size + 1u) & ~1u) + ((c.size + 1u) & ~1u);
+    const std::uint32_t old_even = (c.old_size + 1u) & ~1u;
+    const std::uint32_t used = ExtendedUsedBytes() - old_even + ((c.size + 1u) & ~1u);
     ASSERT_TRUE(BlockResize(slots_[1], c.old_size, c.size));
     EXPECT_EQ(ExtendedUsedBytes(), used);
-    EXPECT_EQ(slots_[2].Offset, c.in_place ? 10u + ((c.old_size + 1u) & ~1u) : 10u);
+    EXPECT_EQ(slots_[2].Offset, 10u + old_even) << "nothing slides";
     if (c.size > 0) {
       EXPECT_EQ(slots_[1].Kind, SlotKind::Extended);
+      EXPECT_EQ(slots_[1].Offset, c.in_place ? 10u : 10u + old_even + 30u);
       const auto bytes = Pattern(c.size, 4);
       BlockWrite(slots_[1], bytes.data(), c.size);
       std::vector<std::uint8_t> resized(c.size);
@@ -292,6 +314,85 @@ TEST_F(BlockStoreTest, ScratchAboveTheBlocksSurvivesFreesAndAResizeAndStoresDown
   EXPECT_FALSE(BlockScratch(1024 * 1024 - ExtendedUsedBytes() - 65536).empty());
   BlockStoreShutdown();
   EXPECT_TRUE(BlockScratch(1).empty());
+}
+
+// Below the lowest block the scratch survives the repack of the only block
+// (it grows where it lies) and its frees; its bytes then become blocks where
+// they lie, with the figures of an allocation and a write.
+TEST_F(BlockStoreTest, ScratchBelowTheBlocksSurvivesTheRepackOfTheOnlyOneAndIsAdoptedInPlace) {
+  Start(1024, 0);
+  StoreAndCheck(slots_[0], 40000, 1);
+  StoreAndCheck(slots_[1], 3000, 2);
+  BlockFree(slots_[0], 40000);
+  const std::uint8_t* pool = BlockData(slots_[1], 3000) - 40000;
+  const auto bytes = Pattern(30000, 9);
+  const std::span<std::uint8_t> scratch = BlockScratch(bytes.size());
+  ASSERT_EQ(scratch.data(), pool) << "below the lowest block";
+  std::copy(bytes.begin(), bytes.end(), scratch.begin());
+  ASSERT_TRUE(BlockResize(slots_[1], 3000, 5001));
+  EXPECT_EQ(BlockData(slots_[1], 5001), pool + 40000) << "grown where it lies";
+  EXPECT_EQ(ExtendedUsedBytes(), 5002u);
+  BlockFree(slots_[1], 5001);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), scratch.begin()));
+  const std::uint16_t sizes[] = {20001, 7, 9000};
+  std::size_t from = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(BlockAdopt(slots_[i + 2], scratch.data() + from + 2, sizes[i]));
+    EXPECT_EQ(BlockData(slots_[i + 2], sizes[i]), scratch.data() + from + 2) << "no copy";
+    from += 2u + sizes[i];
+  }
+  EXPECT_EQ(ExtendedUsedBytes(), 20002u + 8u + 9000u);
+  from = 0;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<std::uint8_t> back(sizes[i]);
+    BlockRead(slots_[i + 2], back.data(), sizes[i]);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from + 2)));
+    if (sizes[i] % 2 != 0) {
+      EXPECT_EQ(BlockData(slots_[i + 2], sizes[i])[sizes[i]], 0) << "the pad byte";
+    }
+    from += 2u + sizes[i];
+  }
+  EXPECT_EQ(last_error, 0);
+}
+
+// Bytes are adopted only into an empty slot, from where no block lies and
+// the pool holds them with their pad byte; a refusal changes nothing.
+TEST_F(BlockStoreTest, AdoptionTakesOnlyBytesInTheFreePool) {
+  Start(1, 0);  // 1024 bytes
+  StoreAndCheck(slots_[0], 1024, 1);
+  std::uint8_t* pool = BlockDataForWrite(slots_[0], 1024);
+  BlockFree(slots_[0], 1024);
+  StoreAndCheck(slots_[1], 100, 2);  // at 0 again
+  std::vector<std::uint8_t> outside(200, 7);
+  struct Case {
+    const char* what;
+    const std::uint8_t* bytes;
+    std::uint16_t size;
+  };
+  const Case refused[] = {
+      {"outside the pool", outside.data(), 100},
+      {"over a block", pool + 50, 100},
+      {"a pad byte past the pool", pool + 1023, 1},
+      {"past the pool", pool + 1000, 100},
+      {"no bytes", pool + 200, 0},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(BlockAdopt(slots_[2], c.bytes, c.size));
+    EXPECT_EQ(slots_[2].Kind, SlotKind::Empty);
+    EXPECT_EQ(ExtendedUsedBytes(), 100u);
+  }
+  EXPECT_FALSE(BlockAdopt(slots_[1], pool + 200, 10)) << "a slot holding a block";
+  ASSERT_TRUE(BlockAdopt(slots_[2], pool + 1022, 1));
+  ASSERT_TRUE(BlockAdopt(slots_[3], pool + 101, 11)) << "odd offsets are fine";
+  EXPECT_EQ(ExtendedUsedBytes(), 100u + 2u + 12u);
+  EXPECT_FALSE(BlockAdopt(slots_[4], pool + 110, 2)) << "over the block just adopted";
+  // The gaps close under an allocation that needs them, the odd offset too.
+  StoreAndCheck(slots_[4], 900, 4);
+  EXPECT_EQ(BlockData(slots_[3], 11), pool + 100);
+  EXPECT_EQ(BlockData(slots_[2], 1), pool + 112);
+  EXPECT_EQ(ExtendedFreeBytes(), 10u);
+  EXPECT_EQ(last_error, 0);
 }
 
 TEST_F(BlockStoreTest, FullExtendedMemoryFallsBackToTheHeap) {

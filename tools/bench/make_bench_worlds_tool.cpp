@@ -10,7 +10,14 @@
 //   make_bench_worlds_tool FOLDER
 //   make_bench_worlds_tool --copy FILE   prints the median microseconds of
 //                                        reading FILE and copying its bytes
+//   make_bench_worlds_tool --copy-once FILE
+//                                        reads FILE into fresh memory and
+//                                        copies it once, for a whole-process
+//                                        timing; prints nothing
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +39,7 @@
 #include "game/world_load.h"
 #include "platform/frontends.h"
 #include "platform/platform.h"
+#include "store/large_block.h"
 #include "store/store.h"
 #include "video/video.h"
 #include "world/board_pack.h"
@@ -247,13 +255,37 @@ int TimeCopy(const char* path) {
   return 0;
 }
 
+// The whole-process yardstick of a world load: what a process that only
+// reads the file and copies its bytes does, in fresh memory got the way the
+// engine gets its pool (so with the same huge pages), timed from outside
+// against the same call on an empty file.
+int CopyOnce(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) Fail(std::string("cannot read ") + path);
+  const auto size = static_cast<std::size_t>(info.st_size);
+  const LargeBlock bytes = AllocateLargeBlock(size + 1);
+  const LargeBlock copy = AllocateLargeBlock(size + 1);
+  if (!bytes || !copy) Fail("no memory");
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes.get() + done, size - done);
+    if (n <= 0) Fail(std::string("cannot read ") + path);
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  std::memcpy(copy.get(), bytes.get(), size);
+  return size > 0 && copy[size - 1] != bytes[size - 1] ? 1 : 0;
+}
+
 }  // namespace
 }  // namespace yrk
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--copy") return yrk::TimeCopy(argv[2]);
+  if (argc == 3 && std::string_view(argv[1]) == "--copy-once") return yrk::CopyOnce(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_bench_worlds_tool FOLDER | --copy FILE\n");
+    std::fprintf(stderr, "usage: make_bench_worlds_tool FOLDER | --copy FILE | --copy-once FILE\n");
     return 2;
   }
   return yrk::Run(argv[1]);
