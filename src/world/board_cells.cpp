@@ -47,6 +47,7 @@ constexpr std::array<std::uint8_t, 256> kReadElement = [] {
   return table;
 }();
 
+#ifdef __SSE2__
 // A block of runs is plain when each run is one cell of an element in the
 // table: its last two bytes are then its cell as it lies in memory. Each of
 // the block's three 16-byte thirds is tested at once: a byte xor the plain
@@ -69,30 +70,6 @@ constexpr PlainTest kPlainTest = [] {
   return test;
 }();
 
-// Where each third's cell bytes go in the two halves of a block's cells:
-// the first half from the first and second thirds, the second half from the
-// second and third (-1: none from this third).
-struct BlockShuffle {
-  alignas(16) std::int8_t FirstHalf[2][16];
-  alignas(16) std::int8_t SecondHalf[2][16];
-};
-constexpr BlockShuffle kBlockShuffle = [] {
-  BlockShuffle shuffle{};
-  for (int lane = 0; lane < 16; ++lane) {
-    for (int half = 0; half < 2; ++half) {
-      // Cell c of the block is bytes 3c + 1 and 3c + 2 of its runs.
-      const int cell = 8 * half + lane / 2;
-      const int byte = kRunBytes * cell + 1 + lane % 2;
-      const int from = byte / 16;  // its third
-      auto& to = half == 0 ? shuffle.FirstHalf : shuffle.SecondHalf;
-      to[0][lane] = static_cast<std::int8_t>(from == half ? byte % 16 : -1);
-      to[1][lane] = static_cast<std::int8_t>(from == half + 1 ? byte % 16 : -1);
-    }
-  }
-  return shuffle;
-}();
-
-#ifdef __SSE2__
 inline __m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
 inline __m128i Aligned(const void* at) { return _mm_load_si128(static_cast<const __m128i*>(at)); }
 
@@ -127,6 +104,29 @@ struct CopyEachRun {
 };
 
 #ifdef YRK_VECTOR_DISPATCH
+// Where each third's cell bytes go in the two halves of a block's cells:
+// the first half from the first and second thirds, the second half from the
+// second and third (-1: none from this third).
+struct BlockShuffle {
+  alignas(16) std::int8_t FirstHalf[2][16];
+  alignas(16) std::int8_t SecondHalf[2][16];
+};
+constexpr BlockShuffle kBlockShuffle = [] {
+  BlockShuffle shuffle{};
+  for (int lane = 0; lane < 16; ++lane) {
+    for (int half = 0; half < 2; ++half) {
+      // Cell c of the block is bytes 3c + 1 and 3c + 2 of its runs.
+      const int cell = 8 * half + lane / 2;
+      const int byte = kRunBytes * cell + 1 + lane % 2;
+      const int from = byte / 16;  // its third
+      auto& to = half == 0 ? shuffle.FirstHalf : shuffle.SecondHalf;
+      to[0][lane] = static_cast<std::int8_t>(from == half ? byte % 16 : -1);
+      to[1][lane] = static_cast<std::int8_t>(from == half + 1 ? byte % 16 : -1);
+    }
+  }
+  return shuffle;
+}();
+
 // A block with byte shuffles.
 struct ShuffleRuns {
   static constexpr int kWideRuns = 0;

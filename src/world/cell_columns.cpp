@@ -22,59 +22,44 @@ static_assert(kBands * kBlock < kBoardHeight);
 
 Tile* Column(Board& board, int x, int y) { return &board.Tiles[1 + x][1 + y]; }
 
-// The rows below the last whole band, a cell at a time.
-void CopyLastRows(const CellBytes* cells, Board& board) {
-  for (int y = kBands * kBlock; y < kBoardHeight; ++y) {
+// The rows from `from` down, a cell at a time (the rows below the last
+// whole band).
+void CopyRowsFrom(int from, const CellBytes* cells, Board& board) {
+  for (int y = from; y < kBoardHeight; ++y) {
     for (int x = 0; x < kBoardWidth; ++x) *Column(board, x, y) = TileOf(cells[y * kBoardWidth + x]);
   }
 }
 
 #ifdef __SSE2__
-// The 8 x 8 cells of rows y0 .. y0 + 7 and columns x0 .. x0 + 7 turned in
-// registers: pairs of rows, then fours, then eights, after which vector k
-// holds column x0 + k. Only the first `columns` are stored: in the last block
-// of a row the columns past the last are the next row's first cells.
-// Always inlined, so also into the wide form's function, whose vectors it
-// then holds in the wide registers of that function's target: the warning
-// that passing wide vectors would change the calling convention does not
-// apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-template <typename Vector, typename Unpack>
-inline __attribute__((always_inline)) void TurnRows(Vector (&v)[kBlock], Unpack unpack) {
-  Vector pairs[kBlock], fours[kBlock];
+// The 8 x 8 cells in v (row r in v[r]) turned in registers: pairs of rows,
+// then fours, then eights, after which v[k] holds column k.
+inline __attribute__((always_inline)) void TurnRows(__m128i (&v)[kBlock]) {
+  __m128i pairs[kBlock], fours[kBlock];
   for (int r = 0; r < 4; ++r) {
-    pairs[2 * r] = unpack.Lo16(v[2 * r], v[2 * r + 1]);
-    pairs[2 * r + 1] = unpack.Hi16(v[2 * r], v[2 * r + 1]);
+    pairs[2 * r] = _mm_unpacklo_epi16(v[2 * r], v[2 * r + 1]);
+    pairs[2 * r + 1] = _mm_unpackhi_epi16(v[2 * r], v[2 * r + 1]);
   }
   for (int h = 0; h < 2; ++h) {
     for (int q = 0; q < 2; ++q) {
-      fours[4 * h + 2 * q] = unpack.Lo32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-      fours[4 * h + 2 * q + 1] = unpack.Hi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
+      fours[4 * h + 2 * q] = _mm_unpacklo_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
+      fours[4 * h + 2 * q + 1] = _mm_unpackhi_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
     }
   }
   for (int k = 0; k < 4; ++k) {
-    v[2 * k] = unpack.Lo64(fours[k], fours[k + 4]);
-    v[2 * k + 1] = unpack.Hi64(fours[k], fours[k + 4]);
+    v[2 * k] = _mm_unpacklo_epi64(fours[k], fours[k + 4]);
+    v[2 * k + 1] = _mm_unpackhi_epi64(fours[k], fours[k + 4]);
   }
 }
-#pragma GCC diagnostic pop
 
-struct Unpack128 {
-  static __m128i Lo16(__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }
-  static __m128i Hi16(__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); }
-  static __m128i Lo32(__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }
-  static __m128i Hi32(__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); }
-  static __m128i Lo64(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
-  static __m128i Hi64(__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); }
-};
-
+// The cells of rows y0 .. y0 + 7 and columns x0 .. x0 + 7 into the board.
+// Only the first `columns` are stored: in the last block of a row the
+// columns past the last are the next row's first cells.
 inline __attribute__((always_inline)) void TurnBlock(const CellBytes* cells, int y0, int x0, int columns,
                                                      Board& board) {
   __m128i v[kBlock];
   for (int r = 0; r < kBlock; ++r)
     v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + (y0 + r) * kBoardWidth + x0));
-  TurnRows(v, Unpack128{});
+  TurnRows(v);
   for (int k = 0; k < columns; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(Column(board, x0 + k, y0)), v[k]);
 }
 
@@ -89,14 +74,24 @@ inline __attribute__((always_inline)) void CopyBands(const CellBytes* cells, Boa
 #endif
 
 #ifdef YRK_VECTOR_DISPATCH
-struct Unpack256 {
-  __attribute__((target("avx2"))) static __m256i Lo16(__m256i a, __m256i b) { return _mm256_unpacklo_epi16(a, b); }
-  __attribute__((target("avx2"))) static __m256i Hi16(__m256i a, __m256i b) { return _mm256_unpackhi_epi16(a, b); }
-  __attribute__((target("avx2"))) static __m256i Lo32(__m256i a, __m256i b) { return _mm256_unpacklo_epi32(a, b); }
-  __attribute__((target("avx2"))) static __m256i Hi32(__m256i a, __m256i b) { return _mm256_unpackhi_epi32(a, b); }
-  __attribute__((target("avx2"))) static __m256i Lo64(__m256i a, __m256i b) { return _mm256_unpacklo_epi64(a, b); }
-  __attribute__((target("avx2"))) static __m256i Hi64(__m256i a, __m256i b) { return _mm256_unpackhi_epi64(a, b); }
-};
+// TurnRows in both halves of wide vectors, each half on its own.
+__attribute__((target("avx2"), always_inline)) inline void TurnRowsWide(__m256i (&v)[kBlock]) {
+  __m256i pairs[kBlock], fours[kBlock];
+  for (int r = 0; r < 4; ++r) {
+    pairs[2 * r] = _mm256_unpacklo_epi16(v[2 * r], v[2 * r + 1]);
+    pairs[2 * r + 1] = _mm256_unpackhi_epi16(v[2 * r], v[2 * r + 1]);
+  }
+  for (int h = 0; h < 2; ++h) {
+    for (int q = 0; q < 2; ++q) {
+      fours[4 * h + 2 * q] = _mm256_unpacklo_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
+      fours[4 * h + 2 * q + 1] = _mm256_unpackhi_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
+    }
+  }
+  for (int k = 0; k < 4; ++k) {
+    v[2 * k] = _mm256_unpacklo_epi64(fours[k], fours[k + 4]);
+    v[2 * k + 1] = _mm256_unpackhi_epi64(fours[k], fours[k + 4]);
+  }
+}
 
 // Two blocks side by side, x0 .. x0 + 7 and x0 + 8 .. x0 + 15, in the two
 // halves of wide vectors (each half is turned on its own); of the second
@@ -106,7 +101,7 @@ __attribute__((target("avx2"), always_inline)) inline void TurnWideBlock(const C
   __m256i v[kBlock];
   for (int r = 0; r < kBlock; ++r)
     v[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + (y0 + r) * kBoardWidth + x0));
-  TurnRows(v, Unpack256{});
+  TurnRowsWide(v);
   for (int k = 0; k < kBlock; ++k)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Column(board, x0 + k, y0)), _mm256_castsi256_si128(v[k]));
   for (int k = 0; k < columns; ++k) {
@@ -132,17 +127,15 @@ void CopyIntoColumns(const CellBytes* cells, Board& board) {
 #ifdef YRK_VECTOR_DISPATCH
   if (ProcessorVectorLevel() == VectorLevel::Avx2) {
     CopyBandsWide(cells, board);
-    CopyLastRows(cells, board);
+    CopyRowsFrom(kBands * kBlock, cells, board);
     return;
   }
 #endif
 #ifdef __SSE2__
   CopyBands(cells, board);
-  CopyLastRows(cells, board);
+  CopyRowsFrom(kBands * kBlock, cells, board);
 #else
-  for (int y = 0; y < kBoardHeight; ++y) {
-    for (int x = 0; x < kBoardWidth; ++x) *Column(board, x, y) = TileOf(cells[y * kBoardWidth + x]);
-  }
+  CopyRowsFrom(0, cells, board);
 #endif
 }
 
