@@ -86,7 +86,8 @@ inline bool PlainRunBlock(const std::uint8_t* at) {
 #else
 inline bool PlainRunBlock(const std::uint8_t* at) {
   bool plain = true;
-  for (int k = 0; k < kRunBlock; ++k) plain &= (at[k * kRunBytes] == 1) & (at[k * kRunBytes + 1] < kElementCount);
+  for (int k = 0; k < kRunBlock; ++k)
+    plain &= (at[k * kRunBytes] == 1) & (at[k * kRunBytes + 1] < kElementCount);
   return plain;
 }
 #endif
@@ -135,8 +136,9 @@ struct ShuffleRuns {
     const __m128i second = Load(at + 16);
     const __m128i first_half = _mm_or_si128(_mm_shuffle_epi8(Load(at), Aligned(kBlockShuffle.FirstHalf[0])),
                                             _mm_shuffle_epi8(second, Aligned(kBlockShuffle.FirstHalf[1])));
-    const __m128i second_half = _mm_or_si128(_mm_shuffle_epi8(second, Aligned(kBlockShuffle.SecondHalf[0])),
-                                             _mm_shuffle_epi8(Load(at + 32), Aligned(kBlockShuffle.SecondHalf[1])));
+    const __m128i second_half =
+        _mm_or_si128(_mm_shuffle_epi8(second, Aligned(kBlockShuffle.SecondHalf[0])),
+                     _mm_shuffle_epi8(Load(at + 32), Aligned(kBlockShuffle.SecondHalf[1])));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), first_half);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 8), second_half);
   }
@@ -153,17 +155,22 @@ struct ShuffleWideRuns : ShuffleRuns {
     __m256i third[3];
     __m256i excess = _mm256_setzero_si256();
     for (int k = 0; k < 3; ++k) {
-      third[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(at + 16 * k)), Load(at + kRunBlockBytes + 16 * k), 1);
-      excess = _mm256_or_si256(excess, _mm256_subs_epu8(_mm256_xor_si256(third[k], Both(kPlainTest.Pattern[k])),
-                                                        Both(kPlainTest.Limit[k])));
+      third[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(at + 16 * k)),
+                                         Load(at + kRunBlockBytes + 16 * k), 1);
+      excess =
+          _mm256_or_si256(excess, _mm256_subs_epu8(_mm256_xor_si256(third[k], Both(kPlainTest.Pattern[k])),
+                                                   Both(kPlainTest.Limit[k])));
     }
     if (!_mm256_testz_si256(excess, excess)) return false;
-    const __m256i first_halves = _mm256_or_si256(_mm256_shuffle_epi8(third[0], Both(kBlockShuffle.FirstHalf[0])),
-                                                 _mm256_shuffle_epi8(third[1], Both(kBlockShuffle.FirstHalf[1])));
-    const __m256i second_halves = _mm256_or_si256(_mm256_shuffle_epi8(third[1], Both(kBlockShuffle.SecondHalf[0])),
-                                                  _mm256_shuffle_epi8(third[2], Both(kBlockShuffle.SecondHalf[1])));
+    const __m256i first_halves =
+        _mm256_or_si256(_mm256_shuffle_epi8(third[0], Both(kBlockShuffle.FirstHalf[0])),
+                        _mm256_shuffle_epi8(third[1], Both(kBlockShuffle.FirstHalf[1])));
+    const __m256i second_halves =
+        _mm256_or_si256(_mm256_shuffle_epi8(third[1], Both(kBlockShuffle.SecondHalf[0])),
+                        _mm256_shuffle_epi8(third[2], Both(kBlockShuffle.SecondHalf[1])));
     // Each holds a half of both blocks: put each block's halves together.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), _mm256_permute2x128_si256(first_halves, second_halves, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells),
+                        _mm256_permute2x128_si256(first_halves, second_halves, 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + kRunBlock),
                         _mm256_permute2x128_si256(first_halves, second_halves, 0x31));
     return true;
@@ -196,14 +203,16 @@ inline void FillRun(Cell* to, Cell cell, int count) {
 // a cell, so none is read past the bytes. Plain runs are taken many at once
 // where a one-cell run starts them.
 template <bool kChecked, typename Copy>
-inline __attribute__((always_inline)) int ReadRuns(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
+inline __attribute__((always_inline)) int ReadRuns(const std::uint8_t*& run, const std::uint8_t* end,
+                                                   Cell* cells) {
   const std::uint8_t* at = run;
   int n = 0;
   while (n < kCellCount && (!kChecked || end - at >= kRunBytes)) {
     if (at[0] == 1) {
       if constexpr (Copy::kWideRuns > 0) {
         constexpr int kWide = Copy::kWideRuns;
-        while (kCellCount - n >= kWide && (!kChecked || end - at >= kWide * kRunBytes) && Copy::Wide(at, cells + n)) {
+        while (kCellCount - n >= kWide && (!kChecked || end - at >= kWide * kRunBytes) &&
+               Copy::Wide(at, cells + n)) {
           n += kWide;
           at += kWide * kRunBytes;
         }
@@ -225,17 +234,19 @@ inline __attribute__((always_inline)) int ReadRuns(const std::uint8_t*& run, con
 }
 
 template <typename Copy>
-inline __attribute__((always_inline)) int ReadAllRuns(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
+inline __attribute__((always_inline)) int ReadAllRuns(const std::uint8_t*& run, const std::uint8_t* end,
+                                                      Cell* cells) {
   if (end - run >= kRunBytes * kCellCount) return ReadRuns<false, Copy>(run, end, cells);
   return ReadRuns<true, Copy>(run, end, cells);
 }
 
 #ifdef YRK_VECTOR_DISPATCH
 __attribute__((target("ssse3"))) int ReadAllRunsShuffled(const std::uint8_t*& run, const std::uint8_t* end,
-                                                          Cell* cells) {
+                                                         Cell* cells) {
   return ReadAllRuns<ShuffleRuns>(run, end, cells);
 }
-__attribute__((target("avx2"))) int ReadAllRunsWide(const std::uint8_t*& run, const std::uint8_t* end, Cell* cells) {
+__attribute__((target("avx2"))) int ReadAllRunsWide(const std::uint8_t*& run, const std::uint8_t* end,
+                                                    Cell* cells) {
   return ReadAllRuns<ShuffleWideRuns>(run, end, cells);
 }
 #endif

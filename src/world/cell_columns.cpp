@@ -14,10 +14,11 @@
 namespace yrk {
 namespace {
 
-static_assert(sizeof(Tile) == sizeof(CellBytes) && offsetof(Tile, Element) == 0 && offsetof(Tile, Colour) == 1);
+static_assert(sizeof(Tile) == sizeof(CellBytes) && offsetof(Tile, Element) == 0 &&
+              offsetof(Tile, Colour) == 1);
 
-constexpr int kBlock = 8;                        // cells a side of a block turned at once
-constexpr int kBands = kBoardHeight / kBlock;    // whole bands of rows; the rows left go one by one
+constexpr int kBlock = 8;                      // cells a side of a block turned at once
+constexpr int kBands = kBoardHeight / kBlock;  // whole bands of rows; the rows left go one by one
 static_assert(kBands * kBlock < kBoardHeight);
 
 Tile* Column(Board& board, int x, int y) { return &board.Tiles[1 + x][1 + y]; }
@@ -60,14 +61,16 @@ inline __attribute__((always_inline)) void TurnBlock(const CellBytes* cells, int
   for (int r = 0; r < kBlock; ++r)
     v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + (y0 + r) * kBoardWidth + x0));
   TurnRows(v);
-  for (int k = 0; k < columns; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(Column(board, x0 + k, y0)), v[k]);
+  for (int k = 0; k < columns; ++k)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Column(board, x0 + k, y0)), v[k]);
 }
 
 inline __attribute__((always_inline)) void CopyBands(const CellBytes* cells, Board& board) {
   constexpr int kLastColumns = kBoardWidth % kBlock;
   static_assert(kLastColumns > 0);
   for (int band = 0; band < kBands; ++band) {
-    for (int x0 = 0; x0 + kBlock <= kBoardWidth; x0 += kBlock) TurnBlock(cells, kBlock * band, x0, kBlock, board);
+    for (int x0 = 0; x0 + kBlock <= kBoardWidth; x0 += kBlock)
+      TurnBlock(cells, kBlock * band, x0, kBlock, board);
     TurnBlock(cells, kBlock * band, kBoardWidth - kLastColumns, kLastColumns, board);
   }
 }
@@ -96,8 +99,8 @@ __attribute__((target("avx2"), always_inline)) inline void TurnRowsWide(__m256i 
 // Two blocks side by side, x0 .. x0 + 7 and x0 + 8 .. x0 + 15, in the two
 // halves of wide vectors (each half is turned on its own); of the second
 // block only `columns` are stored.
-__attribute__((target("avx2"), always_inline)) inline void TurnWideBlock(const CellBytes* cells, int y0, int x0,
-                                                                         int columns, Board& board) {
+__attribute__((target("avx2"), always_inline)) inline void TurnWideBlock(const CellBytes* cells, int y0,
+                                                                         int x0, int columns, Board& board) {
   __m256i v[kBlock];
   for (int r = 0; r < kBlock; ++r)
     v[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + (y0 + r) * kBoardWidth + x0));
@@ -115,7 +118,8 @@ __attribute__((target("avx2"))) void CopyBandsWide(const CellBytes* cells, Board
   constexpr int kLastColumns = kBoardWidth % kWide - kBlock;  // of the last wide block's second half
   static_assert(kLastColumns > 0 && kLastColumns <= kBlock);
   for (int band = 0; band < kBands; ++band) {
-    for (int x0 = 0; x0 + kWide <= kBoardWidth; x0 += kWide) TurnWideBlock(cells, kBlock * band, x0, kBlock, board);
+    for (int x0 = 0; x0 + kWide <= kBoardWidth; x0 += kWide)
+      TurnWideBlock(cells, kBlock * band, x0, kBlock, board);
     TurnWideBlock(cells, kBlock * band, kBoardWidth - kBlock - kLastColumns, kLastColumns, board);
   }
 }

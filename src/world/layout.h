@@ -49,7 +49,8 @@ inline void LoadStat(const std::uint8_t* in, Stat& stat) {
   if constexpr (kStatRunsMatch) {
     auto* fields = reinterpret_cast<std::uint8_t*>(&stat);
     std::memcpy(fields + kStatRuns[0].InMemory, in + kStatRuns[0].Stored, kStatRuns[0].Length);
-    std::memcpy(fields + kStatRuns[1].InMemory, in + kStatRuns[1].Stored, kStatRuns[1].Length + kStatRuns[2].Length);
+    std::memcpy(fields + kStatRuns[1].InMemory, in + kStatRuns[1].Stored,
+                kStatRuns[1].Length + kStatRuns[2].Length);
   } else {
     LoadStatFieldByField(in, stat);
   }

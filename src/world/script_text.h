@@ -154,7 +154,8 @@ class ScriptText::Cutter {
     // the stretch.
     bool CutInto(ScriptText& to, const std::uint8_t* at, std::size_t len) {
       to.LetGo();
-      if (len == 0 || block_ == nullptr || at < from_ || at > to_ || len > static_cast<std::size_t>(to_ - at)) {
+      if (len == 0 || block_ == nullptr || at < from_ || at > to_ ||
+          len > static_cast<std::size_t>(to_ - at)) {
         to.block_ = nullptr;
         to.text_ = nullptr;
         to.size_ = 0;
