@@ -131,6 +131,21 @@ void BM_DecodeWorldFile251Boards(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeWorldFile251Boards)->Unit(benchmark::kMillisecond);
 
+// The check a load makes of every board before it gives up the old world,
+// over bytes in the cache.
+void BM_CheckWorldFile251Boards(benchmark::State& state) {
+  BenchWorld world;
+  if (!SaveWorld(world.Path(), ".YRK")) state.SkipWithError("save failed");
+  FileBytes bytes;
+  if (!ReadWorldFileBytes(world.Path() + ".YRK", bytes)) state.SkipWithError("read failed");
+  for (auto _ : state) {
+    const CheckedWorld checked = CheckWorldFile(bytes.Block.get(), bytes.Size);
+    if (!checked.Sound()) state.SkipWithError("check failed");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.Size));
+}
+BENCHMARK(BM_CheckWorldFile251Boards)->Unit(benchmark::kMicrosecond);
+
 // Load over reading the file and copying its bytes; save over copying the
 // bytes and writing them to a file (goal: at most 2x each).
 void BM_LoadWorldRatio(benchmark::State& state) {

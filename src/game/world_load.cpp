@@ -137,6 +137,8 @@ WorldLoadResult LoadWorldBytes(std::span<const std::uint8_t> bytes, const std::s
 }
 
 WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
+  // The world's directory is read once for its .CFG, .HI and .INI.
+  const CompanionScanScope companions;
   WorldLoadResult result;
   const std::string path = FindWorldFile(name, extension);
   if (path.empty()) {
@@ -174,6 +176,7 @@ WorldLoadResult LoadWorld(std::string_view name, std::string_view extension) {
 }
 
 void NewWorld() {
+  const CompanionScanScope companions;  // one reading for its .CFG and .INI
   // A faithful copy leaves this to its callers, and a caller that forgets leaks
   // the old world's scripts and stored boards.
   ReleaseWorld();

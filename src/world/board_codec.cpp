@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <span>
 #include <utility>
 
 #ifdef __SSE2__
@@ -36,7 +37,10 @@ constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * static_cast<std::ptrdiff_t
 
 // The cells that the 16 runs at at cover (a count of 0 is 256).
 #ifdef __SSE2__
-int RunBlockCells(const std::uint8_t* at) {
+// The counts less one (wrapping) of the 16 runs at at, summed in the two
+// 64-bit halves: each is 0 to 255 whatever it stands for (a 0 is 256
+// cells), so their sum plus one a run is the cells the runs cover.
+inline __m128i RunBlockSums(const std::uint8_t* at) {
   // The counts are every third byte; in the three 16-byte thirds of the
   // block they sit at distinct lanes, so masking and or-ing packs them into
   // one vector.
@@ -49,10 +53,13 @@ int RunBlockCells(const std::uint8_t* at) {
   const __m128i third_mask = _mm_xor_si128(ones, _mm_or_si128(first_mask, second_mask));
   const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, first_mask), _mm_and_si128(second, second_mask)),
                                       _mm_and_si128(third, third_mask));
-  // Each count less one, wrapping, is 0 to 255 whatever it stands for (a
-  // 0 is 256 cells): the sum of those plus one a run.
-  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
-  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + kRunBlock;
+  return _mm_sad_epu8(_mm_add_epi8(counts, ones), _mm_setzero_si128());
+}
+int CellsOf(__m128i sums, int runs) { return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + runs; }
+int RunBlockCells(const std::uint8_t* at) { return CellsOf(RunBlockSums(at), kRunBlock); }
+// The cells that the 32 runs at at cover.
+int RunPairCells(const std::uint8_t* at) {
+  return CellsOf(_mm_add_epi64(RunBlockSums(at), RunBlockSums(at + kRunBlockBytes)), 2 * kRunBlock);
 }
 #else
 int RunBlockCells(const std::uint8_t* at) {
@@ -63,6 +70,7 @@ int RunBlockCells(const std::uint8_t* at) {
   }
   return sum;
 }
+int RunPairCells(const std::uint8_t* at) { return RunBlockCells(at) + RunBlockCells(at + kRunBlockBytes); }
 #endif
 
 // A stat's script held by a lower stat: a sharer names a lower stat
@@ -268,7 +276,14 @@ bool SkipCells(Cursor& in) {
   int cell = 0;
   // Whole blocks of runs that end short of the last cell are stepped over at
   // once: their counts are independent of one another, so they add up in
-  // parallel; the run that reaches the last cell is found one run at a time.
+  // parallel, two blocks a round while they fall short; the run that reaches
+  // the last cell is found one run at a time.
+  while (end - at >= 2 * kRunBlockBytes) {
+    const int sum = RunPairCells(at);
+    if (cell + sum >= kCellCount) break;
+    cell += sum;
+    at += 2 * kRunBlockBytes;
+  }
   while (end - at >= kRunBlockBytes) {
     const int sum = RunBlockCells(at);
     if (cell + sum >= kCellCount) break;
@@ -282,82 +297,166 @@ bool SkipCells(Cursor& in) {
   return cell >= kCellCount;
 }
 
-// What a stat contributes to the repairs of its sharers: its stored
-// ScriptLen and whether it ends up holding a script.
-// Left uninitialised in bulk: CheckStats writes each one it reads.
-struct CheckedStat {
-  std::int16_t ScriptLen;
-  bool Scripted;
+// The ScriptLen of each stat as stored. Left uninitialised in bulk: the
+// walk writes each one it reads.
+using StoredLens = std::array<std::int16_t, kMaxStats>;
+
+// How far ahead of the stat records the check asks for bytes. Each record's
+// text length gives the next record's place, so a record not yet in the
+// cache stalls the walk; lines asked for this far ahead have arrived by the
+// time the walk reaches them.
+constexpr std::ptrdiff_t kPrefetchAhead = 2048;
+constexpr std::uintptr_t kCacheLine = 64;
+constexpr auto kRecord = static_cast<std::ptrdiff_t>(kStoredStatSize);
+
+// A board's stats 0..Last as the check steps over them, one record a step.
+// Each step waits on the record before it (its text length gives the next
+// one's place), so the walks of two boards are stepped in turn, each running
+// while the other waits. What every step changes (WalkStep) is kept apart
+// from the rest, so that it stays in registers.
+struct StatWalk {
+  const std::uint8_t* End = nullptr;
+  int Last = 0;
+  int Read = -1;  // the last stat read whole once the walk is over
+  bool Truncated = false;
+  StoredLens Lens;
 };
+struct WalkStep {
+  const std::uint8_t* At;  // the next record
+  std::uintptr_t Ahead;    // the first byte not yet asked for
+  int Next;
+  // Or-ed over the records: X + 194 and Y + 229 reach bit 8 for a stat off
+  // the grid (X above 61, Y above 26), and a sharer's ScriptLen is negative.
+  unsigned OffGrid;
+  int Sharers;
+};
+constexpr unsigned kOffGridBit = 0x100;
 
-// Asks for the bytes a little way past a stretch the check is stepping over:
-// each record's text length gives the next record's place, so without this
-// the check waits on memory at every record of a board not in the cache.
-void PrefetchAhead(const Cursor& in, std::size_t from, std::size_t to) {
-  constexpr std::size_t kAhead = 2048;
-  constexpr std::size_t kLine = 64;
-  const std::size_t end = std::min(in.Len, to + kAhead);
-  for (std::size_t at = (from + kAhead) & ~(kLine - 1); at < end; at += kLine) __builtin_prefetch(in.Bytes + at);
+// Asks for every line from ahead up to kPrefetchAhead past at, and moves
+// ahead past them. A warm board loses nothing by it, a cold one checks in
+// half the time. Past the board's end lie the next board's bytes, and an
+// address past the file's is only a hint (a prefetch never faults), so the
+// limit is not clamped to the bytes.
+inline void PrefetchAhead(std::uintptr_t& ahead, const std::uint8_t* at) {
+  const std::uintptr_t limit = reinterpret_cast<std::uintptr_t>(at) + kPrefetchAhead;
+  for (; ahead < limit; ahead += kCacheLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));  // NOLINT(performance-no-int-to-ptr): a hint only
 }
 
-// Steps over stats 0..last as DecodeStats reads them; returns the last stat
-// read whole (-1 if none).
-int CheckStats(Cursor& in, int last, std::array<CheckedStat, kMaxStats>& stats, BoardDecodeResult& result) {
-  for (int i = 0; i <= last; ++i) {
-    PrefetchAhead(in, in.Pos, in.Pos + kStoredStatSize + 1);
-    const std::uint8_t* record = in.Take(kStoredStatSize);
-    if (record == nullptr) {
-      result.Truncated = true;
-      return i - 1;
-    }
-    if (!OnGrid(record[kStoredStatX], record[kStoredStatY])) result.StatOffGrid = true;
-    CheckedStat& stat = stats[static_cast<std::size_t>(i)];
-    stat.ScriptLen = GetInt16(record + kStoredStatScriptLen);
-    stat.Scripted = false;
-    if (stat.ScriptLen <= 0) continue;
-    PrefetchAhead(in, in.Pos + 1, in.Pos + static_cast<std::size_t>(stat.ScriptLen));
-    if (in.Take(static_cast<std::size_t>(stat.ScriptLen)) == nullptr) {
-      result.Truncated = true;
-      return i;
-    }
-    stat.Scripted = true;
+// Steps over stat step.Next as DecodeStats reads it; false once the walk is
+// over (walk.Read then says how far it got).
+inline bool StepStat(StatWalk& walk, WalkStep& step) {
+  const std::uint8_t* const at = step.At;
+  PrefetchAhead(step.Ahead, at);
+  const std::ptrdiff_t left = walk.End - at;
+  if (left < kRecord) {
+    walk.Truncated = true;
+    walk.Read = step.Next - 1;
+    return false;
   }
-  return last;
+  step.OffGrid |= (at[kStoredStatX] + (kOffGridBit - 1 - (kBoardWidth + 1))) |
+                  (at[kStoredStatY] + (kOffGridBit - 1 - (kBoardHeight + 1)));
+  const std::int16_t len = GetInt16(at + kStoredStatScriptLen);
+  walk.Lens[static_cast<std::size_t>(step.Next)] = len;
+  step.Sharers |= len;
+  const std::ptrdiff_t text = len > 0 ? len : 0;
+  if (left - kRecord < text) {
+    // Its text is cut: it holds no script, and no stat after it is read.
+    walk.Truncated = true;
+    walk.Lens[static_cast<std::size_t>(step.Next)] = 0;
+    walk.Read = step.Next;
+    step.At = at + kRecord;
+    return false;
+  }
+  step.At = at + kRecord + text;
+  if (step.Next == walk.Last) {
+    walk.Read = walk.Last;
+    return false;
+  }
+  ++step.Next;
+  return true;
 }
 
-// ResolveSharedScripts over the checked stats.
-bool CheckSharedScripts(std::array<CheckedStat, kMaxStats>& stats, int last) {
+// ResolveSharedScripts over the stored lengths of stats 0..last: a sharer's
+// length becomes 1 when it holds a script and 0 when not, as a later sharer
+// naming it sees it. False when a sharer holds none.
+bool CheckSharedScripts(StoredLens& lens, int last) {
   bool sound = true;
   for (int i = 0; i <= last; ++i) {
-    CheckedStat& stat = stats[static_cast<std::size_t>(i)];
-    if (stat.ScriptLen >= 0) continue;
-    const int j = -static_cast<int>(stat.ScriptLen);
-    stat.Scripted = j >= 1 && j < i && stats[static_cast<std::size_t>(j)].Scripted;
-    if (!stat.Scripted) sound = false;
+    std::int16_t& len = lens[static_cast<std::size_t>(i)];
+    if (len >= 0) continue;
+    const int j = -static_cast<int>(len);
+    const bool scripted = j >= 1 && j < i && lens[static_cast<std::size_t>(j)] > 0;
+    len = scripted ? 1 : 0;
+    sound = sound && scripted;
   }
   return sound;
 }
 
-}  // namespace
-
-BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name) {
-  Cursor in{bytes, len};
-  BoardDecodeResult result;
+// The name, the runs, the info and the stat count of check.Bytes; the walk
+// over its stats made ready.
+WalkStep BeginCheck(BoardCheck& check, StatWalk& walk) {
+  Cursor in{check.Bytes, check.Len};
+  BoardDecodeResult& result = check.Result;
+  result = BoardDecodeResult{};
   if (const std::uint8_t* stored = in.Take(kNameBytes)) {
-    name.Load(stored);
+    check.Name->Load(stored);
   } else {
-    name = "";
+    *check.Name = "";
     result.Truncated = true;
   }
   if (!SkipCells(in)) result.Truncated = true;
   if (in.Take(kStoredBoardInfoSize) == nullptr) result.Truncated = true;
-  std::array<CheckedStat, kMaxStats> stats;
-  // No stat read: the empty board's player, on the grid and without a script.
-  stats[0] = CheckedStat{0, false};
-  const int last = std::max(0, CheckStats(in, DecodeStatCount(in, result), stats, result));
-  if (!CheckSharedScripts(stats, last)) result.BadSharedScript = true;
-  result.UnreadBytes = len - in.Pos;
-  return result;
+  walk.Last = DecodeStatCount(in, result);
+  walk.End = in.Bytes + in.Len;
+  walk.Read = -1;
+  walk.Truncated = false;
+  const std::uint8_t* const stats = in.Bytes + in.Pos;
+  return WalkStep{stats, reinterpret_cast<std::uintptr_t>(stats), 0, 0, 0};
+}
+
+// What the walk found, into check.Result.
+void FinishCheck(BoardCheck& check, StatWalk& walk, const WalkStep& step) {
+  BoardDecodeResult& result = check.Result;
+  if (walk.Truncated) result.Truncated = true;
+  if ((step.OffGrid & kOffGridBit) != 0) result.StatOffGrid = true;
+  if (step.Sharers < 0 && !CheckSharedScripts(walk.Lens, walk.Read)) result.BadSharedScript = true;
+  result.UnreadBytes = static_cast<std::size_t>(walk.End - step.At);
+}
+
+}  // namespace
+
+void CheckBoards(std::span<BoardCheck> boards) {
+  std::array<StatWalk, 2> walks;
+  StatWalk& a = walks[0];
+  StatWalk& b = walks[1];
+  std::size_t i = 0;
+  for (; i + 2 <= boards.size(); i += 2) {
+    WalkStep sa = BeginCheck(boards[i], a);
+    WalkStep sb = BeginCheck(boards[i + 1], b);
+    bool a_more = true;
+    bool b_more = true;
+    while (a_more && b_more) {
+      a_more = StepStat(a, sa);
+      b_more = StepStat(b, sb);
+    }
+    while (a_more) a_more = StepStat(a, sa);
+    while (b_more) b_more = StepStat(b, sb);
+    FinishCheck(boards[i], a, sa);
+    FinishCheck(boards[i + 1], b, sb);
+  }
+  if (i < boards.size()) {
+    WalkStep sa = BeginCheck(boards[i], a);
+    while (StepStat(a, sa)) {
+    }
+    FinishCheck(boards[i], a, sa);
+  }
+}
+
+BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name) {
+  BoardCheck check{bytes, len, &name, {}};
+  CheckBoards(std::span<BoardCheck>(&check, 1));
+  return check.Result;
 }
 
 std::vector<std::string_view> RepairNotes(const BoardDecodeResult& result) {

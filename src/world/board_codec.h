@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,19 @@ BoardDecodeResult DecodeBoard(const std::uint8_t* bytes, std::size_t len, Board&
 // and the board's name. A loader checks every board this way and decodes only
 // the one it makes live.
 BoardDecodeResult CheckBoard(const std::uint8_t* bytes, std::size_t len, PString<50>& name);
+
+// One board for CheckBoards: its Len bytes, where its name goes, and what
+// CheckBoard reports for them.
+struct BoardCheck {
+  const std::uint8_t* Bytes = nullptr;
+  std::size_t Len = 0;
+  PString<50>* Name = nullptr;
+  BoardDecodeResult Result;
+};
+// CheckBoard of each board, two at a time: the walk over a board's stat
+// records waits on memory at every record, so two walks taken in turn
+// overlap their waits.
+void CheckBoards(std::span<BoardCheck> boards);
 
 // How many boards DecodeBoard has read in this process, for the tests and
 // benchmarks that check how often a load or a switch decodes.

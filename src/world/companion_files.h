@@ -20,6 +20,20 @@ constexpr long kConfigFileMaxBytes = 16L * 1024 * 1024;
 // empty, or when base or ext holds a '/', a '\\', a NUL or "..".
 std::string FindCompanionFile(const std::string& dir, std::string_view base, std::string_view ext);
 
+// While one lives, FindCompanionFile reads each directory once for each base
+// name: the first lookup lists the entries that could match, and the later
+// ones (the other extensions) are answered from that list, with the same
+// choice. For a run of lookups with no file made, renamed or removed
+// between them, such as a world's load (its .CFG, .HI and .INI). Scopes may
+// nest; the lists go with the outermost.
+class CompanionScanScope {
+ public:
+  CompanionScanScope();
+  ~CompanionScanScope();
+  CompanionScanScope(const CompanionScanScope&) = delete;
+  CompanionScanScope& operator=(const CompanionScanScope&) = delete;
+};
+
 using ConfigLineProc = std::function<void(std::string_view line)>;
 
 // Calls proc for every line that matters: lines are cut to kConfigLineLen,

@@ -22,29 +22,35 @@ BoardFault LocateBoard(const std::uint8_t* bytes, std::size_t len, std::size_t& 
   return BoardFault::kNone;
 }
 
-// Lists the boards of a sound header into world.Boards, reading each found
-// one with read(board, its bytes); a board whose bytes cannot be found ends
-// the list.
-template <typename World, typename Read>
-void ListBoards(const std::uint8_t* bytes, std::size_t len, World& world, Read read) {
+// Lists the boards of a sound header into world.Boards, each with where its
+// bytes lie; a board whose bytes cannot be found ends the list. Returns how
+// many were found.
+template <typename World>
+std::size_t LocateBoards(const std::uint8_t* bytes, std::size_t len, World& world) {
   std::size_t pos = kWorldHeaderSize;
   world.Boards.reserve(static_cast<std::size_t>(world.Header.BoardCount) + 1);
   for (int i = 0; i <= world.Header.BoardCount; ++i) {
     auto& board = world.Boards.emplace_back();
     board.Fault = LocateBoard(bytes, len, pos, board);
-    if (board.Fault != BoardFault::kNone) break;  // the rest cannot be found
-    board.Repairs = read(board, bytes + board.Offset);
-    if (!board.Repairs.Sound()) board.Fault = BoardFault::kDamaged;
+    if (board.Fault != BoardFault::kNone) return world.Boards.size() - 1;  // the rest cannot be found
   }
+  return world.Boards.size();
 }
 
-// The header, the info of a sound one and the boards, each read with read.
-template <typename World, typename Read>
-void ReadWorld(const std::uint8_t* bytes, std::size_t len, World& world, Read read) {
+// The header and, for a sound one, the info and the list of boards.
+template <typename World>
+std::size_t ReadWorld(const std::uint8_t* bytes, std::size_t len, World& world) {
   world.Header = ReadHeader(bytes, len);
-  if (!world.Header.Sound()) return;
+  if (!world.Header.Sound()) return 0;
   LoadWorldInfo(bytes + world.Header.InfoOffset, world.Info);
-  ListBoards(bytes, len, world, read);
+  return LocateBoards(bytes, len, world);
+}
+
+// A board found whose bytes do not read back soundly is damaged.
+template <typename Listed>
+void NoteRepairs(Listed& board, const BoardDecodeResult& repairs) {
+  board.Repairs = repairs;
+  if (!repairs.Sound()) board.Fault = BoardFault::kDamaged;
 }
 
 template <typename World>
@@ -104,11 +110,13 @@ bool CheckedWorld::Sound() const { return WorldSound(*this); }
 
 DecodedWorld DecodeWorldFile(const std::uint8_t* bytes, std::size_t len) {
   DecodedWorld world;
+  const std::size_t found = ReadWorld(bytes, len, world);
   // Each board is decoded in place: a Board is large, and a world holds up
   // to 251 of them.
-  ReadWorld(bytes, len, world, [](DecodedBoard& board, const std::uint8_t* stored) {
-    return DecodeBoard(stored, board.Length, board.Value);
-  });
+  for (std::size_t i = 0; i < found; ++i) {
+    DecodedBoard& board = world.Boards[i];
+    NoteRepairs(board, DecodeBoard(bytes + board.Offset, board.Length, board.Value));
+  }
   for (DecodedBoard& board : world.Boards) FillBoardRing(board.Value);  // not stored; the rest is
   return world;
 }
@@ -119,9 +127,14 @@ DecodedWorld DecodeWorldFile(const std::vector<std::uint8_t>& bytes) {
 
 CheckedWorld CheckWorldFile(const std::uint8_t* bytes, std::size_t len) {
   CheckedWorld world;
-  ReadWorld(bytes, len, world, [](CheckedBoard& board, const std::uint8_t* stored) {
-    return CheckBoard(stored, board.Length, board.Name);
-  });
+  const std::size_t found = ReadWorld(bytes, len, world);
+  std::vector<BoardCheck> checks(found);
+  for (std::size_t i = 0; i < found; ++i) {
+    CheckedBoard& board = world.Boards[i];
+    checks[i] = BoardCheck{bytes + board.Offset, board.Length, &board.Name, {}};
+  }
+  CheckBoards(checks);
+  for (std::size_t i = 0; i < found; ++i) NoteRepairs(world.Boards[i], checks[i].Result);
   return world;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/element_table.h"
@@ -370,6 +371,14 @@ class BoardPathsTest : public StoredBoardTest {
       ReleaseBoardScripts(*engine);
     }
     LimitVectorLevel(VectorLevel::Avx2);
+    // The check in place reports the same, and the same name.
+    PString<50> name;
+    name = "stale";
+    {
+      SCOPED_TRACE("checked");
+      ExpectSameResult(CheckBoard(exact.get(), bytes.size(), name), want);
+    }
+    EXPECT_EQ(name.View(), plain->Name.View());
     ReleaseBoardScripts(*plain);
   }
 };
@@ -497,6 +506,23 @@ TEST_F(BoardPathsTest, DecodingGivesThePlainReadersBoardForHandMadeBytes) {
     SCOPED_TRACE(c.what);
     ExpectDecodesPlainly(c.bytes);
   }
+  // The last cell reached at each place of the blocks of runs the check adds
+  // up at once: k one-cell runs, then runs of 255 and the rest, then bytes
+  // that are not runs.
+  for (int k = 0; k <= 70; ++k) {
+    SCOPED_TRACE(::testing::Message() << k << " one-cell runs first");
+    Bytes runs;
+    for (int i = 0; i < k; ++i) runs.insert(runs.end(), {1, static_cast<std::uint8_t>(i % 60), 3});
+    for (int left = kCells - k; left > 0; left -= 255)
+      runs.insert(runs.end(), {static_cast<std::uint8_t>(std::min(left, 255)), WATER, 4});
+    ExpectDecodesPlainly(Stored(runs, 0, {{30, 12, 0, ""}}));
+  }
+  // One stat at each place around the grid's limits (x 0..61, y 0..26).
+  for (const auto& [x, y] :
+       {std::pair{61, 26}, {62, 26}, {61, 27}, {0, 0}, {255, 0}, {0, 255}, {62, 27}, {60, 25}}) {
+    SCOPED_TRACE(::testing::Message() << "a stat at " << x << ", " << y);
+    ExpectDecodesPlainly(Stored(runs_of_256, 1, {{30, 12, 0, ""}, {x, y, 0, ""}}));
+  }
 }
 
 // Every length the bytes could be cut to: through the name, the runs (the
@@ -530,6 +556,46 @@ TEST_F(BoardPathsTest, DecodingInputsCutShortGivesThePlainReadersBoard) {
     SCOPED_TRACE(len);
     ExpectDecodesPlainly(Bytes(full_bytes.begin(), full_bytes.begin() + static_cast<long>(len)));
     if (HasFailure()) return;
+  }
+}
+
+// The check takes boards two at a time, stepping their stat records in
+// turn: each board of a list, whatever its partner (longer, shorter, cut
+// anywhere, damaged), is reported as the plain reader reads it alone.
+TEST_F(BoardPathsTest, CheckingBoardsTwoAtATimeReportsEachAsThePlainReaderReadsIt) {
+  std::vector<Bytes> inputs;
+  for (const BoardCase& c : BoardTable()) {
+    const auto board = c.make();
+    inputs.push_back(EncodeBoard(*board));
+    ReleaseBoardScripts(*board);
+  }
+  const auto full = FullBoard(150, 5);
+  const Bytes full_bytes = EncodeBoard(*full);
+  ReleaseBoardScripts(*full);
+  for (std::size_t len = 0; len <= full_bytes.size(); len += 97)
+    inputs.emplace_back(full_bytes.begin(), full_bytes.begin() + static_cast<long>(len));
+  inputs.push_back(Stored({0, NORMAL, 1, 0, WATER, 2, 0, GEM, 3, 0, EMPTY, 4, 0, NORMAL, 5, 220, 7, 9}, 3,
+                          {{30, 12, 0, ""}, {70, 3, 4, "@one"}, {4, 4, -1, ""}, {5, 5, -3, ""}}));
+  std::vector<BoardDecodeResult> want;
+  std::vector<std::string> want_names;
+  for (const Bytes& bytes : inputs) {
+    auto plain = NewBoard();
+    want.push_back(PlainDecode(bytes, *plain));
+    want_names.emplace_back(plain->Name.View());
+    ReleaseBoardScripts(*plain);
+  }
+  // From the first board and from the second, so that each meets both neighbours.
+  for (std::size_t first : {0u, 1u}) {
+    std::vector<PString<50>> names(inputs.size());
+    std::vector<BoardCheck> checks;
+    for (std::size_t i = first; i < inputs.size(); ++i)
+      checks.push_back(BoardCheck{inputs[i].data(), inputs[i].size(), &names[i], {}});
+    CheckBoards(checks);
+    for (std::size_t i = first; i < inputs.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "from " << first << ", board " << i);
+      ExpectSameResult(checks[i - first].Result, want[i]);
+      EXPECT_EQ(names[i].View(), want_names[i]);
+    }
   }
 }
 

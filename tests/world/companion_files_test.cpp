@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -63,6 +66,141 @@ TEST_F(CompanionFiles, RefusesNamesLeavingTheDirectory) {
   }
   EXPECT_EQ(FindCompanionFile(d, "cave", "/../x.cfg"), "");
   EXPECT_EQ(FindCompanionFile(d, std::string("cave\0x", 6), ".cfg"), "");
+}
+
+// The lookup in its plain form: the exact spelling if it is a regular file,
+// else the smallest name of the directory's regular files that match it
+// ignoring case.
+std::string PlainFind(const std::string& dir, std::string_view base, std::string_view ext) {
+  for (std::string_view part : {base, ext}) {
+    if (part.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return "";
+    if (part.find("..") != std::string_view::npos) return "";
+  }
+  if (base.empty()) return "";
+  const std::string wanted = std::string(base) + std::string(ext);
+  const fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
+  std::error_code ec;
+  if (fs::is_regular_file(folder / wanted, ec)) return (folder / wanted).string();
+  std::string found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != wanted.size() || !fs::is_regular_file(it->path(), ec)) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      same = same && std::toupper(static_cast<unsigned char>(name[i])) ==
+                         std::toupper(static_cast<unsigned char>(wanted[i]));
+    if (same && (found.empty() || name < found)) found = name;
+  }
+  return found.empty() ? "" : (folder / found).string();
+}
+
+// Folders holding several spellings of a world's companions, as files,
+// folders, links and files that cannot be read: every lookup finds what the
+// plain form finds, alone or with the directory read once for all of them.
+TEST_F(CompanionFiles, LookupsFindWhatThePlainFormFindsAloneOrReadOnce) {
+  enum Kind { kFile, kFolder, kLinkToFile, kLinkToFolder, kDangling, kUnreadable };
+  struct Entry {
+    const char* name;
+    Kind kind;
+  };
+  const struct {
+    const char* what;
+    std::vector<Entry> entries;
+  } layouts[] = {
+      {"nothing of the world", {{"other.cfg", kFile}}},
+      {"one spelling each", {{"cave.cfg", kFile}, {"CAVE.INI", kFile}, {"Cave.Hi", kFile}}},
+      {"several spellings, the exact one among them",
+       {{"CAVE.CFG", kFile}, {"cave.cfg", kFile}, {"Cave.cfg", kFile}, {"cAVE.CFG", kFile}}},
+      {"several spellings, none exact for most lookups",
+       {{"cave.CFG", kFile}, {"CAVE.cfg", kFile}, {"caVE.Cfg", kFile}}},
+      {"the smallest spelling a folder, the next a file",
+       {{"CAVE.cfg", kFolder}, {"Cave.cfg", kFile}, {"cave.cfg", kFile}}},
+      {"the exact spelling a folder", {{"CAVE.CFG", kFolder}, {"cave.cfg", kFile}}},
+      {"links to a file, to a folder and to nothing",
+       {{"CAVE.CFG", kLinkToFolder},
+        {"Cave.CFG", kDangling},
+        {"cave.cfg", kLinkToFile},
+        {"CAVE.INI", kDangling}}},
+      {"a file that cannot be read", {{"Cave.Cfg", kUnreadable}, {"cave.ini", kUnreadable}}},
+      {"names that begin like the world's",
+       {{"CAVEX.CFG", kFile}, {"CAV.CFG", kFile}, {"CAVE.CFG.OLD", kFile}}},
+  };
+  const std::pair<std::string_view, std::string_view> lookups[] = {
+      {"CAVE", ".CFG"}, {"cave", ".cfg"},  {"Cave", ".Cfg"}, {"CAVE", ".INI"}, {"cave", ".ini"},
+      {"CAVE", ".HI"},  {"CAVE", ""},      {"CAVE.CFG", ""}, {"CA", "VE.CFG"}, {"cave", "/../x"},
+      {"", ".CFG"},     {"CAVEX", ".CFG"}, {"CAV", ".cfg"},
+  };
+  std::ofstream(root_ / "target.txt") << "x\n";
+  fs::create_directories(root_ / "target_folder");
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    const fs::path d = root_ / "layout";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    for (const Entry& e : layout.entries) {
+      const fs::path at = d / e.name;
+      switch (e.kind) {
+        case kFile:
+          std::ofstream(at) << "x\n";
+          break;
+        case kFolder:
+          fs::create_directories(at);
+          break;
+        case kLinkToFile:
+          fs::create_symlink(root_ / "target.txt", at);
+          break;
+        case kLinkToFolder:
+          fs::create_symlink(root_ / "target_folder", at);
+          break;
+        case kDangling:
+          fs::create_symlink(root_ / "no such target", at);
+          break;
+        case kUnreadable:
+          std::ofstream(at) << "x\n";
+          fs::permissions(at, fs::perms::none);
+          break;
+      }
+    }
+    for (const std::string& dir : {d.string(), d.string() + "/"}) {
+      for (const auto& [base, ext] : lookups) {
+        SCOPED_TRACE(dir + " " + std::string(base) + std::string(ext));
+        const std::string want = PlainFind(dir, base, ext);
+        EXPECT_EQ(FindCompanionFile(dir, base, ext), want);
+        const CompanionScanScope once;
+        EXPECT_EQ(FindCompanionFile(dir, base, ext), want);
+      }
+      const CompanionScanScope once;
+      for (const auto& [base, ext] : lookups) {
+        SCOPED_TRACE("read once: " + dir + " " + std::string(base) + std::string(ext));
+        EXPECT_EQ(FindCompanionFile(dir, base, ext), PlainFind(dir, base, ext));
+      }
+    }
+  }
+  // Folders that cannot be read as folders: none, and a file.
+  const CompanionScanScope once;
+  for (const std::string& dir : {Path("missing"), Path("cave.cfg")}) {
+    EXPECT_EQ(FindCompanionFile(dir, "CAVE", ".CFG"), "") << dir;
+    EXPECT_EQ(FindCompanionFile(dir, "x", ""), "") << dir;
+  }
+}
+
+// A directory read once serves only while the scope lives: what is made
+// after it is found by the next lookup.
+TEST_F(CompanionFiles, AReadingEndsWithItsScope) {
+  const std::string d = dir_.string();
+  {
+    const CompanionScanScope once;
+    EXPECT_EQ(FindCompanionFile(d, "CAVE", ".INI"), "");
+    {
+      const CompanionScanScope nested;
+      EXPECT_EQ(FindCompanionFile(d, "CAVE", ".CFG"), Path("cave.cfg"));
+    }
+    Touch("Cave.Ini");
+    EXPECT_EQ(FindCompanionFile(d, "CAVE", ".INI"), "");  // the outer scope still reads its list
+  }
+  EXPECT_EQ(FindCompanionFile(d, "CAVE", ".INI"), Path("Cave.Ini"));
+  const CompanionScanScope once;
+  EXPECT_EQ(FindCompanionFile(d, "CAVE", ".INI"), Path("Cave.Ini"));
 }
 
 std::vector<std::string> Lines(std::string_view text) {
