@@ -100,7 +100,7 @@ bool ClampStatPosition(Stat& stat) {
 // Where DecodeStats stands in its walk over the records, and the repairs
 // made so far (kept here, not in the result, which a stat's bytes could
 // alias: a flag set there would be stored again at every stat).
-struct StatWalk {
+struct StatReading {
   const std::uint8_t* At;  // the next record
   const std::uint8_t* End;
   int Next;  // its stat
@@ -119,7 +119,7 @@ struct StatWalk {
 // clamped, a shared script bound, its text given to take(script, text, len)
 // (false: no memory for it). False when the walk stops at it.
 template <typename Take>
-[[gnu::noinline]] bool ReadStat(StatWalk& walk, Board& board, Take& take) {
+[[gnu::noinline]] bool ReadStat(StatReading& walk, Board& board, Take& take) {
   const int i = walk.Next;
   if (walk.End - walk.At < static_cast<std::ptrdiff_t>(kStoredStatSize)) {
     walk.Truncated = walk.Stopped = true;
@@ -163,7 +163,7 @@ template <typename Take>
 // the next record's place, so the walk is a chain of loads; the work on each
 // stat does not lie on it and runs alongside, as long as the loop is short
 // and calls nothing (its state is kept in registers).
-[[gnu::noinline]] void ReadPlainStats(StatWalk& walk, Board& board, ScriptText::Cutter::Batch& cuts) {
+[[gnu::noinline]] void ReadPlainStats(StatReading& walk, Board& board, ScriptText::Cutter::Batch& cuts) {
   // A copy, which no store to a stat's bytes can touch: the loop keeps it in
   // registers instead of loading it again after every record.
   ScriptText::Cutter::Batch batch = cuts;
@@ -220,7 +220,7 @@ bool CopyText(ScriptText& to, const std::uint8_t* text, std::size_t len) {
 // met as text by text. Shared scripts are bound and positions clamped as
 // each stat is read.
 int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  StatWalk walk{in.Bytes + in.Pos, in.Bytes + in.Len, 0, last, -1};
+  StatReading walk{in.Bytes + in.Pos, in.Bytes + in.Len, 0, last, -1};
   ScriptText::Cutter texts;
   // Up to the first text each stat is read in full; the block is made there.
   bool started = false;
