@@ -13,6 +13,7 @@
 #endif
 
 #include "store/runtime_error.h"
+#include "world/board_cells.h"
 #include "world/board_vocabulary.h"
 #include "world/byte_cursor.h"
 #include "world/layout.h"
@@ -30,25 +31,6 @@ std::uint64_t decoded_boards = 0;
 int LastStat(const Board& board) { return std::clamp<int>(board.StatCount, 0, kMaxStats - 1); }
 
 using Cursor = ByteCursor;
-
-// Element numbers as a board is read: one past the table is a TIGER.
-constexpr std::array<std::uint8_t, 256> kReadElement = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int e = 0; e < 256; ++e)
-    table[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e < kElementCount ? e : TIGER);
-  return table;
-}();
-
-constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
-
-// Empties the cells from cell (in row y, which ends at row_end) to the end
-// of the board, as a run list that ends early leaves them.
-void EmptyCellsFrom(Board& board, Tile* cell, Tile* row_end, int y) {
-  for (; cell != row_end; cell += kColumn) *cell = Tile{};
-  for (int row = y + 1; row <= kBoardHeight; ++row) {
-    for (int x = 1; x <= kBoardWidth; ++x) board.Tiles[x][row] = Tile{};
-  }
-}
 
 constexpr int kRunBlock = 16;
 constexpr std::ptrdiff_t kRunBlockBytes = kRunBlock * static_cast<std::ptrdiff_t>(kRunBytes);
@@ -91,165 +73,6 @@ int RunBlockCells(const std::uint8_t* at) {
 int RunPairCells(const std::uint8_t* at) { return RunBlockCells(at) + RunBlockCells(at + kRunBlockBytes); }
 #endif
 
-// Whether the 16 runs at at are one cell each of an element in the table, so
-// that each run's last two bytes are its cell as it lies in memory.
-#ifdef __SSE2__
-bool PlainRunBlock(const std::uint8_t* at) {
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
-  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
-  // Counts sit at lanes 0, 3 .. 15 of the first third, 2 .. 14 of the second
-  // and 1 .. 13 of the third; the elements one lane on, so the same three
-  // masks pick them from the next third round.
-  const __m128i mask_a = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
-  const __m128i mask_b = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
-  const __m128i mask_c = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
-  const __m128i counts = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, mask_a), _mm_and_si128(second, mask_b)),
-                                      _mm_and_si128(third, mask_c));
-  const __m128i elements = _mm_or_si128(_mm_or_si128(_mm_and_si128(first, mask_c), _mm_and_si128(second, mask_a)),
-                                        _mm_and_si128(third, mask_b));
-  const __m128i last_element = _mm_set1_epi8(static_cast<char>(kElementCount - 1));
-  const __m128i ones = _mm_cmpeq_epi8(counts, _mm_set1_epi8(1));
-  const __m128i known = _mm_cmpeq_epi8(_mm_max_epu8(elements, last_element), last_element);
-  return _mm_movemask_epi8(_mm_and_si128(ones, known)) == 0xFFFF;
-}
-#else
-bool PlainRunBlock(const std::uint8_t* at) {
-  bool plain = true;
-  for (int k = 0; k < kRunBlock; ++k) plain &= (at[k * kRunBytes] == 1) & (at[k * kRunBytes + 1] < kElementCount);
-  return plain;
-}
-#endif
-
-// Writes the cells of 16 plain runs (PlainRunBlock), one column apart.
-void CopyRunBlock(const std::uint8_t* at, Tile* cell) {
-  static_assert(sizeof(Tile) == 2 && offsetof(Tile, Element) == 0 && offsetof(Tile, Colour) == 1);
-  for (int k = 0; k < kRunBlock; ++k) std::memcpy(&cell[k * kColumn], at + k * kRunBytes + 1, sizeof(Tile));
-}
-
-// Where DecodeCells stands: the next run, and the cells of the last run
-// read that go on into the next row.
-struct RunReader {
-  const std::uint8_t* At;
-  const std::uint8_t* End;
-  Tile Carried{};
-  int Left = 0;
-};
-
-// Reads runs into one row's cells from cell to row_end. Checked: each run
-// is bounded by the end of the bytes (false when they end first, with cell
-// at the first cell not written); unchecked when a row's worth of runs
-// remains.
-template <bool kChecked>
-bool DecodeRow(RunReader& runs, Tile*& row_cell, Tile* const row_end) {
-  const std::uint8_t* at = runs.At;
-  Tile* cell = row_cell;
-  bool whole = true;
-  while (cell != row_end) {
-    if constexpr (!kChecked) {
-      // Sixteen plain runs at once while sixteen cells of the row remain (as
-      // below, the bytes of a run for every cell left are at hand).
-      while (row_end - cell >= kRunBlock * kColumn && PlainRunBlock(at)) {
-        CopyRunBlock(at, cell);
-        cell += kRunBlock * kColumn;
-        at += kRunBlockBytes;
-      }
-      // Four one-cell runs at once while four cells of the row remain: each
-      // run read so far covered a cell of the row, so the bytes of a run for
-      // every cell left are at hand.
-      while (row_end - cell >= 4 * kColumn &&
-             ((at[0] == 1) & (at[3] == 1) & (at[6] == 1) & (at[9] == 1))) {
-        for (int k = 0; k < 4; ++k) {
-          cell[k * kColumn].Element = kReadElement[at[3 * k + 1]];
-          cell[k * kColumn].Colour = at[3 * k + 2];
-        }
-        cell += 4 * kColumn;
-        at += 4 * kRunBytes;
-      }
-      if (cell == row_end) break;
-    }
-    if (kChecked && runs.End - at < static_cast<std::ptrdiff_t>(kRunBytes)) {
-      whole = false;
-      break;
-    }
-    // Every run covers a cell; most runs of a busy board cover one.
-    const std::uint8_t count = at[0];
-    cell->Element = kReadElement[at[1]];
-    cell->Colour = at[2];
-    at += kRunBytes;
-    cell += kColumn;
-    if (count != 1) {
-      const Tile tile = cell[-kColumn];
-      const int more = (count == 0 ? 256 : count) - 1;
-      const int here = std::min<int>(more, static_cast<int>((row_end - cell) / kColumn));
-      for (int k = 0; k < here; ++k, cell += kColumn) *cell = tile;
-      runs.Carried = tile;
-      runs.Left = more - here;
-    }
-  }
-  runs.At = at;
-  row_cell = cell;
-  return whole;
-}
-
-// Decodes the runs straight into the cells, x fastest along each row (a
-// run may go on into the next row); a short run list leaves the remaining
-// cells EMPTY. Every run read is bounded by the end of the bytes: a row
-// has at most one run a cell, so while a row's worth of runs remains, the
-// row's runs are read without a check each.
-bool DecodeCells(Cursor& in, Board& board) {
-  constexpr std::ptrdiff_t kRowOfRuns = kRunBytes * kBoardWidth;
-  RunReader runs{in.Bytes + in.Pos, in.Bytes + in.Len};
-  bool sound = true;
-  for (int y = 1; y <= kBoardHeight && sound; ++y) {
-    Tile* cell = &board.Tiles[1][y];
-    Tile* const row_end = cell + kBoardWidth * kColumn;
-    for (; runs.Left > 0 && cell != row_end; --runs.Left, cell += kColumn) *cell = runs.Carried;
-    if (runs.End - runs.At >= kRowOfRuns) {
-      DecodeRow<false>(runs, cell, row_end);
-    } else if (!DecodeRow<true>(runs, cell, row_end)) {
-      EmptyCellsFrom(board, cell, row_end, y);
-      sound = false;
-    }
-  }
-  in.Pos = static_cast<std::size_t>(runs.At - in.Bytes);
-  return sound;
-}
-
-// Where the stats 0..last lie as DecodeStats reads them: each record read
-// whole, and the stretch of the stored bytes from the first script text to
-// the end of the last of the texts lying whole within the bytes (the records
-// between them included; empty when there is none). Found in one walk, so
-// the decoder's own loop reads each record from its place instead of
-// following the chain of lengths again.
-struct StatPlaces {
-  const std::uint8_t* TextsBegin = nullptr;
-  std::size_t TextsLen = 0;
-  int Records = 0;  // records 0..Records-1 lie whole
-  // Each one's offset in the bytes (any length: a tool may decode more than
-  // a slot holds); left uninitialised in bulk, written as each is found.
-  std::array<std::size_t, kMaxStats> Record;
-};
-void FindStats(Cursor in, int last, StatPlaces& places) {
-  const std::uint8_t* begin = nullptr;
-  const std::uint8_t* end = nullptr;
-  for (int i = 0; i <= last; ++i) {
-    const std::size_t at = in.Pos;
-    const std::uint8_t* record = in.Take(kStoredStatSize);
-    if (record == nullptr) break;
-    places.Record[static_cast<std::size_t>(i)] = at;
-    places.Records = i + 1;
-    const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
-    if (len <= 0) continue;
-    const std::uint8_t* text = in.Take(static_cast<std::size_t>(len));
-    if (text == nullptr) break;
-    if (begin == nullptr) begin = text;
-    end = text + len;
-  }
-  places.TextsBegin = begin;
-  places.TextsLen = begin == nullptr ? 0 : static_cast<std::size_t>(end - begin);
-}
-
 // A stat's script held by a lower stat: a sharer names a lower stat
 // j >= 1 that has a script, and takes that stat's text and length (j is
 // already resolved, so a chain of sharers ends at the owner); anything else
@@ -274,49 +97,161 @@ bool ClampStatPosition(Stat& stat) {
   return false;
 }
 
-// Reads stats 0..last; returns the last stat read whole (-1 if none). The
-// texts are copied at once into one block for the board, each text its own
-// range of it; without room for it, each text is allocated on its own, so a
-// shortage is met as text by text. Shared scripts are bound and positions
-// clamped as each stat is read.
-int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
-  StatPlaces places;
-  FindStats(in, last, places);
-  const ScriptText block = ScriptText::Block(places.TextsLen);
-  if (block) std::memcpy(block.get(), places.TextsBegin, places.TextsLen);
-  for (int i = 0; i <= last; ++i) {
-    Stat& stat = board.Stats[i];
-    if (i >= places.Records) {
-      result.Truncated = true;
-      return i - 1;
-    }
-    in.Pos = places.Record[static_cast<std::size_t>(i)];
-    const std::uint8_t* record = in.Take(kStoredStatSize);
-    LoadStat(record, stat);
+// Where DecodeStats stands in its walk over the records, and the repairs
+// made so far (kept here, not in the result, which a stat's bytes could
+// alias: a flag set there would be stored again at every stat).
+struct StatReading {
+  const std::uint8_t* At;  // the next record
+  const std::uint8_t* End;
+  int Next;  // its stat
+  int Last;
+  int Read;  // the last stat read whole
+  bool Stopped = false;  // by the end of the bytes or a failed allocation
+  bool Truncated = false;
+  bool OffGrid = false;
+  bool BadShare = false;
+  bool AllocFailed = false;
+
+  bool Going() const { return !Stopped && Next <= Last; }
+};
+
+// Reads stat walk.Next in full, whatever it needs: the record, the position
+// clamped, a shared script bound, its text given to take(script, text, len)
+// (false: no memory for it). False when the walk stops at it.
+template <typename Take>
+[[gnu::noinline]] bool ReadStat(StatReading& walk, Board& board, Take& take) {
+  const int i = walk.Next;
+  if (walk.End - walk.At < static_cast<std::ptrdiff_t>(kStoredStatSize)) {
+    walk.Truncated = walk.Stopped = true;
+    walk.Read = i - 1;
+    return false;
+  }
+  const std::uint8_t* const record = walk.At;
+  walk.At += kStoredStatSize;
+  Stat& stat = board.Stats[i];
+  LoadStat(record, stat);
+  if (!ClampStatPosition(stat)) walk.OffGrid = true;
+  const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
+  if (len <= 0) {
     stat.Script = nullptr;
-    if (!ClampStatPosition(stat)) result.StatOffGrid = true;
-    if (stat.ScriptLen < 0 && !ResolveSharedScript(board, i)) result.BadSharedScript = true;
-    if (stat.ScriptLen <= 0 || stat.Script != nullptr) continue;
-    const auto len = static_cast<std::size_t>(stat.ScriptLen);
-    const std::uint8_t* text = in.Take(len);
-    if (text == nullptr) {
-      result.Truncated = true;
+    if (len < 0 && !ResolveSharedScript(board, i)) walk.BadShare = true;
+  } else if (walk.End - walk.At < len) {
+    walk.Truncated = walk.Stopped = true;
+    stat.Script = nullptr;
+    stat.ScriptLen = 0;
+    walk.Read = i;
+    return false;
+  } else {
+    const bool taken = take(stat.Script, walk.At, static_cast<std::size_t>(len));
+    walk.At += len;
+    if (!taken) {
+      walk.AllocFailed = walk.Stopped = true;
       stat.ScriptLen = 0;
-      return i;
-    }
-    if (block) {
-      stat.Script = ScriptText::Part(block, block.get() + (text - places.TextsBegin), len);
-    } else {
-      stat.Script = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
-    }
-    if (stat.Script == nullptr) {
-      RunTimeError(kHeapOverflow);
-      result.ScriptAllocFailed = true;
-      stat.ScriptLen = 0;
-      return i;
+      walk.Read = i;
+      return false;
     }
   }
-  return last;
+  walk.Read = i;
+  ++walk.Next;
+  return true;
+}
+
+// Reads stats from walk.Next while each needs nothing but its record and its
+// text cut from the block: it lies whole in the bytes, on the grid, held no
+// text before, and is no sharer of a stat without one. Stops before the
+// first that needs more, which ReadStat reads. Each record's ScriptLen gives
+// the next record's place, so the walk is a chain of loads; the work on each
+// stat does not lie on it and runs alongside, as long as the loop is short
+// and calls nothing (its state is kept in registers).
+[[gnu::noinline]] void ReadPlainStats(StatReading& walk, Board& board, ScriptText::Cutter::Batch& cuts) {
+  // A copy, which no store to a stat's bytes can touch: the loop keeps it in
+  // registers instead of loading it again after every record.
+  ScriptText::Cutter::Batch batch = cuts;
+  // The block reaches to the end of the bytes, so bounding each text by its
+  // end is the test the cut makes too, which then drops out.
+  if (!batch || batch.End() != walk.End) return;
+  const std::uint8_t* at = walk.At;
+  const std::uint8_t* const end = batch.End();
+  const int last = walk.Last;
+  int i = walk.Next;
+  for (; i <= last; ++i) {
+    if (end - at < static_cast<std::ptrdiff_t>(kStoredStatSize)) break;
+    const std::uint8_t* const record = at;
+    const std::uint8_t* const text = at + kStoredStatSize;
+    Stat& stat = board.Stats[i];
+    // Loaded first, so that the test of the script is the last word on it
+    // before it is set (and the release an assignment makes drops out); a
+    // stat left here is loaded again, the same, by ReadStat.
+    LoadStat(record, stat);
+    if (!OnGrid(record[kStoredStatX], record[kStoredStatY]) || stat.Script != nullptr) break;
+    const std::int16_t len = GetInt16(record + kStoredStatScriptLen);
+    if (len > 0) {
+      if (end - text < len || !batch.CutInto(stat.Script, text, static_cast<std::size_t>(len))) break;
+      at = text + len;
+    } else if (len == 0) {
+      at = text;
+    } else {
+      const int j = -len;
+      if (j >= i) break;
+      const Stat& owner = board.Stats[j];
+      if (owner.Script == nullptr) break;
+      stat.Script = owner.Script;
+      stat.ScriptLen = owner.ScriptLen;
+      at = text;
+    }
+  }
+  if (i > walk.Next) walk.Read = i - 1;
+  walk.At = at;
+  walk.Next = i;
+  cuts = batch;
+}
+
+// A text allocated on its own, for the stats read after the board's block
+// could not be had.
+bool CopyText(ScriptText& to, const std::uint8_t* text, std::size_t len) {
+  to = ScriptText::Copy(reinterpret_cast<const char*>(text), len);
+  return to != nullptr;
+}
+
+// Reads stats 0..last; returns the last stat read whole (-1 if none). The
+// texts are copied at once, at the first: the bytes from it to the end go
+// into one block for the board, and each text is its own range of it;
+// without room for it, each text is allocated on its own, so a shortage is
+// met as text by text. Shared scripts are bound and positions clamped as
+// each stat is read.
+int DecodeStats(Cursor& in, Board& board, int last, BoardDecodeResult& result) {
+  StatReading walk{in.Bytes + in.Pos, in.Bytes + in.Len, 0, last, -1};
+  ScriptText::Cutter texts;
+  // Up to the first text each stat is read in full; the block is made there.
+  bool started = false;
+  auto first = [&texts, &walk, &started](ScriptText& to, const std::uint8_t* text, std::size_t len) {
+    started = true;
+    texts.Start(text, walk.End);
+    return texts ? texts.CutInto(to, text, len) : CopyText(to, text, len);
+  };
+  while (walk.Going() && !started) ReadStat(walk, board, first);
+  if (texts) {
+    ScriptText::Cutter::Batch batch = texts.Begin();
+    auto cut = [&batch](ScriptText& to, const std::uint8_t* text, std::size_t len) {
+      return batch.CutInto(to, text, len);
+    };
+    while (walk.Going()) {
+      ReadPlainStats(walk, board, batch);
+      if (walk.Going()) ReadStat(walk, board, cut);
+    }
+    texts.Finish(batch);
+  } else {
+    while (walk.Going()) ReadStat(walk, board, CopyText);
+  }
+  in.Pos = static_cast<std::size_t>(walk.At - in.Bytes);
+  if (walk.Truncated) result.Truncated = true;
+  if (walk.OffGrid) result.StatOffGrid = true;
+  if (walk.BadShare) result.BadSharedScript = true;
+  if (walk.AllocFailed) {
+    RunTimeError(kHeapOverflow);
+    result.ScriptAllocFailed = true;
+  }
+  return walk.Read;
 }
 
 // The stat count as stored, clamped to the stat list.

@@ -342,6 +342,7 @@ void FindCellRuns(const Board& board, CellRuns& runs) {
 #ifdef __SSE2__
     case VectorLevel::Avx2:
       return FindAvx2(board, runs);
+    case VectorLevel::Ssse3:
     case VectorLevel::Sse2:
       return Find<Gather, FourStarts<Starts>>(board, runs);
 #endif
@@ -355,6 +356,7 @@ std::size_t WriteCellRuns(const CellRuns& runs, std::uint8_t* out) {
 #ifdef __SSE2__
     case VectorLevel::Avx2:
       return WriteAvx2(runs, out);
+    case VectorLevel::Ssse3:
     case VectorLevel::Sse2:
       return WriteRuns<OnesSse2>(runs, out);
 #endif

@@ -159,43 +159,13 @@ struct In {
 
 }  // namespace
 
-namespace {
-
-// On a little-endian host the stored record is the stat's fields as they lie
-// in memory, less the pad byte after P3: three runs of fixed length move it
-// in a few wide moves instead of 22 narrow ones (a pack or an unpack moves
-// up to 151 records). The offsets are checked here; another layout or byte
-// order takes the fields one by one.
-struct StatRun {
-  std::size_t Stored, InMemory, Length;
-};
-constexpr std::array<StatRun, 3> kStatRuns{{
-    {0, offsetof(Stat, X), 11},
-    {11, offsetof(Stat, Follower), 10},
-    {21, offsetof(Stat, ScriptPos), 12},
-}};
-constexpr bool kStatRunsMatch =
-    std::endian::native == std::endian::little && offsetof(Stat, X) == 0 && offsetof(Stat, P3) == 10 &&
-    offsetof(Stat, Follower) == 12 && offsetof(Stat, ScriptFlags) == 21 && offsetof(Stat, ScriptPos) == 22 &&
-    offsetof(Stat, ObjCounter4) == 32 && sizeof(Tile) == 2 && offsetof(Tile, Element) == 0;
-static_assert(kStatRuns[2].Stored + kStatRuns[2].Length == kStoredStatSize);
-
-}  // namespace
-
 void StoreStatFields(const Stat& stat, std::uint8_t* out) {
   Out io{{out}};
   StatFields(io, stat);
 }
-void LoadStat(const std::uint8_t* in, Stat& stat) {
-  if constexpr (kStatRunsMatch) {
-    auto* fields = reinterpret_cast<std::uint8_t*>(&stat);
-    std::memcpy(fields + kStatRuns[0].InMemory, in + kStatRuns[0].Stored, kStatRuns[0].Length);
-    std::memcpy(fields + kStatRuns[1].InMemory, in + kStatRuns[1].Stored, kStatRuns[1].Length);
-    std::memcpy(fields + kStatRuns[2].InMemory, in + kStatRuns[2].Stored, kStatRuns[2].Length);
-  } else {
-    In io{{in}};
-    StatFields(io, stat);
-  }
+void LoadStatFieldByField(const std::uint8_t* in, Stat& stat) {
+  In io{{in}};
+  StatFields(io, stat);
 }
 void StoreBoardInfoFields(const BoardInfo& info, std::uint8_t* out) {
   Out io{{out}};

@@ -1,6 +1,7 @@
 #pragma once
 // Stored layouts of Stat (first 33 bytes), BoardInfo (86) and WorldInfo (440):
 // little-endian, written and read field by field.
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +19,48 @@ constexpr std::size_t kStoredStatX = 0;
 constexpr std::size_t kStoredStatY = 1;
 constexpr std::size_t kStoredStatScriptLen = 23;
 
+// On a little-endian host the stored record is the stat's fields as they lie
+// in memory, less the pad byte after P3: three runs of fixed length move it
+// in a few wide moves instead of 22 narrow ones (a pack or an unpack moves
+// up to 151 records). The offsets are checked here; another layout or byte
+// order takes the fields one by one.
+struct StatRun {
+  std::size_t Stored, InMemory, Length;
+};
+constexpr std::array<StatRun, 3> kStatRuns{{
+    {0, offsetof(Stat, X), 11},
+    {11, offsetof(Stat, Follower), 10},
+    {21, offsetof(Stat, ScriptPos), 12},
+}};
+constexpr bool kStatRunsMatch =
+    std::endian::native == std::endian::little && offsetof(Stat, X) == 0 && offsetof(Stat, P3) == 10 &&
+    offsetof(Stat, Follower) == 12 && offsetof(Stat, ScriptFlags) == 21 && offsetof(Stat, ScriptPos) == 22 &&
+    offsetof(Stat, ObjCounter4) == 32 && sizeof(Tile) == 2 && offsetof(Tile, Element) == 0;
+static_assert(kStatRuns[2].Stored + kStatRuns[2].Length == kStoredStatSize);
+// The last two runs follow one another both stored and in memory, so a load
+// moves them as one.
+static_assert(kStatRuns[1].Stored + kStatRuns[1].Length == kStatRuns[2].Stored &&
+              kStatRuns[1].InMemory + kStatRuns[1].Length == kStatRuns[2].InMemory);
+
+void LoadStatFieldByField(const std::uint8_t* in, Stat& stat);
+// Leaves Script untouched. Inline: a board's decoder loads every record.
+inline void LoadStat(const std::uint8_t* in, Stat& stat) {
+  if constexpr (kStatRunsMatch) {
+    auto* fields = reinterpret_cast<std::uint8_t*>(&stat);
+    std::memcpy(fields + kStatRuns[0].InMemory, in + kStatRuns[0].Stored, kStatRuns[0].Length);
+    std::memcpy(fields + kStatRuns[1].InMemory, in + kStatRuns[1].Stored,
+                kStatRuns[1].Length + kStatRuns[2].Length);
+  } else {
+    LoadStatFieldByField(in, stat);
+  }
+}
 // The stored record field by field, on any host.
 void StoreStatFields(const Stat& stat, std::uint8_t* out);
 // On a little-endian host the stored record is the stat's first 34 bytes as
 // they lie in memory less the pad byte after P3 (offset 11): three
 // overlapping moves write it (a pack writes up to 256 records). The offsets
 // are checked here; another layout or byte order takes the fields one by one.
-constexpr bool kStatStoredAsInMemory =
-    std::endian::native == std::endian::little && offsetof(Stat, X) == 0 && offsetof(Stat, P3) == 10 &&
-    offsetof(Stat, Follower) == 12 && offsetof(Stat, ScriptFlags) == 21 && offsetof(Stat, ScriptPos) == 22 &&
-    offsetof(Stat, ObjCounter4) == 32 && sizeof(Tile) == 2 && offsetof(Tile, Element) == 0 && sizeof(Stat) >= 34;
+constexpr bool kStatStoredAsInMemory = kStatRunsMatch && sizeof(Stat) >= 34;
 inline void StoreStat(const Stat& stat, std::uint8_t* out) {
   if constexpr (kStatStoredAsInMemory) {
     // Stored 0..15 from 0..15, then 11..26 from 12..27 over the pad byte and
@@ -40,7 +73,6 @@ inline void StoreStat(const Stat& stat, std::uint8_t* out) {
     StoreStatFields(stat, out);
   }
 }
-void LoadStat(const std::uint8_t* in, Stat& stat);  // leaves Script untouched
 // The stored board info field by field, on any host.
 void StoreBoardInfoFields(const BoardInfo& info, std::uint8_t* out);
 // On a little-endian host the stored board info is its first 72 bytes as

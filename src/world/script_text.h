@@ -5,8 +5,9 @@
 // a release can never free a text twice or free one still in use. A text is
 // made only by copying bytes into a new block: no caller can hand a stat a
 // pointer to memory the board does not own. The texts of one decoded board
-// share one block (Part): each is its own range of it, and the block is
-// freed with the last text that points into it.
+// share one block: each is its own range of it (a Part, or a cut of the
+// decoder's Cutter), and the block is freed with the last text that points
+// into it.
 //
 // The count of holders is a plain integer, not an atomic one: scripts are
 // only ever touched by the game thread (the tick and audio threads of the
@@ -14,6 +15,7 @@
 // and a board switch takes and lets go of a holder for every stat, so an
 // atomic count would cost a locked instruction each time.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -103,14 +105,18 @@ class ScriptText {
     return text;
   }
 
+  class Cutter;
+
   char* get() const { return text_; }
   char& operator[](std::size_t i) const { return text_[i]; }
   std::size_t size() const { return size_; }  // bytes held; ScriptLen never exceeds it
-  explicit operator bool() const { return text_ != nullptr; }
+  // A text always has its block, so "no text" asks for the block: a caller
+  // that has asked knows that an assignment lets go of nothing.
+  explicit operator bool() const { return block_ != nullptr; }
 
   // The same text (bound objects), not equal contents.
   friend bool operator==(const ScriptText& a, const ScriptText& b) { return a.text_ == b.text_; }
-  friend bool operator==(const ScriptText& a, std::nullptr_t) { return a.text_ == nullptr; }
+  friend bool operator==(const ScriptText& a, std::nullptr_t) { return a.block_ == nullptr; }
 
  private:
   // The start of a block; its bytes follow.
@@ -129,6 +135,93 @@ class ScriptText {
   Header* block_ = nullptr;  // the block this text keeps alive
   char* text_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// The texts of one block cut in a row, as a decoder makes a board's texts
+// from its stored bytes: the block is a copy of a stretch of them, and each
+// cut is a Part of it, named by where its bytes lie in the stretch and
+// bounded by it. The cuts are made through a Batch, a plain value that a
+// loop keeps in registers, and the block's holder count is raised once for
+// all of them when the cutter goes (raised cut by cut, each raise would wait
+// on the one before). Until then no cut may be let go; copies of a cut are
+// counted as usual, so they may be made and dropped freely.
+class ScriptText::Cutter {
+ public:
+  class Batch {
+   public:
+    // The copy of the len bytes at `at` in the stretch, put in place of what
+    // `to` held; false (to left without a text) when they do not lie inside
+    // the stretch.
+    bool CutInto(ScriptText& to, const std::uint8_t* at, std::size_t len) {
+      to.LetGo();
+      if (len == 0 || block_ == nullptr || at < from_ || at > to_ ||
+          len > static_cast<std::size_t>(to_ - at)) {
+        to.block_ = nullptr;
+        to.text_ = nullptr;
+        to.size_ = 0;
+        return false;
+      }
+      to.block_ = block_;
+      to.text_ = text_ + (at - from_);
+      to.size_ = len;
+      ++cuts_;
+      return true;
+    }
+    explicit operator bool() const { return block_ != nullptr; }
+    // The end of the stretch: a caller bounding its reads by it bounds its
+    // cuts by the same test.
+    const std::uint8_t* End() const { return to_; }
+
+   private:
+    friend class Cutter;
+    Header* block_ = nullptr;
+    char* text_ = nullptr;
+    const std::uint8_t* from_ = nullptr;
+    const std::uint8_t* to_ = nullptr;
+    std::size_t cuts_ = 0;
+  };
+
+  Cutter() = default;
+  Cutter(const Cutter&) = delete;
+  Cutter& operator=(const Cutter&) = delete;
+  ~Cutter() {
+    if (block_.block_ != nullptr) block_.block_->Holders += cuts_;
+  }
+
+  // Makes the block, a copy of the bytes from `from` up to `to`. No block
+  // when there are none or the memory is exhausted. Once only.
+  void Start(const std::uint8_t* from, const std::uint8_t* to) {
+    if (to <= from) return;
+    block_ = Copy(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
+    from_ = from;
+    to_ = to;
+  }
+  explicit operator bool() const { return block_.block_ != nullptr; }
+
+  // A batch of cuts, which count once handed back to Finish.
+  Batch Begin() const {
+    Batch batch;
+    batch.block_ = block_.block_;
+    batch.text_ = block_.text_;
+    batch.from_ = from_;
+    batch.to_ = to_;
+    return batch;
+  }
+  void Finish(const Batch& batch) { cuts_ += batch.cuts_; }
+
+  // One cut on its own.
+  bool CutInto(ScriptText& to, const std::uint8_t* at, std::size_t len) {
+    Batch batch = Begin();
+    const bool cut = batch.CutInto(to, at, len);
+    Finish(batch);
+    return cut;
+  }
+
+ private:
+  ScriptText block_;
+  const std::uint8_t* from_ = nullptr;
+  const std::uint8_t* to_ = nullptr;
+  std::size_t cuts_ = 0;
 };
 
 }  // namespace yrk

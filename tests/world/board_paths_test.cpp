@@ -24,6 +24,7 @@
 #include "world/layout.h"
 #include "world/model.h"
 #include "world/stored_board_fixture.h"
+#include "world/vector_level.h"
 
 namespace yrk::testing {
 namespace {
@@ -435,7 +436,7 @@ class BoardPathsTest : public StoredBoardTest {
   // has: each writes the same bytes.
   template <typename Check>
   static void AtEveryVectorLevel(Check check) {
-    for (const VectorLevel level : {VectorLevel::None, VectorLevel::Sse2, VectorLevel::Avx2}) {
+    for (const VectorLevel level : {VectorLevel::None, VectorLevel::Sse2, VectorLevel::Ssse3, VectorLevel::Avx2}) {
       if (level > MachineVectorLevel()) continue;
       SCOPED_TRACE(static_cast<int>(level));
       LimitVectorLevel(level);
@@ -444,16 +445,23 @@ class BoardPathsTest : public StoredBoardTest {
   }
 
   // DecodeBoard and the plain reader over the same bytes, from a block of
-  // exactly their length (the address sanitizer catches any read past it).
+  // exactly their length (the address sanitizer catches any read past it),
+  // with each form of the vector loops this processor has.
   static void ExpectDecodesPlainly(const Bytes& bytes) {
     auto exact = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
     if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
-    auto engine = NewBoard();
     auto plain = NewBoard();
-    const BoardDecodeResult got = DecodeBoard(exact.get(), bytes.size(), *engine);
     const BoardDecodeResult want = PlainDecode(bytes, *plain);
-    ExpectSameResult(got, want);
-    ExpectSameBoard(*engine, *plain);
+    for (const VectorLevel level : {VectorLevel::Sse2, VectorLevel::Ssse3, VectorLevel::Avx2}) {
+      SCOPED_TRACE(static_cast<int>(level));
+      LimitVectorLevel(level);
+      auto engine = NewBoard();
+      const BoardDecodeResult got = DecodeBoard(exact.get(), bytes.size(), *engine);
+      ExpectSameResult(got, want);
+      ExpectSameBoard(*engine, *plain);
+      ReleaseBoardScripts(*engine);
+    }
+    LimitVectorLevel(VectorLevel::Avx2);
     // The check in place reports the same, and the same name.
     PString<50> name;
     name = "stale";
@@ -462,7 +470,6 @@ class BoardPathsTest : public StoredBoardTest {
       ExpectSameResult(CheckBoard(exact.get(), bytes.size(), name), want);
     }
     EXPECT_EQ(name.View(), plain->Name.View());
-    ReleaseBoardScripts(*engine);
     ReleaseBoardScripts(*plain);
   }
 };

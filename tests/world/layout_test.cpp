@@ -87,21 +87,24 @@ TEST(LayoutTest, StoringBoardInfoAsItLiesGivesTheFieldByFieldBytes) {
 // little-endian, whatever way the record is moved.
 TEST(LayoutTest, StatFieldsLoadFromTheirStoredOffsets) {
   const auto bytes = Pattern<kStoredStatSize>();
-  Stat stat;
-  LoadStat(bytes.data(), stat);
-  const auto u8 = [&bytes](std::size_t at) { return int{bytes[at]}; };
-  const auto i16 = [&bytes](std::size_t at) { return int{GetInt16(&bytes[at])}; };
-  const std::pair<int, int> fields[] = {
-      {stat.X, u8(0)},           {stat.Y, u8(1)},           {stat.StepX, i16(2)},
-      {stat.StepY, i16(4)},      {stat.Cycle, i16(6)},      {stat.P1, u8(8)},
-      {stat.P2, u8(9)},          {stat.P3, u8(10)},         {stat.Follower, i16(11)},
-      {stat.Leader, i16(13)},    {stat.UnderTile.Element, u8(15)}, {stat.UnderTile.Colour, u8(16)},
-      {stat.ObjCounter7, u8(17)}, {stat.ObjCounter8, u8(18)}, {stat.ObjCounter9, u8(19)},
-      {stat.ScriptFlags, u8(20)}, {stat.ScriptPos, i16(21)}, {stat.ScriptLen, i16(23)},
-      {stat.ObjCounter1, i16(25)}, {stat.ObjCounter2, i16(27)}, {stat.ObjCounter3, i16(29)},
-      {stat.ObjCounter4, i16(31)},
-  };
-  for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].first, fields[i].second) << "field " << i;
+  for (const auto load : {LoadStat, LoadStatFieldByField}) {
+    Stat stat;
+    load(bytes.data(), stat);
+    const auto u8 = [&bytes](std::size_t at) { return int{bytes[at]}; };
+    const auto i16 = [&bytes](std::size_t at) { return int{GetInt16(&bytes[at])}; };
+    const std::pair<int, int> fields[] = {
+        {stat.X, u8(0)},           {stat.Y, u8(1)},           {stat.StepX, i16(2)},
+        {stat.StepY, i16(4)},      {stat.Cycle, i16(6)},      {stat.P1, u8(8)},
+        {stat.P2, u8(9)},          {stat.P3, u8(10)},         {stat.Follower, i16(11)},
+        {stat.Leader, i16(13)},    {stat.UnderTile.Element, u8(15)}, {stat.UnderTile.Colour, u8(16)},
+        {stat.ObjCounter7, u8(17)}, {stat.ObjCounter8, u8(18)}, {stat.ObjCounter9, u8(19)},
+        {stat.ScriptFlags, u8(20)}, {stat.ScriptPos, i16(21)}, {stat.ScriptLen, i16(23)},
+        {stat.ObjCounter1, i16(25)}, {stat.ObjCounter2, i16(27)}, {stat.ObjCounter3, i16(29)},
+        {stat.ObjCounter4, i16(31)},
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+      EXPECT_EQ(fields[i].first, fields[i].second) << "field " << i;
+  }
 }
 
 TEST(LayoutTest, BoardInfoFieldsSitAtTheirStoredOffsets) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -75,6 +77,48 @@ TEST(ScriptTextTest, EveryWayOfHoldingATextLetsGoOfItOnce) {
   first = std::move(other);
   EXPECT_EQ(std::string(first.get(), first.size()), "@two\r");
   EXPECT_FALSE(ScriptText::Block(0));
+}
+
+// A decoder's cuts of one block: each keeps the block as a holder, counted
+// once the cutter goes (batch or not), and a range outside the stretch is
+// refused; the block goes with the last cut let go (the address sanitizer
+// reports a double free, a use after free or a leak).
+TEST(ScriptTextTest, CutsOfABlockHoldItOnceTheCutterIsDone) {
+  auto stored = std::make_unique<std::string>("[rec]@one\r[rec]@two\r[rec]");
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(stored->data());
+  Stat a, b, c;
+  {
+    ScriptText::Cutter cutter;
+    EXPECT_FALSE(cutter);
+    cutter.Start(bytes + 5, bytes + stored->size());
+    ASSERT_TRUE(cutter);
+    ASSERT_TRUE(cutter.CutInto(a.Script, bytes + 5, 5));
+    ScriptText::Cutter::Batch batch = cutter.Begin();
+    EXPECT_TRUE(batch.CutInto(b.Script, bytes + 15, 5));
+    c.Script = ScriptText::Copy("@old\r");
+    EXPECT_FALSE(batch.CutInto(c.Script, bytes + 4, 2)) << "before the stretch";
+    EXPECT_TRUE(c.Script == nullptr) << "the old text let go, no text put in its place";
+    EXPECT_FALSE(batch.CutInto(c.Script, bytes + 20, 6)) << "past its end";
+    EXPECT_FALSE(batch.CutInto(c.Script, bytes + 10, 0));
+    EXPECT_TRUE(batch.CutInto(c.Script, bytes + 15, 10)) << "up to its end";
+    cutter.Finish(batch);
+  }
+  stored.reset();  // the cuts are copies: the stored bytes may go
+  EXPECT_EQ(std::string(a.Script.get(), a.Script.size()), "@one\r");
+  EXPECT_EQ(std::string(b.Script.get(), b.Script.size()), "@two\r");
+  EXPECT_EQ(std::string(c.Script.get(), c.Script.size()), "@two\r[rec]");
+  a.Script = nullptr;
+  const ScriptText d = b.Script;
+  b.Script = nullptr;
+  c.Script = nullptr;
+  EXPECT_EQ(std::string(d.get(), d.size()), "@two\r") << "the last holder keeps the block";
+  {
+    const std::uint8_t none[1] = {0};
+    ScriptText::Cutter unused;
+    unused.Start(none, none);  // nothing to copy: no block
+    EXPECT_FALSE(unused);
+    EXPECT_FALSE(unused.CutInto(a.Script, none, 1));
+  }
 }
 
 }  // namespace
