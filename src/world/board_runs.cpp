@@ -7,6 +7,7 @@
 // a busy board) are written sixty-four at once, with byte shuffles where the
 // processor has them (AVX2, where UsedVectorLevel allows it).
 #include "world/board_runs.h"
+#include "world/cell_turn.h"
 #include "world/vector_level.h"
 
 #include <array>
@@ -71,27 +72,6 @@ constexpr int kColumn = kBoardHeight + 2;  // from one x to the next in Tiles
 constexpr std::array<int, 8> kBlockX{1, 9, 17, 25, 33, 41, 49, kBoardWidth - 7};
 static_assert(kBoardWidth == 60 && kBlockX[6] + 8 > kBlockX[7]);
 
-// Turns eight vectors of eight cells (columns, y down the lanes) into eight
-// rows (x along the lanes).
-void Transpose(__m128i (&v)[8]) {
-  const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
-  const __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]), a3 = _mm_unpackhi_epi16(v[2], v[3]);
-  const __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]), a5 = _mm_unpackhi_epi16(v[4], v[5]);
-  const __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]), a7 = _mm_unpackhi_epi16(v[6], v[7]);
-  const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
-  const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
-  const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
-  const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-  v[0] = _mm_unpacklo_epi64(b0, b4);
-  v[1] = _mm_unpackhi_epi64(b0, b4);
-  v[2] = _mm_unpacklo_epi64(b1, b5);
-  v[3] = _mm_unpackhi_epi64(b1, b5);
-  v[4] = _mm_unpacklo_epi64(b2, b6);
-  v[5] = _mm_unpackhi_epi64(b2, b6);
-  v[6] = _mm_unpacklo_epi64(b3, b7);
-  v[7] = _mm_unpackhi_epi64(b3, b7);
-}
-
 void Gather(const Board& board, CellRuns& cells) {
   const auto* tiles = reinterpret_cast<const std::uint8_t*>(board.Tiles);
   int y = 1;
@@ -102,7 +82,7 @@ void Gather(const Board& board, CellRuns& cells) {
       for (int k = 0; k < 8; ++k) {
         v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + k * kColumn * sizeof(Tile)));
       }
-      Transpose(v);
+      TurnCells(v);
       std::uint16_t* row = Cell(cells, (y - 1) * kBoardWidth + x - 1);
       for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k * kBoardWidth), v[k]);
     }
@@ -179,7 +159,7 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
 }
 
 // Gather with 256-bit vectors: a load takes sixteen cells of a column, and
-// each lane is turned as Transpose turns a vector; two bands of sixteen
+// each lane is turned as TurnCells turns a vector; two bands of sixteen
 // rows (1..16 and 10..25, written twice where they overlap) cover the board.
 [[gnu::target("avx2")]] void GatherWide(const Board& board, CellRuns& cells) {
   const auto* tiles = reinterpret_cast<const std::uint8_t*>(board.Tiles);
@@ -190,19 +170,8 @@ void OnesSse2(std::uint8_t* out, const std::uint16_t* at) {
       for (int k = 0; k < 8; ++k) {
         v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + k * kColumn * sizeof(Tile)));
       }
-      const __m256i a0 = _mm256_unpacklo_epi16(v[0], v[1]), a1 = _mm256_unpackhi_epi16(v[0], v[1]);
-      const __m256i a2 = _mm256_unpacklo_epi16(v[2], v[3]), a3 = _mm256_unpackhi_epi16(v[2], v[3]);
-      const __m256i a4 = _mm256_unpacklo_epi16(v[4], v[5]), a5 = _mm256_unpackhi_epi16(v[4], v[5]);
-      const __m256i a6 = _mm256_unpacklo_epi16(v[6], v[7]), a7 = _mm256_unpackhi_epi16(v[6], v[7]);
-      const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
-      const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
-      const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
-      const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
-      const __m256i rows[8] = {
-          _mm256_unpacklo_epi64(b0, b4), _mm256_unpackhi_epi64(b0, b4), _mm256_unpacklo_epi64(b1, b5),
-          _mm256_unpackhi_epi64(b1, b5), _mm256_unpacklo_epi64(b2, b6), _mm256_unpackhi_epi64(b2, b6),
-          _mm256_unpacklo_epi64(b3, b7), _mm256_unpackhi_epi64(b3, b7),
-      };
+      TurnCellsWide(v);
+      const __m256i (&rows)[8] = v;
       std::uint16_t* row = Cell(cells, (y - 1) * kBoardWidth + x - 1);
       for (int k = 0; k < 8; ++k) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k * kBoardWidth), _mm256_castsi256_si128(rows[k]));

@@ -2,14 +2,8 @@
 
 #include <cstddef>
 
+#include "world/cell_turn.h"
 #include "world/vector_level.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#ifdef YRK_VECTOR_DISPATCH
-#include <immintrin.h>
-#endif
 
 namespace yrk {
 namespace {
@@ -32,26 +26,6 @@ void CopyRowsFrom(int from, const CellBytes* cells, Board& board) {
 }
 
 #ifdef __SSE2__
-// The 8 x 8 cells in v (row r in v[r]) turned in registers: pairs of rows,
-// then fours, then eights, after which v[k] holds column k.
-inline __attribute__((always_inline)) void TurnRows(__m128i (&v)[kBlock]) {
-  __m128i pairs[kBlock], fours[kBlock];
-  for (int r = 0; r < 4; ++r) {
-    pairs[2 * r] = _mm_unpacklo_epi16(v[2 * r], v[2 * r + 1]);
-    pairs[2 * r + 1] = _mm_unpackhi_epi16(v[2 * r], v[2 * r + 1]);
-  }
-  for (int h = 0; h < 2; ++h) {
-    for (int q = 0; q < 2; ++q) {
-      fours[4 * h + 2 * q] = _mm_unpacklo_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-      fours[4 * h + 2 * q + 1] = _mm_unpackhi_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-    }
-  }
-  for (int k = 0; k < 4; ++k) {
-    v[2 * k] = _mm_unpacklo_epi64(fours[k], fours[k + 4]);
-    v[2 * k + 1] = _mm_unpackhi_epi64(fours[k], fours[k + 4]);
-  }
-}
-
 // The cells of rows y0 .. y0 + 7 and columns x0 .. x0 + 7 into the board.
 // Only the first `columns` are stored: in the last block of a row the
 // columns past the last are the next row's first cells.
@@ -60,7 +34,7 @@ inline __attribute__((always_inline)) void TurnBlock(const CellBytes* cells, int
   __m128i v[kBlock];
   for (int r = 0; r < kBlock; ++r)
     v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + (y0 + r) * kBoardWidth + x0));
-  TurnRows(v);
+  TurnCells(v);
   for (int k = 0; k < columns; ++k)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Column(board, x0 + k, y0)), v[k]);
 }
@@ -77,25 +51,6 @@ inline __attribute__((always_inline)) void CopyBands(const CellBytes* cells, Boa
 #endif
 
 #ifdef YRK_VECTOR_DISPATCH
-// TurnRows in both halves of wide vectors, each half on its own.
-__attribute__((target("avx2"), always_inline)) inline void TurnRowsWide(__m256i (&v)[kBlock]) {
-  __m256i pairs[kBlock], fours[kBlock];
-  for (int r = 0; r < 4; ++r) {
-    pairs[2 * r] = _mm256_unpacklo_epi16(v[2 * r], v[2 * r + 1]);
-    pairs[2 * r + 1] = _mm256_unpackhi_epi16(v[2 * r], v[2 * r + 1]);
-  }
-  for (int h = 0; h < 2; ++h) {
-    for (int q = 0; q < 2; ++q) {
-      fours[4 * h + 2 * q] = _mm256_unpacklo_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-      fours[4 * h + 2 * q + 1] = _mm256_unpackhi_epi32(pairs[4 * h + q], pairs[4 * h + q + 2]);
-    }
-  }
-  for (int k = 0; k < 4; ++k) {
-    v[2 * k] = _mm256_unpacklo_epi64(fours[k], fours[k + 4]);
-    v[2 * k + 1] = _mm256_unpackhi_epi64(fours[k], fours[k + 4]);
-  }
-}
-
 // Two blocks side by side, x0 .. x0 + 7 and x0 + 8 .. x0 + 15, in the two
 // halves of wide vectors (each half is turned on its own); of the second
 // block only `columns` are stored.
@@ -104,7 +59,7 @@ __attribute__((target("avx2"), always_inline)) inline void TurnWideBlock(const C
   __m256i v[kBlock];
   for (int r = 0; r < kBlock; ++r)
     v[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + (y0 + r) * kBoardWidth + x0));
-  TurnRowsWide(v);
+  TurnCellsWide(v);
   for (int k = 0; k < kBlock; ++k)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Column(board, x0 + k, y0)), _mm256_castsi256_si128(v[k]));
   for (int k = 0; k < columns; ++k) {
