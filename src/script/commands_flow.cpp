@@ -3,7 +3,6 @@
 // commands behind RunBoardCommand.
 #include <array>
 #include <string>
-#include <vector>
 
 #include "board/draw.h"
 #include "board/primitives.h"
@@ -297,20 +296,27 @@ constexpr CommandEntry kCommands[] = {
 namespace {
 
 // The commands by their first letter, so a word (a label above all) is
-// compared with a few of them only.
-struct CommandIndex {
-  std::array<std::vector<const CommandEntry*>, 26> by_letter;
-  CommandIndex() {
-    for (const CommandEntry& entry : kCommands) {
-      by_letter[static_cast<std::size_t>(entry.word[0] - 'A')].push_back(&entry);
-    }
-  }
+// compared with a few of them only. Built when compiled: a table built at
+// the first call costs a guard test on every call.
+constexpr std::size_t kMostOfALetter = 8;
+struct LetterGroup {
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, kMostOfALetter> entries{};  // indices into kCommands, in order
 };
+constexpr std::array<LetterGroup, 26> kByLetter = [] {
+  std::array<LetterGroup, 26> groups{};
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    LetterGroup& group = groups[static_cast<std::size_t>(kCommands[i].word[0] - 'A')];
+    group.entries[group.count++] = static_cast<std::uint8_t>(i);
+  }
+  return groups;
+}();
 
-// Compared in place: a library call costs more than these few letters.
-bool SameLetters(std::string_view a, std::string_view b) {
+// Compared in place after the first letter: a library call costs more than
+// these few letters.
+bool SameTail(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  for (std::size_t i = 1; i < a.size(); ++i) {
     if (a[i] != b[i]) return false;
   }
   return true;
@@ -321,11 +327,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
 CommandProc FindCommand(std::string_view word, bool& board_command) {
   board_command = false;
   if (word.empty() || word[0] < 'A' || word[0] > 'Z') return nullptr;
-  static const CommandIndex index;
-  for (const CommandEntry* entry : index.by_letter[static_cast<std::size_t>(word[0] - 'A')]) {
-    if (!SameLetters(entry->word, word)) continue;
-    board_command = entry->proc == nullptr;
-    return entry->proc;
+  const LetterGroup& group = kByLetter[static_cast<std::size_t>(word[0] - 'A')];
+  for (std::size_t k = 0; k < group.count; ++k) {
+    const CommandEntry& entry = kCommands[group.entries[k]];
+    if (!SameTail(entry.word, word)) continue;
+    board_command = entry.proc == nullptr;
+    return entry.proc;
   }
   return nullptr;
 }
