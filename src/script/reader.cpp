@@ -1,7 +1,11 @@
 #include "script/reader.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/step.h"
 #include "script/counters.h"
@@ -123,6 +127,49 @@ int ScriptArrayValue(int stat_index) {
 }
 
 
+namespace {
+
+#if defined(__SSE2__)
+// A word of up to 15 characters that starts at at with 16 bytes of the text
+// left, read sixteen bytes at once: upper-cased and classified in one vector,
+// its length the first byte that is no word character. False (nothing
+// written) for a longer word, or one holding "^" (the ARRAY value is spliced
+// in): the character loop reads those.
+bool ReadShortWord(const char* script, int at, ScriptWord& out, std::int16_t& cursor) {
+  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(script + at));
+  // Signed byte compares: bytes from 80h read as negative and fall in no range.
+  const auto in_range = [](__m128i v, char lo, char hi) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+  };
+  const __m128i lower = in_range(raw, 'a', 'z');
+  const __m128i upper = _mm_sub_epi8(raw, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+  // The digits and ":" are one range.
+  const __m128i word = _mm_or_si128(
+      _mm_or_si128(in_range(upper, 'A', 'Z'), in_range(upper, '0', ':')),
+      _mm_or_si128(_mm_cmpeq_epi8(upper, _mm_set1_epi8('_')),
+                   _mm_cmpeq_epi8(upper, _mm_set1_epi8('-'))));
+  const unsigned word_bits = static_cast<unsigned>(_mm_movemask_epi8(word));
+  const unsigned ends = ~word_bits & 0xFFFFu;
+  if (ends == 0) return false;
+  const int size = std::countr_zero(ends);
+  // A "^" up to the end would have continued the word.
+  const unsigned caret = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(raw, _mm_set1_epi8('^'))));
+  if ((caret & ((2u << size) - 1)) != 0) return false;
+  // The characters up to the word's end; the caller blanked all 20.
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(size)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.Chars.data()), _mm_and_si128(upper, keep));
+  out.Len = static_cast<std::uint8_t>(size);
+  ScriptRun.CurrentChar = kUpperCase[static_cast<std::uint8_t>(script[at + size])];
+  cursor = static_cast<std::int16_t>(at + size);
+  return true;
+}
+#endif
+
+}  // namespace
+
 void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   // Read straight into the current word, blanked first as an assignment
   // would: copying a word built byte by byte elsewhere stalls on the copy.
@@ -139,6 +186,14 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   do {
     c = NextUpper(script, length, at);
   } while (c == ' ');
+#if defined(__SSE2__)
+  // The word's first character was just read: sixteen from it, when the
+  // text holds them.
+  if (at > 0 && static_cast<unsigned>(at - 1) + 16 <= length &&
+      ReadShortWord(script, at - 1, out, cursor)) {
+    return;
+  }
+#endif
   while (kWordChars[c]) {
     if (c == '^') {
       word.AppendNumber(ArrayPart(stat_index));

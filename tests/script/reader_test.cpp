@@ -120,6 +120,46 @@ TEST_F(ReaderTest, EveryByteEitherContinuesOrEndsAWord) {
   }
 }
 
+// A word with sixteen bytes of text from its start is read sixteen bytes at
+// once; a shorter text is read a character at a time. Every word of a table,
+// with every byte after it, reads the same both ways: the same 20 characters,
+// cursor and next character.
+TEST_F(ReaderTest, LongTextsReadWordsAsShortOnesDo) {
+  const char* const words[] = {"", "a", "GO", "give", " score", "   x", "ALL:TOUCH_2-x",
+                               "abcdefghijklmno", "ABCDEFGHIJKLMNOP", "a^b", "^", "z^",
+                               "0123456789:_-Q", "\xE9t\xE9", "-", "::"};
+  struct Read {
+    std::string chars;
+    int len = 0;
+    std::int16_t cursor = 0;
+    std::uint8_t next = 0;
+  };
+  const auto read = [&](const std::string& text, int array, std::int16_t from) {
+    Stat& stat = Object(text);
+    stat.ScriptFlags = static_cast<std::uint8_t>(array);
+    Cursor() = from;
+    ScriptRun.CurrentWord.Assign("SOMETHINGELSE");
+    ScriptReadWord(1, Cursor());
+    const ScriptWord& w = ScriptRun.CurrentWord;
+    return Read{std::string(w.Chars.data(), w.Chars.size()), w.Len, Cursor(), ScriptRun.CurrentChar};
+  };
+  for (const char* word : words) {
+    for (int b = 1; b < 256; ++b) {
+      for (const int lead : {0, 1, 5}) {
+        // "!" ends any word, so the plain read stops inside the text too.
+        const std::string shown = std::string(lead, '#') + word + static_cast<char>(b) + "!";
+        SCOPED_TRACE(shown);
+        const Read plain = read(shown, 7, static_cast<std::int16_t>(lead));
+        const Read wide = read(shown + std::string(16, '.'), 7, static_cast<std::int16_t>(lead));
+        EXPECT_EQ(wide.chars, plain.chars);
+        EXPECT_EQ(wide.len, plain.len);
+        EXPECT_EQ(wide.cursor, plain.cursor);
+        EXPECT_EQ(wide.next, plain.next);
+      }
+    }
+  }
+}
+
 TEST_F(ReaderTest, PeekLeavesCursorAndWord) {
   Object("FIRST SECOND");
   ScriptReadWord(1, Cursor());
