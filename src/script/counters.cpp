@@ -204,7 +204,7 @@ void SetArray(Stat& own, int value) {
   own.ScriptFlags = static_cast<std::uint8_t>((own.ScriptFlags & 0x80) | (value & 0x7F));
 }
 
-void SetCommand(int stat_index, std::int16_t& cursor, const std::string& name) {
+void SetCommand(int stat_index, std::int16_t& cursor, std::string_view name) {
   Stat* own = StatOrNull(stat_index);
   if (name == "ARRAY" && own != nullptr) {
     SetArray(*own, ValueOrOne(stat_index, cursor));
@@ -218,14 +218,14 @@ void SetCommand(int stat_index, std::int16_t& cursor, const std::string& name) {
     *word = Narrow(ValueOrOne(stat_index, cursor));
     ScriptHooks.sidebar_refresh();
   } else if (!ScriptPeekWord(stat_index, cursor).empty()) {
-    ScriptFault(stat_index, cursor, "Unknown counter " + name);
+    ScriptFault(stat_index, cursor, "Unknown counter " + std::string(name));
   } else {
     SetFlag(name);
   }
   CounterSideEffects(name);
 }
 
-void ClearCommand(int stat_index, const std::string& name) {
+void ClearCommand(int stat_index, std::string_view name) {
   Stat* own = StatOrNull(stat_index);
   if (name == "ARRAY" && own != nullptr) {
     SetArray(*own, 0);
@@ -241,7 +241,7 @@ void ClearCommand(int stat_index, const std::string& name) {
   CounterSideEffects(name);
 }
 
-bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::string& name) {
+bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, std::string_view name) {
   const std::int16_t before = cursor;
   ScriptReadValue(stat_index, cursor);
   int amount = ScriptRun.CurrentValue;
@@ -254,7 +254,7 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::str
   Stat* own = StatOrNull(stat_index);
   bool failed = false;
   bool tick_speed = false;
-  if (std::string_view(name) == "ARRAY" && own != nullptr) {
+  if (name == "ARRAY" && own != nullptr) {
     const int sum = ScriptArrayValue(stat_index) + amount;
     if (sum >= 0) {
       SetArray(*own, sum);
@@ -277,7 +277,7 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::str
       failed = true;
     }
   } else {
-    ScriptFault(stat_index, cursor, "Unknown counter " + name);
+    ScriptFault(stat_index, cursor, "Unknown counter " + std::string(name));
   }
   if (failed) return false;
   if (tick_speed) SetTickDuration();
@@ -290,7 +290,9 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, const std::str
 
 bool CounterCommand(CounterOp op, int stat_index, std::int16_t& cursor) {
   ScriptReadWord(stat_index, cursor);
-  const std::string name = ScriptRun.CurrentWord.Str();
+  // A copy in place: the commands read on into CurrentWord.
+  const ScriptWord word = ScriptRun.CurrentWord;
+  const std::string_view name = word.View();
   switch (op) {
     case CounterOp::kSet:
       SetCommand(stat_index, cursor, name);
