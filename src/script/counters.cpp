@@ -254,6 +254,7 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, std::string_vi
   Stat* own = StatOrNull(stat_index);
   bool failed = false;
   bool tick_speed = false;
+  bool not_byte_counter = false;
   if (name == "ARRAY" && own != nullptr) {
     const int sum = ScriptArrayValue(stat_index) + amount;
     if (sum >= 0) {
@@ -276,12 +277,20 @@ bool GiveCommand(bool take, int stat_index, std::int16_t& cursor, std::string_vi
     } else {
       failed = true;
     }
+    not_byte_counter = true;
   } else {
     ScriptFault(stat_index, cursor, "Unknown counter " + std::string(name));
+    not_byte_counter = true;
   }
   if (failed) return false;
   if (tick_speed) SetTickDuration();
-  CounterSideEffects(name);
+  // A name that is no byte counter is neither KEYSPEED nor ISDARK (both
+  // always are): of the side effects only the torch's remains to ask.
+  if (not_byte_counter) {
+    if (IsBuiltin(name, kNameWick)) DrawAllTiles();
+  } else {
+    CounterSideEffects(name);
+  }
   ScriptHooks.sidebar_refresh();
   return true;
 }

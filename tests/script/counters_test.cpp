@@ -11,6 +11,7 @@
 #include "script/script_fixture.h"
 #include "sound/fake_platform.h"
 #include "world/play_state.h"
+#include "world/world_params.h"
 
 namespace yrk {
 namespace {
@@ -215,6 +216,35 @@ TEST_F(CounterTest, TickSpeedReadsBackWhatWasSet) {
   EXPECT_EQ(Play.TickDuration, 12);
   Run(CounterOp::kClear, "TICKSPEED");
   EXPECT_EQ(Play.TickDuration, 0);
+}
+
+// #GIVE and #TAKE redraw the board for ISDARK and WICK, whichever counter
+// class the name reached, also when the world names WICK like SCORE (the word
+// counter found first) or like a byte counter.
+TEST_F(CounterTest, GivesAndTakesRedrawForTheirNames) {
+  struct Case {
+    const char* wick_name;  // the world's name of the torch counter
+    CounterOp op;
+    const char* args;
+    bool redrawn;
+  };
+  const Case cases[] = {
+      {"WICK", CounterOp::kGive, "WICK 1", true},     {"WICK", CounterOp::kTake, "WICK 1", true},
+      {"WICK", CounterOp::kGive, "ISDARK 1", true},   {"WICK", CounterOp::kGive, "SCORE 1", false},
+      {"WICK", CounterOp::kGive, "LOCAL1 1", false},  {"WICK", CounterOp::kGive, "NOSUCH 1", false},
+      {"SCORE", CounterOp::kGive, "SCORE 1", true},   {"SCORE", CounterOp::kTake, "SCORE 1", true},
+      {"REDKEY", CounterOp::kGive, "REDKEY 1", true}, {"LOCAL1", CounterOp::kGive, "LOCAL1 1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.wick_name) + " / " + c.args);
+    IniNames.BuiltinKeys[kNameWick] = c.wick_name;
+    TheWorld.Info.Score = 5;
+    TheWorld.Info.TorchTicks = 5;
+    MarkScreen();
+    Run(c.op, c.args);
+    EXPECT_EQ(PlayfieldRedrawn(), c.redrawn);
+  }
+  IniNames.BuiltinKeys[kNameWick] = "WICK";
 }
 
 TEST_F(CounterTest, WritesRedrawWhatTheyChange) {
