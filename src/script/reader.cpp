@@ -108,6 +108,16 @@ void PushBack(std::int16_t& cursor) {
 // Decimal with an optional leading "-"; anything else, or a number beyond
 // 32 bits, is 0. The result is the low 16 bits read as signed.
 std::int16_t NumericToken(std::string_view token) {
+  // Up to nine digits, most values (a count, a coordinate), fit 32 bits:
+  // summed in place of the library's parse.
+  if (token.size() <= 9) {
+    std::uint32_t sum = 0;
+    std::size_t i = 0;
+    for (; i < token.size() && IsDigit(static_cast<std::uint8_t>(token[i])); ++i) {
+      sum = sum * 10 + static_cast<std::uint32_t>(token[i] - '0');
+    }
+    if (i == token.size()) return static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFFu));
+  }
   std::int32_t n = 0;
   const char* first = token.data();
   const char* last = first + token.size();

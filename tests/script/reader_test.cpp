@@ -34,6 +34,12 @@ TEST_F(ReaderTest, ReadsValuesAsTheLanguageDefinesThem) {
       {"32768 ", 0, -32768, ' '},
       {"-128 ", 0, NoValue, ' '},   // indistinguishable from a missing value
       {"99999999999 ", 0, 0, ' '},  // beyond 32 bits
+      // Nine digits are summed, ten parsed: both give the low 16 bits.
+      {"123456789 ", 0, -13035, ' '},
+      {"1234567890 ", 0, 722, ' '},
+      {"000000007\r", 0, 7, '\r'},
+      {"65535 ", 0, -1, ' '},
+      {"0 ", 0, 0, ' '},
       {"- ", 0, 0, ' '},
       {"5:X", 0, 5, ':'},  // ":" and "_" end a value
       {"5_", 0, 5, '_'},
