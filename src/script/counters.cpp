@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/draw.h"
 #include "input/input.h"
@@ -28,9 +29,19 @@ Stat* StatOrNull(int stat_index) {
   return &TheWorld.Board.Stats[stat_index];
 }
 
+// A parameter name equal to name, its stored length compared first: a
+// counter lookup compares a name with a dozen or more of them, nearly all of
+// another length. A stored length past the capacity reads as the capacity.
+bool SameName(const ParamName& key, std::string_view name) {
+  constexpr std::size_t kCapacity = ParamName::kCapacity;
+  if (name.size() > kCapacity) return false;
+  if (key.Len != name.size() && !(name.size() == kCapacity && key.Len > kCapacity)) return false;
+  return std::memcmp(key.Chars.data(), name.data(), name.size()) == 0;
+}
+
 // Compares name with a built-in name reduced to its letters (upper-cased) and
 // digits, as the parameter file may hold any characters.
-bool IsBuiltin(std::string_view name, int index) { return IniNames.BuiltinKeys[index] == name; }
+bool IsBuiltin(std::string_view name, int index) { return SameName(IniNames.BuiltinKeys[index], name); }
 
 std::int16_t Narrow(int v) { return static_cast<std::int16_t>(v); }
 
@@ -121,7 +132,7 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   if (own == nullptr) return ref;
   std::uint8_t* const object_bytes[3] = {&own->ObjCounter7, &own->ObjCounter8, &own->ObjCounter9};
   for (int k = 0; k < 3; ++k) {
-    if (IniNames.ObjectCounterNames[7 + k] == name) {
+    if (SameName(IniNames.ObjectCounterNames[7 + k], name)) {
       ref.Kind = ByteCounterKind::kStorage;
       ref.Byte = object_bytes[k];  // the last of the three that matches wins
     }
@@ -142,17 +153,17 @@ std::int16_t* FindWordCounter(int stat_index, std::string_view name) {
   // The last match wins: a world counter named like a local counter hides it.
   std::int16_t* found = nullptr;
   for (int k = 1; k <= kLocalCounterCount; ++k) {
-    if (IniNames.LocalCounterNames[k] == name) found = &TheWorld.Board.Info.LocalCounters[k];
+    if (SameName(IniNames.LocalCounterNames[k], name)) found = &TheWorld.Board.Info.LocalCounters[k];
   }
   if (Stat* own = StatOrNull(stat_index)) {
     std::int16_t* const object_words[6] = {&own->ObjCounter1, &own->ObjCounter2, &own->ObjCounter3,
                                            &own->ObjCounter4, &own->Leader,      &own->Follower};
     for (int k = 0; k < 6; ++k) {
-      if (IniNames.ObjectCounterNames[1 + k] == name) found = object_words[k];
+      if (SameName(IniNames.ObjectCounterNames[1 + k], name)) found = object_words[k];
     }
   }
   for (int k = 1; k <= kWorldParamCount; ++k) {
-    if (IniNames.WorldParamNames[k] == name) found = &info.WorldParams[k];
+    if (SameName(IniNames.WorldParamNames[k], name)) found = &info.WorldParams[k];
   }
   return found;
 }

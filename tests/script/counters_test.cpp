@@ -218,6 +218,32 @@ TEST_F(CounterTest, TickSpeedReadsBackWhatWasSet) {
   EXPECT_EQ(Play.TickDuration, 0);
 }
 
+// Counter names are matched by their stored length first: a name of the full
+// 20 characters matches also when its stored length says more (read as 20),
+// and neither a shorter nor a longer name matches it.
+TEST_F(CounterTest, NamesOfTheFullLengthMatchOnlyThemselves) {
+  const std::string full = "ABCDEFGHIJKLMNOPQRST";
+  for (const int stored_length : {20, 21, 255}) {
+    SCOPED_TRACE(stored_length);
+    IniNames.LocalCounterNames[2] = full;
+    IniNames.LocalCounterNames[2].Len = static_cast<std::uint8_t>(stored_length);
+    IniNames.ObjectCounterNames[8] = full;  // a byte counter, found first
+    IniNames.ObjectCounterNames[8].Len = static_cast<std::uint8_t>(stored_length);
+    TheWorld.Board.Info.LocalCounters[2] = 0;
+    Set(full + " 9");
+    EXPECT_EQ(TheWorld.Board.Info.LocalCounters[2], 0);
+    EXPECT_EQ(TheWorld.Board.Stats[1].ObjCounter8, 9);
+    EXPECT_EQ(Value(full), 9);
+    EXPECT_EQ(Value(full.substr(0, 19)), NoValue);
+    EXPECT_EQ(Value(full + "U"), NoValue);
+    IniNames.ObjectCounterNames[8] = "OBJ8";
+    Set(full + " 7");
+    EXPECT_EQ(TheWorld.Board.Info.LocalCounters[2], 7);
+    EXPECT_EQ(Value(full), 7);
+  }
+  IniNames.LocalCounterNames[2] = "LOCAL2";
+}
+
 // #GIVE and #TAKE redraw the board for ISDARK and WICK, whichever counter
 // class the name reached, also when the world names WICK like SCORE (the word
 // counter found first) or like a byte counter.
