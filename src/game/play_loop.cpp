@@ -207,15 +207,9 @@ const ElementDef* DueTick(const Stat& stat, int index) {
   return DefAt(stat.X, stat.Y);
 }
 
-// Whether the stat at index, with the tick not negative, acts by its Cycle:
-// SameIntMod's one multiplication for a Cycle of 1..255 (the most common
-// kind tested first, with a single compare), the plain way for the rest.
-bool DueByCycle(int cycle, int index, int tick) {
-  if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) {
-    const int distance = index - tick;
-    return SmallDivides(static_cast<std::uint32_t>(cycle),
-                        static_cast<std::uint32_t>(distance < 0 ? -distance : distance));
-  }
+// Whether the stat at index acts by a Cycle outside 1..255, with the tick
+// not negative: out of the scan's loop, which tests the common kind itself.
+[[gnu::noinline]] bool DueByRareCycle(int cycle, int index, int tick) {
   return cycle != 0 && SameIntMod(index, tick, cycle);
 }
 
@@ -236,9 +230,23 @@ const ElementDef* SkipToDueStat() {
   if (tick < 0) {
     while (index <= last && (def = DueTick(board.Stats[index], index)) == nullptr) ++index;
   } else {
+    // For a Cycle of 1..255 (the common kind, tested first with one compare)
+    // tick - index plus 256 Cycles is a positive number below 2^17 (index <
+    // kMaxStats <= 256) with the remainder of tick - index, so one
+    // multiplication and one compare test it without taking a magnitude.
+    static_assert(kMaxStats <= static_cast<int>(kSmallModLimit));
     for (; index <= last; ++index) {
       const Stat& stat = board.Stats[index];
-      if (DueByCycle(stat.Cycle, index, tick) && (def = DefAt(stat.X, stat.Y)) != nullptr) break;
+      const int cycle = stat.Cycle;
+      if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) [[likely]] {
+        const std::uint64_t factor = kSmallModFactors[static_cast<unsigned>(cycle)];
+        const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 8));
+        if (positive * factor > factor - 1) continue;  // the factor for 1 wraps to 0
+      } else if (!DueByRareCycle(cycle, index, tick)) {
+        continue;
+      }
+      def = DefAt(stat.X, stat.Y);
+      if (def != nullptr) break;
     }
   }
   Play.CurrentStatTicked = static_cast<std::int16_t>(index);
