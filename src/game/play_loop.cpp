@@ -4,6 +4,7 @@
 #include "game/play_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "board/draw.h"
@@ -207,17 +208,22 @@ const ElementDef* DueTick(const Stat& stat, int index) {
   return DefAt(stat.X, stat.Y);
 }
 
-// Whether the stat at index, with the tick not negative, acts by its Cycle:
-// SameIntMod's one multiplication for a Cycle of 1..255 (the most common
-// kind tested first, with a single compare), the plain way for the rest.
-bool DueByCycle(int cycle, int index, int tick) {
-  if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) {
-    const int distance = index - tick;
-    return SmallDivides(static_cast<std::uint32_t>(cycle),
-                        static_cast<std::uint32_t>(distance < 0 ? -distance : distance));
-  }
+// Whether the stat at index acts by a Cycle outside 1..255, with the tick
+// not negative: out of the scan's loop, which tests the common kind itself.
+[[gnu::noinline]] bool DueByRareCycle(int cycle, int index, int tick) {
   return cycle != 0 && SameIntMod(index, tick, cycle);
 }
+
+// For the scan's test of a Cycle d of 1..255 on a number n from 257 to
+// below 2^18: ceil(2^32 / d), with which n * factor wraps to below the factor
+// exactly when d divides n (32 bits suffice, n having at most 18 and d 8);
+// for 1, 2^32 - 1, below which n * factor = 2^32 - n always falls (n > 1).
+inline constexpr std::array<std::uint32_t, kSmallModLimit> kDueFactors = [] {
+  std::array<std::uint32_t, kSmallModLimit> factors{};
+  factors[1] = UINT32_MAX;
+  for (std::uint32_t d = 2; d < kSmallModLimit; ++d) factors[d] = static_cast<std::uint32_t>(UINT32_MAX / d + 1);
+  return factors;
+}();
 
 // Steps over the stats of this tick that would not act, as their passes
 // would, and gives the row of the one that acts next (null at the end of
@@ -236,9 +242,24 @@ const ElementDef* SkipToDueStat() {
   if (tick < 0) {
     while (index <= last && (def = DueTick(board.Stats[index], index)) == nullptr) ++index;
   } else {
+    // For a Cycle of 1..255 (the common kind, tested first with one compare)
+    // tick - index plus 512 Cycles is a number from 257 to below 2^18 (index
+    // < kMaxStats <= 256, the tick a 16-bit number) with the remainder of
+    // tick - index, so one multiplication by kDueFactors and one compare test
+    // it without taking a magnitude.
+    static_assert(kMaxStats <= static_cast<int>(kSmallModLimit));
     for (; index <= last; ++index) {
       const Stat& stat = board.Stats[index];
-      if (DueByCycle(stat.Cycle, index, tick) && (def = DefAt(stat.X, stat.Y)) != nullptr) break;
+      const int cycle = stat.Cycle;
+      if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) [[likely]] {
+        const std::uint32_t factor = kDueFactors[static_cast<unsigned>(cycle)];
+        const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 9));
+        if (positive * factor >= factor) continue;
+      } else if (!DueByRareCycle(cycle, index, tick)) {
+        continue;
+      }
+      def = DefAt(stat.X, stat.Y);
+      if (def != nullptr) break;
     }
   }
   Play.CurrentStatTicked = static_cast<std::int16_t>(index);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/primitives.h"
@@ -273,7 +274,14 @@ class StatTurnsTest : public PlayLoopTest {
   // Objects 1..7 on the cells right of the monitor, their identities their
   // indices, with the given cycles.
   void LoadStats(const std::vector<std::int16_t>& cycles) {
-    LoadBoardArt({std::string("M") + std::string(cycles.size(), 'o') + "...."}, kLegend);
+    // Rows of objects after the monitor's cell, as many rows as they need.
+    std::vector<std::string> rows{"M"};
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+      if (rows.back().size() == static_cast<std::size_t>(kBoardWidth)) rows.emplace_back();
+      rows.back() += 'o';
+    }
+    rows.back().append(std::min<std::size_t>(4, kBoardWidth - rows.back().size()), '.');
+    LoadBoardArt(std::vector<std::string_view>(rows.begin(), rows.end()), kLegend);
     for (std::size_t i = 1; i <= cycles.size(); ++i) {
       TheWorld.Board.Stats[i].Cycle = cycles[i - 1];
       TheWorld.Board.Stats[i].P1 = static_cast<std::uint8_t>(i);
@@ -339,14 +347,23 @@ TEST_F(StatTurnsTest, ATickThatChangesTheStatsTicksWhatIsDueWhenItsTurnComes) {
 
 // The loop's scan of the stats against the plain rule, index % Cycle ==
 // tick % Cycle as C++ computes it, for Cycles of every kind (0, the usual
-// 1..255, 256 and above, negative) and ticks below 0, at 0, in the middle and
-// at the wrap.
-TEST_F(StatTurnsTest, TheScanOfTheStatsActsByThePlainRuleForEveryCycleAndTick) {
-  const std::vector<std::int16_t> cycles = {1, 2, 0, 3, 255, 256, 300, -2, -3, -1, 7, -300, 4, 11};
+// 1..255, 256 and above, negative) and ticks below 0, at 0, in the middle, at
+// the wrap and far past it (a stored tick the loop wraps); and on a full table of
+// 255 objects whose Cycles take every value 1..255 (the highest indices and
+// ticks the quick test of the usual Cycles is made for).
+class StatScanTest : public StatTurnsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StatScanTest, TheScanOfTheStatsActsByThePlainRuleForEveryCycleAndTick) {
+  std::vector<std::int16_t> cycles = {1, 2, 0, 3, 255, 256, 300, -2, -3, -1, 7, -300, 4, 11};
+  if (GetParam()) {
+    cycles.clear();
+    for (int i = 0; i < kMaxStats - 1; ++i) cycles.push_back(static_cast<std::int16_t>(i * 97 % 255 + 1));
+  }
   std::vector<std::pair<int, int>> acts;  // (tick, identity)
   static std::vector<std::pair<int, int>>* noted = nullptr;
   noted = &acts;
-  for (const std::int16_t start : {std::int16_t{-7}, std::int16_t{0}, std::int16_t{5}, std::int16_t{417}}) {
+  for (const std::int16_t start : {std::int16_t{-7}, std::int16_t{0}, std::int16_t{5}, std::int16_t{417},
+                                   std::int16_t{32760}}) {
     SetUp();
     LoadStats(cycles);
     ElementDefs[OBJECT].tickProc = [](int stat_id) {
@@ -368,6 +385,8 @@ TEST_F(StatTurnsTest, TheScanOfTheStatsActsByThePlainRuleForEveryCycleAndTick) {
   }
   noted = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(FewOrFull, StatScanTest, ::testing::Bool());
 
 TEST_F(StatTurnsTest, ACloseDuringAStatsTickStopsTheLoopBeforeTheNextStatThatActs) {
   struct Case {
