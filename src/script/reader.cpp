@@ -178,32 +178,25 @@ bool ReadShortWord(const char* script, int at, ScriptWord& out, std::int16_t& cu
 }
 #endif
 
-}  // namespace
+// The upper-cased word characters, 0 for every byte that ends a word: "^"
+// ends the plain loop below too, which the general one then takes up.
+constexpr std::array<std::uint8_t, 256> kPlainWordChars = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t upper = UpperCase(static_cast<std::uint8_t>(c));
+    table[c] = IsWordChar(upper) && upper != '^' ? upper : 0;
+  }
+  return table;
+}();
 
-void ScriptReadWord(int stat_index, std::int16_t& cursor) {
-  // Read straight into the current word, blanked first as an assignment
-  // would: copying a word built byte by byte elsewhere stalls on the copy.
+// The word of stat's text as the language reads it, from a cursor that
+// stands on its first character: "^" splices the ARRAY value in.
+void ReadWordSpliced(int stat_index, const char* script, unsigned length, int at,
+                     std::int16_t& cursor) {
   ScriptWord& out = ScriptRun.CurrentWord;
   out.Chars.fill('\0');
   WordBuffer word(out.Chars.data());
-  const Stat* stat = StatOrNull(stat_index);
-  // Words are read on every command: the loop keeps the script, the cursor
-  // and the character in locals and classifies characters by a table.
-  const char* script = stat != nullptr ? stat->Script.get() : nullptr;
-  const unsigned length = TextLimit(stat);
-  int at = cursor;
-  std::uint8_t c = 0;
-  do {
-    c = NextUpper(script, length, at);
-  } while (c == ' ');
-#if defined(__SSE2__)
-  // The word's first character was just read: sixteen from it, when the
-  // text holds them.
-  if (at > 0 && static_cast<unsigned>(at - 1) + 16 <= length &&
-      ReadShortWord(script, at - 1, out, cursor)) {
-    return;
-  }
-#endif
+  std::uint8_t c = NextUpper(script, length, at);
   while (kWordChars[c]) {
     if (c == '^') {
       word.AppendNumber(ArrayPart(stat_index));
@@ -215,9 +208,53 @@ void ScriptReadWord(int stat_index, std::int16_t& cursor) {
   cursor = static_cast<std::int16_t>(at);
   ScriptRun.CurrentChar = c;
   out.Len = static_cast<std::uint8_t>(word.size);
-  // Also when the end of the text ended the word, so a last word leaves the
-  // cursor on its last character.
   PushBack(cursor);
+}
+
+}  // namespace
+
+void ScriptReadWord(int stat_index, std::int16_t& cursor) {
+  const Stat* stat = StatOrNull(stat_index);
+  // Words are read on every command, and most are a few letters: one table
+  // look-up a character gives both the upper-cased letter and whether the
+  // word goes on, straight into the current word (blanked first, as an
+  // assignment would).
+  const char* script = stat != nullptr ? stat->Script.get() : nullptr;
+  const unsigned length = TextLimit(stat);
+  int at = cursor;
+  while (static_cast<unsigned>(at) < length && script[at] == ' ') ++at;
+  const int start = at;
+  ScriptWord& out = ScriptRun.CurrentWord;
+#if defined(__SSE2__)
+  // Sixteen bytes from the word's first character, when the text holds them.
+  if (static_cast<unsigned>(at) + 16 <= length) {
+    out.Chars.fill('\0');
+    if (ReadShortWord(script, at, out, cursor)) return;
+  }
+#endif
+  out.Chars.fill('\0');
+  unsigned size = 0;
+  std::uint8_t next = 0;
+  while (static_cast<unsigned>(at) < length) {
+    const std::uint8_t raw = static_cast<std::uint8_t>(script[at]);
+    const std::uint8_t upper = kPlainWordChars[raw];
+    if (upper == 0) {
+      if (raw == '^') {
+        ReadWordSpliced(stat_index, script, length, start, cursor);
+        return;
+      }
+      next = kUpperCase[raw];
+      break;
+    }
+    if (size < ScriptWord::kCapacity) out.Chars[size++] = static_cast<char>(upper);
+    ++at;
+  }
+  out.Len = static_cast<std::uint8_t>(size);
+  ScriptRun.CurrentChar = next;
+  // The character that ended the word is read again by the next operation;
+  // the end of the text leaves the cursor on the word's last character.
+  cursor = static_cast<std::int16_t>(at);
+  if (static_cast<unsigned>(at) >= length) PushBack(cursor);
 }
 
 std::string ScriptPeekWord(int stat_index, std::int16_t cursor) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "script/script_fixture.h"
@@ -162,6 +163,68 @@ TEST_F(ReaderTest, LongTextsReadWordsAsShortOnesDo) {
         EXPECT_EQ(wide.cursor, plain.cursor);
         EXPECT_EQ(wide.next, plain.next);
       }
+    }
+  }
+}
+
+// ScriptReadWord as the language defines it, a character at a time through
+// ScriptReadChar: the model the fast reads are held to.
+struct ModelWord {
+  std::string chars;  // all 20, blanked past the word
+  int len = 0;
+  std::int16_t cursor = 0;
+  std::uint8_t next = 0;
+};
+ModelWord ModelReadWord(int stat, std::int16_t cursor) {
+  const auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; };
+  const auto continues = [](std::uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '-' || c == '^';
+  };
+  std::string word;
+  do {
+    ScriptReadChar(stat, cursor);
+  } while (ScriptRun.CurrentChar == ' ');
+  std::uint8_t c = upper(ScriptRun.CurrentChar);
+  while (continues(c)) {
+    word += c == '^' ? std::to_string(ScriptArrayValue(stat)) : std::string(1, static_cast<char>(c));
+    if (word.size() > 20) word.resize(20);
+    ScriptReadChar(stat, cursor);
+    c = upper(ScriptRun.CurrentChar);
+  }
+  if (cursor > 0) --cursor;
+  ModelWord model{word, static_cast<int>(word.size()), cursor, c};
+  model.chars.resize(20, '\0');
+  return model;
+}
+
+// Texts of every length up to 40 made of words, spaces, line ends and odd
+// bytes: from every cursor (before, inside and past the text) the reader
+// gives the model's word, blanked characters, cursor and next character, so
+// the sixteen-byte reads near the text's end hold too.
+TEST_F(ReaderTest, WordsReadAsTheCharacterModelReadsThem) {
+  const char* const pieces[] = {"a", "GO", "give", "score", "E", "w", "ALL:TOUCH_2-x", "^", "b^c",
+                                "abcdefghijklmnopqrstu", " ", "  ", "\r", "!", "\xE9", "\x80", "#",
+                                "/", "1", "-", "::", "\x7F"};
+  std::mt19937 random(17);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    const std::size_t target = random() % 41;
+    while (text.size() < target) text += pieces[random() % std::size(pieces)];
+    text.resize(target);
+    const int array = static_cast<int>(random() % 128);
+    Stat& stat = Object(text);
+    stat.ScriptFlags = static_cast<std::uint8_t>(array);
+    for (int from = -1; from <= static_cast<int>(text.size()) + 1; ++from) {
+      SCOPED_TRACE(::testing::PrintToString(text) + " from " + std::to_string(from));
+      const ModelWord model = ModelReadWord(1, static_cast<std::int16_t>(from));
+      ScriptRun.CurrentWord.Assign("SOMETHINGELSE");
+      std::int16_t cursor = static_cast<std::int16_t>(from);
+      ScriptReadWord(1, cursor);
+      const ScriptWord& w = ScriptRun.CurrentWord;
+      ASSERT_EQ(std::string(w.Chars.data(), w.Chars.size()), model.chars);
+      ASSERT_EQ(w.Len, model.len);
+      ASSERT_EQ(cursor, model.cursor);
+      ASSERT_EQ(ScriptRun.CurrentChar, model.next);
     }
   }
 }
