@@ -1,8 +1,12 @@
 #include "script/interpreter_labels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "script/reader.h"
 #include "world/model.h"
@@ -55,6 +59,51 @@ int NextOf(const char* text, int from, int end, char c) {
   return hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text);
 }
 
+// Whether the text searched for (buffer, len characters, upper-cased) stands
+// at p (p + len within the text), the first two characters already matched;
+// on a full match the character after it is left as the reader's last, read
+// as ScriptReadChar would (0 past the end), which callers see.
+bool LabelAt(const char* script, int script_len, const char* buffer, int len, int p) {
+  for (int i = 2; i < len; ++i) {
+    if (UpperCase(script[p + i]) != buffer[i]) return false;
+  }
+  const int after = p + len;
+  ScriptRun.CurrentChar = after < script_len ? static_cast<std::uint8_t>(script[after]) : 0;
+  return !ContinuesLabel(ScriptRun.CurrentChar);
+}
+
+// FindLabelIn for a text whose first two characters have no case (a label
+// line's carriage return and ":", "'", "!" or "@"): the places of that pair
+// are found sixteen at a time where SSE2 is there, each then compared in
+// order.
+int FindCaselessPair(const char* script, int script_len, const char* buffer, int len) {
+  const int last = script_len - len;  // the last place the text fits
+  int p = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(buffer[0]);
+  const __m128i second = _mm_set1_epi8(buffer[1]);
+  for (; p <= last && p + 17 <= script_len; p += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(script + p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(script + p + 1));
+    unsigned pairs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, first))) &
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, second)));
+    while (pairs != 0) {
+      const int q = p + std::countr_zero(pairs);
+      if (q > last) return -1;
+      if (LabelAt(script, script_len, buffer, len, q)) return q;
+      pairs &= pairs - 1;
+    }
+  }
+#endif
+  for (; p <= last; ++p) {
+    if (script[p] == buffer[0] && script[p + 1] == buffer[1] &&
+        LabelAt(script, script_len, buffer, len, p)) {
+      return p;
+    }
+  }
+  return -1;
+}
+
 // The search of FindLabel for the text prefix + label, upper-cased into
 // buffer (at least prefix.size() + label.size() characters): every #SEND
 // and label jump looks a label up, so nothing is allocated on the way.
@@ -65,9 +114,13 @@ int FindLabelIn(const Stat& stat, char* buffer, std::string_view prefix,
   for (std::size_t i = 0; i < label.size(); ++i) buffer[prefix.size() + i] = UpperCase(label[i]);
   const char* script = stat.Script.get();
   const int script_len = stat.ScriptLen;
+  const auto caseless = [](char c) { return !(c >= 'A' && c <= 'Z'); };
+  if (len >= 2 && caseless(buffer[0]) && caseless(buffer[1])) {
+    return FindCaselessPair(script, script_len, buffer, len);
+  }
   // Label searches start with a carriage return, which has no other case:
   // candidates are then found with memchr.
-  const bool caseless_first = len > 0 && !(buffer[0] >= 'A' && buffer[0] <= 'Z');
+  const bool caseless_first = len > 0 && caseless(buffer[0]);
   for (int p = 0; p + len <= script_len; ++p) {
     if (caseless_first) {
       p = NextOf(script, p, script_len - len + 1, buffer[0]);
@@ -102,6 +155,20 @@ int FindLabelOf(int stat_index, std::string_view prefix, std::string_view label)
 }  // namespace
 
 int FindLabel(int stat_index, std::string_view text) { return FindLabelOf(stat_index, {}, text); }
+
+int FindLabelLine(int stat_index, std::string_view label) {
+  // Every label jump asks: the text is built here, without the general
+  // search's set-up.
+  constexpr std::size_t kShort = 62;
+  const Stat* stat = StatOrNull(stat_index);
+  if (stat == nullptr || stat->Script == nullptr) return -1;
+  if (label.size() > kShort) return FindLabelOf(stat_index, "\r:", label);
+  char buffer[kShort + 2];
+  buffer[0] = '\r';
+  buffer[1] = ':';
+  for (std::size_t i = 0; i < label.size(); ++i) buffer[2 + i] = UpperCase(label[i]);
+  return FindCaselessPair(stat->Script.get(), stat->ScriptLen, buffer, static_cast<int>(label.size() + 2));
+}
 
 bool NextRecipient(int sender, int& index, std::string_view target) {
   ++index;

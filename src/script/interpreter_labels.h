@@ -19,6 +19,9 @@ inline std::size_t LabelColon(std::string_view address) {
 // there is none.
 int FindLabel(int stat_index, std::string_view text);
 
+// FindLabel of the label line carriage return + ":" + label.
+int FindLabelLine(int stat_index, std::string_view label);
+
 // Advances index to the next stat the target name addresses; false when
 // there is none. Stat 0 is never addressed.
 bool NextRecipient(int sender, int& index, std::string_view target);

@@ -6,18 +6,37 @@
 
 namespace yrk {
 
+namespace {
+
+// A label without a target names the sender alone (stat 0 never takes one):
+// the #label jump of every loop, found without the recipient search.
+bool SendOwnLabel(int sender, std::string_view label, bool exempt) {
+  if (sender <= 0 || sender >= kMaxStats) return false;
+  std::int16_t pos = 0;
+  if (label != "RESTART") {
+    const int position = FindLabelLine(sender, label);
+    if (position < 0) return false;
+    pos = static_cast<std::int16_t>(position + 1);
+  }
+  Stat& self = TheWorld.Board.Stats[static_cast<std::size_t>(sender)];
+  if (self.P2 != 0 && !exempt) return false;
+  self.ScriptPos = pos;
+  return true;
+}
+
+}  // namespace
+
 bool SendLabel(int sender, std::string_view label, bool ignore_locks) {
-  // An engine message (negative sender) reaches a locked object even when it
-  // is addressed to that object itself.
+  // An engine message (negative sender) is ignored by a locked object even
+  // when it is addressed to that object itself.
   bool own_exception = true;
   if (sender < 0) {
     sender = -sender;
     own_exception = false;
   }
   const std::size_t colon = LabelColon(label);
-  const std::string_view label_part =
-      colon == std::string_view::npos ? label : label.substr(colon + 1, 20);
-  const bool restart = label_part == "RESTART";
+  if (colon == std::string_view::npos) return SendOwnLabel(sender, label, ignore_locks || own_exception);
+  const bool restart = label.substr(colon + 1, 20) == "RESTART";
   bool taken_by_sender = false;
   int index = 0;
   int position = 0;
@@ -27,9 +46,6 @@ bool SendLabel(int sender, std::string_view label, bool ignore_locks) {
       recipient.ScriptPos = restart ? std::int16_t{0} : static_cast<std::int16_t>(position + 1);
       if (index == sender) taken_by_sender = true;
     }
-    // A label without a target names the sender alone: no other recipient
-    // follows, and asking again would only say so.
-    if (colon == std::string_view::npos) break;
   }
   return taken_by_sender;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "script/interpreter.h"
 #include "script/interpreter_fixture.h"
 
@@ -42,6 +45,91 @@ TEST_F(LabelTest, FindLabelIgnoresCaseAndNeedsAWholeLabel) {
   Script(1, "@me\r:" + long_label + "x\r:" + long_label + "\r");
   EXPECT_EQ(FindLabel(1, "\r:" + std::string(70, 'Q')), 76);
   EXPECT_EQ(FindLabel(1, "\r:" + std::string(71, 'Q')), -1);
+}
+
+// FindLabel as the language defines it: every start, upper-cased compare,
+// the character after a full match (left as the reader's last) deciding.
+int ModelFindLabel(const std::string& script, const std::string& text, std::uint8_t& last_char) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  for (std::size_t p = 0; p + text.size() <= script.size(); ++p) {
+    std::size_t i = 0;
+    while (i < text.size() && upper(script[p + i]) == upper(text[i])) ++i;
+    if (i < text.size()) continue;
+    const std::size_t after = p + text.size();
+    last_char = after < script.size() ? static_cast<std::uint8_t>(script[after]) : 0;
+    const char u = upper(static_cast<char>(last_char));
+    if (!((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-')) {
+      return static_cast<int>(p);
+    }
+  }
+  return -1;
+}
+
+// Scripts of up to 70 bytes made of label lines, switched-off lines, links
+// and text, searched for label lines (and the other line marks #ZAP and
+// #RESTORE look for) by FindLabel and FindLabelLine: the place found and the
+// reader's last character are the model's, wherever the pair lands in the
+// sixteen-byte blocks and the text's end.
+TEST_F(LabelTest, LabelSearchesFindWhatThePlainSearchFinds) {
+  Board({"O"});
+  const char* const pieces[] = {"\r:", "\r'", "\r!", "\r@", "\r", ":", "a", "A", "ab", "Go",
+                                "x", "_", "-", ";", "#a", "/e", "touch", "\xE9", "1", " "};
+  const char* const labels[] = {"A", "a", "AB", "GO", "X", "TOUCH", "E", "1", ""};
+  const char* const marks[] = {"\r:", "\r'", "\r!", "\r@"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string script;
+    const std::size_t target = random() % 71;
+    while (script.size() < target) script += pieces[random() % std::size(pieces)];
+    script.resize(target);
+    Script(1, script);
+    for (const char* label : labels) {
+      for (const char* mark : marks) {
+        const std::string text = std::string(mark) + label;
+        SCOPED_TRACE(::testing::PrintToString(script) + " " + ::testing::PrintToString(text));
+        std::uint8_t model_char = 200;
+        const int model = ModelFindLabel(script, text, model_char);
+        ScriptRun.CurrentChar = 200;
+        ASSERT_EQ(FindLabel(1, text), model);
+        ASSERT_EQ(ScriptRun.CurrentChar, model_char);
+        if (mark[1] != ':') continue;
+        ScriptRun.CurrentChar = 200;
+        ASSERT_EQ(FindLabelLine(1, label), model);
+        ASSERT_EQ(ScriptRun.CurrentChar, model_char);
+      }
+    }
+  }
+}
+
+// A label without a target is a jump of the sender alone: stat 0 takes none,
+// RESTART needs no line, a lock stops only an engine message.
+TEST_F(LabelTest, OwnLabelsTakenBySenderAlone) {
+  Board({"OO"});
+  Script(1, "@one\r#END\r:HIT\r#END\r");
+  Script(2, "@two\r#END\r:HIT\r#END\r");
+  struct Case {
+    int sender;
+    const char* label;
+    bool locked;
+    bool ignore_locks;
+    bool taken;
+    std::int16_t pos1;
+  };
+  const Case cases[] = {
+      {1, "hit", false, false, true, 10}, {1, "RESTART", false, false, true, 0},
+      {1, "MISS", false, false, false, -1}, {-1, "HIT", true, false, false, -1},
+      {-1, "HIT", true, true, true, 10},   {-1, "RESTART", true, false, false, -1},
+      {1, "HIT", true, false, true, 10},   {0, "HIT", false, false, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sender) + " " + c.label);
+    StatNo(1).ScriptPos = -1;
+    StatNo(2).ScriptPos = -1;
+    StatNo(1).P2 = c.locked ? 1 : 0;
+    EXPECT_EQ(SendLabel(c.sender, c.label, c.ignore_locks), c.taken);
+    EXPECT_EQ(StatNo(1).ScriptPos, c.pos1);
+    EXPECT_EQ(StatNo(2).ScriptPos, -1);
+  }
 }
 
 TEST_F(LabelTest, RecipientsOfEachTargetName) {
