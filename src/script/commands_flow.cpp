@@ -295,28 +295,44 @@ constexpr CommandEntry kCommands[] = {
 
 namespace {
 
-// The commands by their first letter, so a word (a label above all) is
-// compared with a few of them only. Built when compiled: a table built at
-// the first call costs a guard test on every call.
-constexpr std::size_t kMostOfALetter = 8;
-struct LetterGroup {
-  std::uint8_t count = 0;
-  std::array<std::uint8_t, kMostOfALetter> entries{};  // indices into kCommands, in order
+// The commands by a hash of their first, second and last letters and their
+// length, so a word (a label above all) is compared with one of them at
+// most. Built when compiled, and checked then to give every command a place
+// of its own: a table built at the first call costs a guard test on every
+// call.
+constexpr std::size_t kHashSize = 128;
+constexpr std::size_t kShortestCommand = 2;
+constexpr std::size_t kLongestCommand = 9;
+constexpr std::size_t CommandHash(std::string_view word) {
+  const auto letter = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<std::uint8_t>(word[i])); };
+  return (letter(0) + letter(1) * 10 + letter(word.size() - 1) * 22 + word.size()) % kHashSize;
+}
+constexpr std::uint8_t kNoCommand = 0xFF;
+struct HashTable {
+  std::array<std::uint8_t, kHashSize> slots{};
+  bool fits = true;  // every command within the lengths, in a place of its own
 };
-constexpr std::array<LetterGroup, 26> kByLetter = [] {
-  std::array<LetterGroup, 26> groups{};
+constexpr HashTable kByHash = [] {
+  HashTable table;
+  table.slots.fill(kNoCommand);
   for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    LetterGroup& group = groups[static_cast<std::size_t>(kCommands[i].word[0] - 'A')];
-    group.entries[group.count++] = static_cast<std::uint8_t>(i);
+    const std::string_view word = kCommands[i].word;
+    if (word.size() < kShortestCommand || word.size() > kLongestCommand) {
+      table.fits = false;
+      continue;
+    }
+    std::uint8_t& slot = table.slots[CommandHash(word)];
+    if (slot != kNoCommand) table.fits = false;
+    slot = static_cast<std::uint8_t>(i);
   }
-  return groups;
+  return table;
 }();
+static_assert(kByHash.fits, "a command word needs another hash");
 
-// Compared in place after the first letter: a library call costs more than
-// these few letters.
-bool SameTail(std::string_view a, std::string_view b) {
+// Compared in place: a library call costs more than these few letters.
+bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 1; i < a.size(); ++i) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i]) return false;
   }
   return true;
@@ -326,15 +342,13 @@ bool SameTail(std::string_view a, std::string_view b) {
 
 CommandProc FindCommand(std::string_view word, bool& board_command) {
   board_command = false;
-  if (word.empty() || word[0] < 'A' || word[0] > 'Z') return nullptr;
-  const LetterGroup& group = kByLetter[static_cast<std::size_t>(word[0] - 'A')];
-  for (std::size_t k = 0; k < group.count; ++k) {
-    const CommandEntry& entry = kCommands[group.entries[k]];
-    if (!SameTail(entry.word, word)) continue;
-    board_command = entry.proc == nullptr;
-    return entry.proc;
-  }
-  return nullptr;
+  if (word.size() < kShortestCommand || word.size() > kLongestCommand) return nullptr;
+  const std::uint8_t index = kByHash.slots[CommandHash(word)];
+  if (index == kNoCommand) return nullptr;
+  const CommandEntry& entry = kCommands[index];
+  if (!SameWord(entry.word, word)) return nullptr;
+  board_command = entry.proc == nullptr;
+  return entry.proc;
 }
 
 }  // namespace yrk::interp
