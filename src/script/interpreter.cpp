@@ -92,6 +92,7 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
   st.stat_index = stat_index;
   st.cursor = &cursor;
   st.name = name;
+  st.in_function = name == "%%Function";
   const unsigned loads_before = interp::WorldLoads();
   // Taken from name when a window first needs it: most calls show none.
   std::string title;

@@ -68,14 +68,12 @@ Stat& Self(const InterpreterState& st) {
 
 std::int16_t& Cursor(InterpreterState& st) { return *st.cursor; }
 
-bool InFunction(const InterpreterState& st) { return st.name == "%%Function"; }
 
 void RunMovement(InterpreterState& st, bool wait_until_moved) {
   if (wait_until_moved) st.repeat = true;
-  ScriptReadWord(st.stat_index, Cursor(st));
   std::int16_t dx = 0;
   std::int16_t dy = 0;
-  if (!ParseDirection(st.stat_index, Cursor(st), dx, dy)) {
+  if (!ReadAndParseDirection(st.stat_index, Cursor(st), dx, dy)) {
     ScriptFault(st.stat_index, Cursor(st), "Bad direction " + ScriptRun.CurrentWord.Str());
     return;
   }

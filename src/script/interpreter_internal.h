@@ -10,7 +10,7 @@ namespace yrk::interp {
 // The running stat's record (index checked by the caller).
 Stat& Self(const InterpreterState& st);
 std::int16_t& Cursor(InterpreterState& st);
-bool InFunction(const InterpreterState& st);
+inline bool InFunction(const InterpreterState& st) { return st.in_function; }
 
 // A "/" (wait_until_moved) or "?" step.
 void RunMovement(InterpreterState& st, bool wait_until_moved);

@@ -489,9 +489,54 @@ bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
   return ok;
 }
 
-bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+namespace {
+
+// The step of a one-letter direction (N, S, E, W, I in either case) that
+// stands at at, its word ended by the byte after it (or the text's end);
+// false for any other word, which the full read then takes.
+bool UnitDirectionAt(const char* script, unsigned length, unsigned at, std::int16_t& dx,
+                     std::int16_t& dy) {
+  if (at >= length) return false;
+  const std::uint8_t letter = kUpperCase[static_cast<std::uint8_t>(script[at])];
+  if (at + 1 < length && kWordChars[kUpperCase[static_cast<std::uint8_t>(script[at + 1])]]) return false;
+  for (const UnitWord& unit : kUnitWords) {
+    if (letter != static_cast<std::uint8_t>(unit.short_name[0])) continue;
+    dx = unit.dx;
+    dy = unit.dy;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadAndParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+  // Most steps are one letter ("/e"): read here as ScriptReadWord and
+  // ParseDirection would, without the whole word and direction lists.
+  const Stat* stat = StatOrNull(stat_index);
+  const char* script = stat != nullptr ? stat->Script.get() : nullptr;
+  const unsigned length = TextLimit(stat);
+  int at = cursor;
+  while (static_cast<unsigned>(at) < length && script[at] == ' ') ++at;
+  if (direction_nesting < kMaxDirectionNesting && static_cast<unsigned>(at) < length &&
+      UnitDirectionAt(script, length, static_cast<unsigned>(at), dx, dy)) {
+    ScriptWord& word = ScriptRun.CurrentWord;
+    word.Chars.fill('\0');
+    word.Chars[0] = static_cast<char>(kUpperCase[static_cast<std::uint8_t>(script[at])]);
+    word.Len = 1;
+    // The byte after the letter is read again next; the text's end leaves
+    // the cursor on the letter.
+    const unsigned next = static_cast<unsigned>(at) + 1;
+    ScriptRun.CurrentChar = next < length ? kUpperCase[static_cast<std::uint8_t>(script[next])] : 0;
+    cursor = static_cast<std::int16_t>(next < length ? next : static_cast<unsigned>(at));
+    return true;
+  }
   ScriptReadWord(stat_index, cursor);
-  if (ParseDirection(stat_index, cursor, dx, dy)) return true;
+  return ParseDirection(stat_index, cursor, dx, dy);
+}
+
+bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy) {
+  if (ReadAndParseDirection(stat_index, cursor, dx, dy)) return true;
   ScriptFault(stat_index, cursor, "Bad direction " + ScriptRun.CurrentWord.Str());
   dx = 0;
   dy = 0;

@@ -70,6 +70,8 @@ void ScriptReadValue(int stat_index, std::int16_t& cursor);
 // Interprets CurrentWord as a direction, reading further words or values as
 // it needs. False with (0, 0) when it names none.
 bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy);
+// ScriptReadWord, then ParseDirection.
+bool ReadAndParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy);
 // Reads a word and parses it; faults "Bad direction " + word when that fails
 // (the step is then (0, 0)). Returns whether a direction was read.
 bool ReadDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std::int16_t& dy);

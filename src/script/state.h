@@ -14,6 +14,7 @@ struct InterpreterState {
   // arguments advance it; #BOARD may point it at another stat's ScriptPos.
   std::int16_t* cursor = nullptr;
   std::string_view name;          // the caller's name; "%%Function" inside functions
+  bool in_function = false;       // name is "%%Function": asked on every command word
   bool stop = false;              // the object has used its turn
   bool repeat = false;            // run the current instruction again next turn
   bool replace = false;           // replace the object at the end of the call

@@ -229,6 +229,59 @@ TEST_F(ReaderTest, WordsReadAsTheCharacterModelReadsThem) {
   }
 }
 
+// ReadAndParseDirection takes one-letter directions by a path of its own:
+// from every cursor of texts made of direction words and odd bytes it leaves
+// what ScriptReadWord and ParseDirection leave: the result, step, word,
+// cursor and next character.
+TEST_F(ReaderTest, DirectionReadsAsWordAndParse) {
+  const char* const pieces[] = {"n", "S", "e", "W", "i", "I", "x", "NORTH", "cw ", "opp ", "to ",
+                                "by 2 -1", "player", " ", "\r", "/", "^", "e^", "nn", "_", ":",
+                                "\xE9", "1", "?"};
+  std::mt19937 random(23);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    const std::size_t target = random() % 30;
+    while (text.size() < target) text += pieces[random() % std::size(pieces)];
+    text.resize(target);
+    Object(text);
+    for (int from = -1; from <= static_cast<int>(text.size()) + 1; ++from) {
+      SCOPED_TRACE(::testing::PrintToString(text) + " from " + std::to_string(from));
+      struct Read {
+        bool ok;
+        std::int16_t dx, dy, cursor;
+        std::string chars;
+        int len;
+        std::uint8_t next;
+      };
+      const auto result = [](bool ok, std::int16_t dx, std::int16_t dy, std::int16_t cursor) {
+        const ScriptWord& w = ScriptRun.CurrentWord;
+        return Read{ok, dx, dy, cursor, std::string(w.Chars.data(), w.Chars.size()), w.Len,
+                    ScriptRun.CurrentChar};
+      };
+      std::int16_t dx = 9;
+      std::int16_t dy = 9;
+      std::int16_t cursor = static_cast<std::int16_t>(from);
+      ScriptRun.CurrentWord.Assign("SOMETHINGELSE");
+      ScriptReadWord(1, cursor);
+      const bool model_ok = ParseDirection(1, cursor, dx, dy);
+      const Read model = result(model_ok, dx, dy, cursor);
+      dx = 9;
+      dy = 9;
+      cursor = static_cast<std::int16_t>(from);
+      ScriptRun.CurrentWord.Assign("SOMETHINGELSE");
+      const bool ok = ReadAndParseDirection(1, cursor, dx, dy);
+      const Read got = result(ok, dx, dy, cursor);
+      ASSERT_EQ(got.ok, model.ok);
+      ASSERT_EQ(got.dx, model.dx);
+      ASSERT_EQ(got.dy, model.dy);
+      ASSERT_EQ(got.cursor, model.cursor);
+      ASSERT_EQ(got.chars, model.chars);
+      ASSERT_EQ(got.len, model.len);
+      ASSERT_EQ(got.next, model.next);
+    }
+  }
+}
+
 TEST_F(ReaderTest, PeekLeavesCursorAndWord) {
   Object("FIRST SECOND");
   ScriptReadWord(1, Cursor());
