@@ -91,30 +91,47 @@ void ByteCounterRef::Write(int value) const {
   }
 }
 
-ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
+namespace {
+
+// SameName for a name of up to the capacity, its length known at the call:
+// a name shorter than the capacity (nearly every name) matches only a key of
+// its own length, a full one every key stored at least that long.
+template <bool kFull>
+bool SameNameOf(const ParamName& key, std::string_view name) {
+  if constexpr (kFull) {
+    if (key.Len < ParamName::kCapacity) return false;
+  } else {
+    if (key.Len != name.size()) return false;
+  }
+  return std::memcmp(key.Chars.data(), name.data(), name.size()) == 0;
+}
+
+template <bool kFull>
+ByteCounterRef FindByteCounterOf(int stat_index, std::string_view name) {
+  const auto is_builtin = [name](int index) { return SameNameOf<kFull>(IniNames.BuiltinKeys[index], name); };
   ByteCounterRef ref;
-  if (IsBuiltin(name, kNameIsDark)) {
+  if (is_builtin(kNameIsDark)) {
     ref.Kind = ByteCounterKind::kStorage;
     ref.Byte = &TheWorld.Board.Info.IsDark;
     return ref;
   }
   for (int key = 1; key <= 7; ++key) {
-    if (IsBuiltin(name, kNameBlueKey + key - 1)) {
+    if (is_builtin(kNameBlueKey + key - 1)) {
       ref.Kind = ByteCounterKind::kStorage;
       ref.Byte = &TheWorld.Info.Keys[key];
       return ref;
     }
   }
-  if (IsBuiltin(name, kNameKeySpeed)) {
+  if (is_builtin(kNameKeySpeed)) {
     ref.Kind = ByteCounterKind::kStorage;
     ref.Byte = reinterpret_cast<std::uint8_t*>(&TheWorld.Info.KeySpeed);
     return ref;
   }
   // MOUSEX and MOUSEY pass the byte-counter test but have no storage: writes
   // to them are ignored.
-  if (IsBuiltin(name, kNameMouseX) || IsBuiltin(name, kNameMouseY)) {
+  if (is_builtin(kNameMouseX) || is_builtin(kNameMouseY)) {
     ref.Kind = ByteCounterKind::kPointer;
-    ref.Pointer = IsBuiltin(name, kNameMouseX) ? &ScriptRun.ScriptMouseX : &ScriptRun.ScriptMouseY;
+    ref.Pointer = is_builtin(kNameMouseX) ? &ScriptRun.ScriptMouseX : &ScriptRun.ScriptMouseY;
     return ref;
   }
   Stat* own = StatOrNull(stat_index);
@@ -132,12 +149,21 @@ ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
   if (own == nullptr) return ref;
   std::uint8_t* const object_bytes[3] = {&own->ObjCounter7, &own->ObjCounter8, &own->ObjCounter9};
   for (int k = 0; k < 3; ++k) {
-    if (SameName(IniNames.ObjectCounterNames[7 + k], name)) {
+    if (SameNameOf<kFull>(IniNames.ObjectCounterNames[7 + k], name)) {
       ref.Kind = ByteCounterKind::kStorage;
       ref.Byte = object_bytes[k];  // the last of the three that matches wins
     }
   }
   return ref;
+}
+
+}  // namespace
+
+ByteCounterRef FindByteCounter(int stat_index, std::string_view name) {
+  // Asked for every counter a command names, with a dozen keys to compare.
+  if (name.size() > ParamName::kCapacity) return {};
+  if (name.size() == ParamName::kCapacity) return FindByteCounterOf<true>(stat_index, name);
+  return FindByteCounterOf<false>(stat_index, name);
 }
 
 std::int16_t* FindWordCounter(int stat_index, std::string_view name) {
