@@ -1,5 +1,6 @@
 #include "script/interpreter.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,18 @@ bool RunInstruction(InterpreterState& st, std::vector<std::string>& lines) {
     ScriptSkipLine(stat, cursor);
     ScriptReadChar(stat, cursor);
   }
-  switch (ScriptRun.CurrentChar) {
+  // Steps and commands first: nearly every instruction is one.
+  const std::uint8_t first_char = ScriptRun.CurrentChar;
+  if (first_char == '/' || first_char == '?') {
+    interp::RunMovement(st, first_char == '/');
+    return false;
+  }
+  if (first_char == '#') return interp::RunCommandChain(st);
+  switch (first_char) {
     case '\'':
     case '@':
       ScriptSkipLine(stat, cursor);
       break;
-    case '/':
-    case '?':
-      interp::RunMovement(st, ScriptRun.CurrentChar == '/');
-      break;
-    case '#':
-      return interp::RunCommandChain(st);
     case '\r':
       if (!lines.empty()) AppendLine(lines, "");
       break;
@@ -95,8 +97,7 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
   st.in_function = name == "%%Function";
   const unsigned loads_before = interp::WorldLoads();
   // Taken from name when a window first needs it: most calls show none.
-  std::string title;
-  bool title_taken = false;
+  std::optional<std::string> title;
   std::vector<std::string> lines;
   for (;;) {
     lines.clear();
@@ -129,10 +130,9 @@ bool RunScript(int stat_index, std::int16_t& cursor, std::string_view name) {
     // window then keeps its title, and a hyperlink reaches nobody.
     const bool exists = StatExists(stat_index);
     if (lines.size() > 1) {
-      if (!title_taken) title.assign(name.substr(0, kTitleLen));
-      title_taken = true;
-      if (exists) ReadTitle(stat_index, title);
-      const std::string label = ShowScriptWindow(title, lines);
+      if (!title) title.emplace(name.substr(0, kTitleLen));
+      if (exists) ReadTitle(stat_index, *title);
+      const std::string label = ShowScriptWindow(*title, lines);
       lines.clear();
       if (exists && !label.empty() && SendLabel(stat_index, label, false)) continue;
     } else if (lines.size() == 1) {

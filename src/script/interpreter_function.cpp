@@ -15,8 +15,6 @@ namespace yrk {
 namespace {
 
 constexpr std::uint8_t kConditionFailedBit = 0x80;
-long function_commands = 0;
-bool function_limit_reported = false;
 int function_depth = 0;
 
 // Another stat of the live board holding this text (-1 if none).
@@ -62,11 +60,13 @@ void PutBack(int stat_index, const SavedScript& saved) {
 
 namespace interp {
 
+FunctionBound function_bound;
+
 bool CountFunctionCommand(InterpreterState& st) {
-  ++function_commands;
-  if (function_commands <= kFunctionCommandLimit) return true;
-  if (!function_limit_reported) {
-    function_limit_reported = true;
+  ++function_bound.commands;
+  if (function_bound.commands <= kFunctionCommandLimit) return true;
+  if (!function_bound.reported) {
+    function_bound.reported = true;
     ScriptFault(st.stat_index, *st.cursor, "Function runs too long");
   }
   // Ends as if by a bare #END.
@@ -76,12 +76,7 @@ bool CountFunctionCommand(InterpreterState& st) {
   return false;
 }
 
-bool FunctionLimitReached() { return function_commands > kFunctionCommandLimit; }
-
-void ResetFunctionBound() {
-  function_commands = 0;
-  function_limit_reported = false;
-}
+bool FunctionLimitReached() { return function_bound.commands > kFunctionCommandLimit; }
 
 }  // namespace interp
 

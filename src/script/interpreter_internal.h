@@ -39,8 +39,16 @@ namespace yrk::interp {
 // (the word is not run, and every running function then ends).
 bool CountFunctionCommand(InterpreterState& st);
 bool FunctionLimitReached();
+// The command words run in functions since the outermost script call
+// started, and whether passing the bound was reported.
+struct FunctionBound {
+  long commands = 0;
+  bool reported = false;
+};
+extern FunctionBound function_bound;
 // Called when an outermost script call starts: a fresh function bound.
-void ResetFunctionBound();
+// Inline: every object's turn starts one.
+inline void ResetFunctionBound() { function_bound = FunctionBound{}; }
 // Whether a RunScript call is under way.
 bool InScriptCall();
 
