@@ -76,7 +76,8 @@ bool LabelAt(const char* script, int script_len, const char* buffer, int len, in
 // line's carriage return and ":", "'", "!" or "@"): the places of that pair
 // are found sixteen at a time where SSE2 is there, each then compared in
 // order.
-int FindCaselessPair(const char* script, int script_len, const char* buffer, int len) {
+[[gnu::always_inline]] inline int FindCaselessPair(const char* script, int script_len, const char* buffer,
+                                                  int len) {
   const int last = script_len - len;  // the last place the text fits
   int p = 0;
 #if defined(__SSE2__)

@@ -40,7 +40,6 @@ int ElementNamed(std::string_view word) {
 
 // Steps of any size come from BY, AT and PLAYER; a faithful copy would read
 // whatever memory such a cell lies at, here a cell past the ring blocks.
-bool CellWalkable(int x, int y) { return OnGrid(x, y) && DefOf(TheWorld.Board.Tiles[x][y].Element).walkable; }
 
 bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind) {
   kind.Colour = 0;

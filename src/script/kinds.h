@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "world/board_vocabulary.h"
 #include "world/model.h"
 
 namespace yrk {
@@ -22,7 +23,10 @@ struct TileKind {
 int ElementNamed(std::string_view word);
 // Whether the element at a board cell can be walked on; cells outside the
 // board (ring included) are taken as they are, cells beyond it as blocked.
-bool CellWalkable(int x, int y);
+// Inline: every step an object takes asks.
+inline bool CellWalkable(int x, int y) {
+  return OnGrid(x, y) && DefOf(TheWorld.Board.Tiles[x][y].Element).walkable;
+}
 
 // Reads a kind at cursor: GEM, RED GEM, YELLOW BLUE OBJECT, 31 SOLID.
 bool ReadTileKind(int stat_index, std::int16_t& cursor, TileKind& kind);

@@ -491,21 +491,35 @@ bool ParseDirection(int stat_index, std::int16_t& cursor, std::int16_t& dx, std:
 
 namespace {
 
+// The one-letter directions by their byte, in either case.
+struct UnitStep {
+  bool named = false;
+  std::int8_t dx = 0;
+  std::int8_t dy = 0;
+};
+constexpr std::array<UnitStep, 256> kUnitSteps = [] {
+  std::array<UnitStep, 256> table{};
+  for (const UnitWord& unit : kUnitWords) {
+    const auto letter = static_cast<std::uint8_t>(unit.short_name[0]);
+    const UnitStep step{true, static_cast<std::int8_t>(unit.dx), static_cast<std::int8_t>(unit.dy)};
+    table[letter] = step;
+    table[letter + ('a' - 'A')] = step;
+  }
+  return table;
+}();
+
 // The step of a one-letter direction (N, S, E, W, I in either case) that
 // stands at at, its word ended by the byte after it (or the text's end);
 // false for any other word, which the full read then takes.
 bool UnitDirectionAt(const char* script, unsigned length, unsigned at, std::int16_t& dx,
                      std::int16_t& dy) {
   if (at >= length) return false;
-  const std::uint8_t letter = kUpperCase[static_cast<std::uint8_t>(script[at])];
+  const UnitStep step = kUnitSteps[static_cast<std::uint8_t>(script[at])];
+  if (!step.named) return false;
   if (at + 1 < length && kWordChars[kUpperCase[static_cast<std::uint8_t>(script[at + 1])]]) return false;
-  for (const UnitWord& unit : kUnitWords) {
-    if (letter != static_cast<std::uint8_t>(unit.short_name[0])) continue;
-    dx = unit.dx;
-    dy = unit.dy;
-    return true;
-  }
-  return false;
+  dx = step.dx;
+  dy = step.dy;
+  return true;
 }
 
 }  // namespace
