@@ -7,6 +7,7 @@
 #include "script/interpreter.h"
 #include "script/interpreter_functions.h"
 #include "script/interpreter_internal.h"
+#include "script/interpreter_labels.h"
 #include "script/kinds.h"
 #include "script/reader.h"
 #include "world/board_vocabulary.h"
@@ -21,9 +22,11 @@ namespace {
 // A label word: jump there if the object has it, else fault unless it
 // addresses others (target:label).
 void SendOrFault(InterpreterState& st, std::string_view word) {
-  if (SendLabel(st.stat_index, word, false)) {
+  // The object's own label (its lock does not stop it), or a message to others.
+  const bool own = LabelColon(word) == std::string_view::npos;
+  if (own ? SendOwnLabel(st.stat_index, word, true) : SendLabel(st.stat_index, word, false)) {
     st.line_done = false;
-  } else if (word.find(':') == std::string_view::npos) {
+  } else if (own) {
     ScriptFault(st.stat_index, Cursor(st), "Bad command " + std::string(word));
   }
 }

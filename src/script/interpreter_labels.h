@@ -22,6 +22,11 @@ int FindLabel(int stat_index, std::string_view text);
 // FindLabel of the label line carriage return + ":" + label.
 int FindLabelLine(int stat_index, std::string_view label);
 
+// SendLabel of a label without a target, which names the sender alone
+// (stat 0 never takes one): the #label jump of every loop, made without the
+// recipient search. exempt: a lock does not stop it.
+bool SendOwnLabel(int sender, std::string_view label, bool exempt);
+
 // Advances index to the next stat the target name addresses; false when
 // there is none. Stat 0 is never addressed.
 bool NextRecipient(int sender, int& index, std::string_view target);

@@ -6,10 +6,6 @@
 
 namespace yrk {
 
-namespace {
-
-// A label without a target names the sender alone (stat 0 never takes one):
-// the #label jump of every loop, found without the recipient search.
 bool SendOwnLabel(int sender, std::string_view label, bool exempt) {
   if (sender <= 0 || sender >= kMaxStats) return false;
   std::int16_t pos = 0;
@@ -23,8 +19,6 @@ bool SendOwnLabel(int sender, std::string_view label, bool exempt) {
   self.ScriptPos = pos;
   return true;
 }
-
-}  // namespace
 
 bool SendLabel(int sender, std::string_view label, bool ignore_locks) {
   // An engine message (negative sender) is ignored by a locked object even
