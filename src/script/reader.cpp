@@ -288,7 +288,41 @@ std::string ScriptReadText(int stat_index, std::int16_t& cursor) {
   return text;
 }
 
+namespace {
+
+// A value of one digit at at (after the spaces), ended by a byte that is no
+// value character or by the text's end: most counts and numbers a command
+// reads ("#GIVE SCORE 1", "#CYCLE 3"). False for any other token, which the
+// full read then takes.
+bool ReadOneDigit(const char* script, unsigned length, int at, std::int16_t& cursor) {
+  const unsigned digit = static_cast<unsigned>(static_cast<std::uint8_t>(script[at])) - '0';
+  if (digit > 9) return false;
+  const unsigned next = static_cast<unsigned>(at) + 1;
+  if (next < length) {
+    const std::uint8_t after = kUpperCase[static_cast<std::uint8_t>(script[next])];
+    if (kValueChars[after]) return false;
+    ScriptRun.CurrentChar = after;
+    cursor = static_cast<std::int16_t>(next);
+  } else {
+    // The text's end: the cursor steps back onto the digit.
+    ScriptRun.CurrentChar = 0;
+    cursor = static_cast<std::int16_t>(at);
+  }
+  ScriptRun.CurrentValue = static_cast<std::int16_t>(digit);
+  return true;
+}
+
+}  // namespace
+
 void ScriptReadValue(int stat_index, std::int16_t& cursor) {
+  {
+    const Stat* stat = StatOrNull(stat_index);
+    const char* script = stat != nullptr ? stat->Script.get() : nullptr;
+    const unsigned length = TextLimit(stat);
+    int at = cursor;
+    while (static_cast<unsigned>(at) < length && script[at] == ' ') ++at;
+    if (static_cast<unsigned>(at) < length && ReadOneDigit(script, length, at, cursor)) return;
+  }
   char token_chars[ScriptWord::kCapacity];
   WordBuffer token(token_chars);
   bool has_letter = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <random>
 #include <string>
 
@@ -278,6 +279,76 @@ TEST_F(ReaderTest, DirectionReadsAsWordAndParse) {
       ASSERT_EQ(got.chars, model.chars);
       ASSERT_EQ(got.len, model.len);
       ASSERT_EQ(got.next, model.next);
+    }
+  }
+}
+
+// ScriptReadValue as the language defines it, a character at a time.
+struct ModelValue {
+  std::int16_t value = 0;
+  std::int16_t cursor = 0;
+  std::uint8_t next = 0;
+};
+ModelValue ModelReadValue(int stat, std::int16_t cursor) {
+  const auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; };
+  const auto letter = [](std::uint8_t c) { return c >= 'A' && c <= 'Z'; };
+  const auto continues = [&](std::uint8_t c) { return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '^'; };
+  std::string token;
+  bool has_letter = false;
+  do {
+    ScriptReadChar(stat, cursor);
+  } while (ScriptRun.CurrentChar == ' ');
+  std::uint8_t c = upper(ScriptRun.CurrentChar);
+  while (continues(c)) {
+    if (c == '^') {
+      token += std::to_string(ScriptArrayValue(stat));
+    } else {
+      if (token.size() < 20 && letter(c)) has_letter = true;
+      token += static_cast<char>(c);
+    }
+    if (token.size() > 20) token.resize(20);
+    ScriptReadChar(stat, cursor);
+    c = upper(ScriptRun.CurrentChar);
+  }
+  if (cursor > 0) --cursor;
+  ModelValue model{NoValue, cursor, c};
+  if (token.empty()) return model;
+  if (!has_letter) {
+    std::int32_t n = 0;
+    const auto [end, err] = std::from_chars(token.data(), token.data() + token.size(), n);
+    if (err != std::errc() || end != token.data() + token.size()) n = 0;
+    model.value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu));
+    return model;
+  }
+  model.value = ValueOfName(stat, model.cursor, token);
+  model.next = ScriptRun.CurrentChar;
+  return model;
+}
+
+// Texts of numbers, names and odd bytes: from every cursor the value read,
+// the cursor and the next character are the model's, one-digit values
+// (read by a path of their own) and the text's end included.
+TEST_F(ReaderTest, ValuesReadAsTheCharacterModelReadsThem) {
+  const char* const pieces[] = {"1", "7", "0", "12", "-3", "5-3", " ", "\r", ":", "_", "^", "A",
+                                "x", "70000", "gems", "-", "9^", "\xE9", "TRUE", "!"};
+  TheWorld.Info.Gems = 42;
+  std::mt19937 random(31);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    const std::size_t target = random() % 24;
+    while (text.size() < target) text += pieces[random() % std::size(pieces)];
+    text.resize(target);
+    Stat& stat = Object(text);
+    stat.ScriptFlags = static_cast<std::uint8_t>(random() % 128);
+    for (int from = -1; from <= static_cast<int>(text.size()) + 1; ++from) {
+      SCOPED_TRACE(::testing::PrintToString(text) + " from " + std::to_string(from));
+      const ModelValue model = ModelReadValue(1, static_cast<std::int16_t>(from));
+      std::int16_t cursor = static_cast<std::int16_t>(from);
+      ScriptRun.CurrentValue = 99;
+      ScriptReadValue(1, cursor);
+      ASSERT_EQ(ScriptRun.CurrentValue, model.value);
+      ASSERT_EQ(cursor, model.cursor);
+      ASSERT_EQ(ScriptRun.CurrentChar, model.next);
     }
   }
 }
