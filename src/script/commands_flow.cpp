@@ -304,7 +304,9 @@ constexpr std::size_t kHashSize = 128;
 constexpr std::size_t kShortestCommand = 2;
 constexpr std::size_t kLongestCommand = 9;
 constexpr std::size_t CommandHash(std::string_view word) {
-  const auto letter = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<std::uint8_t>(word[i])); };
+  const auto letter = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<std::uint8_t>(word[i]));
+  };
   return (letter(0) + letter(1) * 10 + letter(word.size() - 1) * 22 + word.size()) % kHashSize;
 }
 constexpr std::uint8_t kNoCommand = 0xFF;

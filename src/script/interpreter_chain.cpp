@@ -71,7 +71,6 @@ Stat& Self(const InterpreterState& st) {
 
 std::int16_t& Cursor(InterpreterState& st) { return *st.cursor; }
 
-
 void RunMovement(InterpreterState& st, bool wait_until_moved) {
   if (wait_until_moved) st.repeat = true;
   std::int16_t dx = 0;

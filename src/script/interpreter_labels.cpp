@@ -77,7 +77,7 @@ bool LabelAt(const char* script, int script_len, const char* buffer, int len, in
 // are found sixteen at a time where SSE2 is there, each then compared in
 // order.
 [[gnu::always_inline]] inline int FindCaselessPair(const char* script, int script_len, const char* buffer,
-                                                  int len) {
+                                                   int len) {
   const int last = script_len - len;  // the last place the text fits
   int p = 0;
 #if defined(__SSE2__)
@@ -97,8 +97,7 @@ bool LabelAt(const char* script, int script_len, const char* buffer, int len, in
   }
 #endif
   for (; p <= last; ++p) {
-    if (script[p] == buffer[0] && script[p + 1] == buffer[1] &&
-        LabelAt(script, script_len, buffer, len, p)) {
+    if (script[p] == buffer[0] && script[p + 1] == buffer[1] && LabelAt(script, script_len, buffer, len, p)) {
       return p;
     }
   }

@@ -191,8 +191,7 @@ constexpr std::array<std::uint8_t, 256> kPlainWordChars = [] {
 
 // The word of stat's text as the language reads it, from a cursor that
 // stands on its first character: "^" splices the ARRAY value in.
-void ReadWordSpliced(int stat_index, const char* script, unsigned length, int at,
-                     std::int16_t& cursor) {
+void ReadWordSpliced(int stat_index, const char* script, unsigned length, int at, std::int16_t& cursor) {
   ScriptWord& out = ScriptRun.CurrentWord;
   out.Chars.fill('\0');
   WordBuffer word(out.Chars.data());
@@ -545,8 +544,7 @@ constexpr std::array<UnitStep, 256> kUnitSteps = [] {
 // The step of a one-letter direction (N, S, E, W, I in either case) that
 // stands at at, its word ended by the byte after it (or the text's end);
 // false for any other word, which the full read then takes.
-bool UnitDirectionAt(const char* script, unsigned length, unsigned at, std::int16_t& dx,
-                     std::int16_t& dy) {
+bool UnitDirectionAt(const char* script, unsigned length, unsigned at, std::int16_t& dx, std::int16_t& dy) {
   if (at >= length) return false;
   const UnitStep step = kUnitSteps[static_cast<std::uint8_t>(script[at])];
   if (!step.named) return false;

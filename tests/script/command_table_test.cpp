@@ -19,18 +19,15 @@ struct Command {
 
 // The dispatch list as the language gives it.
 constexpr Command kCommandList[] = {
-    {"GO", false},       {"TRY", false},       {"WALK", false},      {"SET", false},
-    {"CLEAR", false},    {"IF", false},        {"ELSE", false},      {"AND", false},
-    {"RUN", false},      {"OUT", true},        {"XOUT", true},       {"LOAD", true},
-    {"PALETTE", true},   {"PLAYER", true},     {"QUICKSAVE", true},  {"QUICKLOAD", true},
-    {"SHOOT", true},     {"THROWSTAR", true},  {"PSET", true},       {"GIVE", false},
-    {"TAKE", false},     {"EDGE", true},       {"BOARD", true},      {"END", false},
-    {"ENDGAME", false},  {"IDLE", false},      {"RESTART", false},   {"ZAP", false},
-    {"RESTORE", false},  {"UNLOCK", false},    {"LOCK", false},      {"SEND", false},
-    {"BECOME", false},   {"STEP", true},       {"DUPLICATE", true},  {"SHOVE", true},
-    {"PUT", true},       {"COLOR", true},      {"CHANGE", true},     {"PLAY", false},
-    {"BGPLAY", false},   {"CYCLE", false},     {"CHAR", false},      {"DIE", false},
-    {"BIND", false},
+    {"GO", false},       {"TRY", false},     {"WALK", false},     {"SET", false},     {"CLEAR", false},
+    {"IF", false},       {"ELSE", false},    {"AND", false},      {"RUN", false},     {"OUT", true},
+    {"XOUT", true},      {"LOAD", true},     {"PALETTE", true},   {"PLAYER", true},   {"QUICKSAVE", true},
+    {"QUICKLOAD", true}, {"SHOOT", true},    {"THROWSTAR", true}, {"PSET", true},     {"GIVE", false},
+    {"TAKE", false},     {"EDGE", true},     {"BOARD", true},     {"END", false},     {"ENDGAME", false},
+    {"IDLE", false},     {"RESTART", false}, {"ZAP", false},      {"RESTORE", false}, {"UNLOCK", false},
+    {"LOCK", false},     {"SEND", false},    {"BECOME", false},   {"STEP", true},     {"DUPLICATE", true},
+    {"SHOVE", true},     {"PUT", true},      {"COLOR", true},     {"CHANGE", true},   {"PLAY", false},
+    {"BGPLAY", false},   {"CYCLE", false},   {"CHAR", false},     {"DIE", false},     {"BIND", false},
 };
 
 TEST(CommandTable, FindsEveryCommandAndNothingElse) {

@@ -72,8 +72,8 @@ int ModelFindLabel(const std::string& script, const std::string& text, std::uint
 // sixteen-byte blocks and the text's end.
 TEST_F(LabelTest, LabelSearchesFindWhatThePlainSearchFinds) {
   Board({"O"});
-  const char* const pieces[] = {"\r:", "\r'", "\r!", "\r@", "\r", ":", "a", "A", "ab", "Go",
-                                "x", "_", "-", ";", "#a", "/e", "touch", "\xE9", "1", " "};
+  const char* const pieces[] = {"\r:", "\r'", "\r!", "\r@", "\r", ":",  "a",     "A",    "ab", "Go",
+                                "x",   "_",   "-",   ";",   "#a", "/e", "touch", "\xE9", "1",  " "};
   const char* const labels[] = {"A", "a", "AB", "GO", "X", "TOUCH", "E", "1", ""};
   const char* const marks[] = {"\r:", "\r'", "\r!", "\r@"};
   std::mt19937 random(5);
@@ -116,10 +116,10 @@ TEST_F(LabelTest, OwnLabelsTakenBySenderAlone) {
     std::int16_t pos1;
   };
   const Case cases[] = {
-      {1, "hit", false, false, true, 10}, {1, "RESTART", false, false, true, 0},
+      {1, "hit", false, false, true, 10},   {1, "RESTART", false, false, true, 0},
       {1, "MISS", false, false, false, -1}, {-1, "HIT", true, false, false, -1},
-      {-1, "HIT", true, true, true, 10},   {-1, "RESTART", true, false, false, -1},
-      {1, "HIT", true, false, true, 10},   {0, "HIT", false, false, false, -1},
+      {-1, "HIT", true, true, true, 10},    {-1, "RESTART", true, false, false, -1},
+      {1, "HIT", true, false, true, 10},    {0, "HIT", false, false, false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sender) + " " + c.label);

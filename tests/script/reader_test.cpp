@@ -177,7 +177,9 @@ struct ModelWord {
   std::uint8_t next = 0;
 };
 ModelWord ModelReadWord(int stat, std::int16_t cursor) {
-  const auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; };
+  const auto upper = [](std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c;
+  };
   const auto continues = [](std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '-' || c == '^';
   };
@@ -203,9 +205,28 @@ ModelWord ModelReadWord(int stat, std::int16_t cursor) {
 // gives the model's word, blanked characters, cursor and next character, so
 // the sixteen-byte reads near the text's end hold too.
 TEST_F(ReaderTest, WordsReadAsTheCharacterModelReadsThem) {
-  const char* const pieces[] = {"a", "GO", "give", "score", "E", "w", "ALL:TOUCH_2-x", "^", "b^c",
-                                "abcdefghijklmnopqrstu", " ", "  ", "\r", "!", "\xE9", "\x80", "#",
-                                "/", "1", "-", "::", "\x7F"};
+  const char* const pieces[] = {"a",
+                                "GO",
+                                "give",
+                                "score",
+                                "E",
+                                "w",
+                                "ALL:TOUCH_2-x",
+                                "^",
+                                "b^c",
+                                "abcdefghijklmnopqrstu",
+                                " ",
+                                "  ",
+                                "\r",
+                                "!",
+                                "\xE9",
+                                "\x80",
+                                "#",
+                                "/",
+                                "1",
+                                "-",
+                                "::",
+                                "\x7F"};
   std::mt19937 random(17);
   for (int round = 0; round < 1500; ++round) {
     std::string text;
@@ -235,9 +256,9 @@ TEST_F(ReaderTest, WordsReadAsTheCharacterModelReadsThem) {
 // what ScriptReadWord and ParseDirection leave: the result, step, word,
 // cursor and next character.
 TEST_F(ReaderTest, DirectionReadsAsWordAndParse) {
-  const char* const pieces[] = {"n", "S", "e", "W", "i", "I", "x", "NORTH", "cw ", "opp ", "to ",
-                                "by 2 -1", "player", " ", "\r", "/", "^", "e^", "nn", "_", ":",
-                                "\xE9", "1", "?"};
+  const char* const pieces[] = {"n",   "S",    "e",   "W",       "i",      "I",    "x",  "NORTH",
+                                "cw ", "opp ", "to ", "by 2 -1", "player", " ",    "\r", "/",
+                                "^",   "e^",   "nn",  "_",       ":",      "\xE9", "1",  "?"};
   std::mt19937 random(23);
   for (int round = 0; round < 1500; ++round) {
     std::string text;
@@ -256,8 +277,8 @@ TEST_F(ReaderTest, DirectionReadsAsWordAndParse) {
       };
       const auto result = [](bool ok, std::int16_t dx, std::int16_t dy, std::int16_t cursor) {
         const ScriptWord& w = ScriptRun.CurrentWord;
-        return Read{ok, dx, dy, cursor, std::string(w.Chars.data(), w.Chars.size()), w.Len,
-                    ScriptRun.CurrentChar};
+        return Read{
+            ok, dx, dy, cursor, std::string(w.Chars.data(), w.Chars.size()), w.Len, ScriptRun.CurrentChar};
       };
       std::int16_t dx = 9;
       std::int16_t dy = 9;
@@ -290,9 +311,13 @@ struct ModelValue {
   std::uint8_t next = 0;
 };
 ModelValue ModelReadValue(int stat, std::int16_t cursor) {
-  const auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; };
+  const auto upper = [](std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c;
+  };
   const auto letter = [](std::uint8_t c) { return c >= 'A' && c <= 'Z'; };
-  const auto continues = [&](std::uint8_t c) { return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '^'; };
+  const auto continues = [&](std::uint8_t c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '^';
+  };
   std::string token;
   bool has_letter = false;
   do {
@@ -317,7 +342,8 @@ ModelValue ModelReadValue(int stat, std::int16_t cursor) {
     std::int32_t n = 0;
     const auto [end, err] = std::from_chars(token.data(), token.data() + token.size(), n);
     if (err != std::errc() || end != token.data() + token.size()) n = 0;
-    model.value = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu));
+    model.value =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu));
     return model;
   }
   model.value = ValueOfName(stat, model.cursor, token);
@@ -329,8 +355,8 @@ ModelValue ModelReadValue(int stat, std::int16_t cursor) {
 // the cursor and the next character are the model's, one-digit values
 // (read by a path of their own) and the text's end included.
 TEST_F(ReaderTest, ValuesReadAsTheCharacterModelReadsThem) {
-  const char* const pieces[] = {"1", "7", "0", "12", "-3", "5-3", " ", "\r", ":", "_", "^", "A",
-                                "x", "70000", "gems", "-", "9^", "\xE9", "TRUE", "!"};
+  const char* const pieces[] = {"1", "7", "0", "12",    "-3",   "5-3", " ",  "\r",   ":",    "_",
+                                "^", "A", "x", "70000", "gems", "-",   "9^", "\xE9", "TRUE", "!"};
   TheWorld.Info.Gems = 42;
   std::mt19937 random(31);
   for (int round = 0; round < 1500; ++round) {
