@@ -2,6 +2,8 @@
 // and functions. The counter commands live in counters.cpp, the board
 // commands behind RunBoardCommand.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "board/draw.h"
@@ -331,6 +333,36 @@ constexpr HashTable kByHash = [] {
 }();
 static_assert(kByHash.fits, "a command word needs another hash");
 
+// A word of up to 16 characters as two machine words, the bytes past it
+// zero: the form a current word is compared in, its characters loaded at
+// once.
+struct CommandKey {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+};
+constexpr CommandKey KeyOf(std::string_view word, char fill = 0) {
+  std::array<char, 8> low{};
+  std::array<char, 8> high{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    const char c = fill != 0 ? (i < word.size() ? fill : '\0') : (i < word.size() ? word[i] : '\0');
+    (i < 8 ? low[i] : high[i - 8]) = c;
+  }
+  return {std::bit_cast<std::uint64_t>(low), std::bit_cast<std::uint64_t>(high)};
+}
+constexpr auto kCommandKeys = [] {
+  std::array<CommandKey, std::size(kCommands)> keys{};
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) keys[i] = KeyOf(kCommands[i].word);
+  return keys;
+}();
+// The bytes of a word of each length up to the longest command.
+constexpr auto kKeepMasks = [] {
+  std::array<CommandKey, kLongestCommand + 1> masks{};
+  for (std::size_t len = 0; len <= kLongestCommand; ++len) {
+    masks[len] = KeyOf(std::string_view("                ", len), static_cast<char>(0xFF));
+  }
+  return masks;
+}();
+
 // Compared in place: a library call costs more than these few letters.
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -351,6 +383,26 @@ CommandProc FindCommand(std::string_view word, bool& board_command) {
   if (!SameWord(entry.word, word)) return nullptr;
   board_command = entry.proc == nullptr;
   return entry.proc;
+}
+
+CommandProc FindCommand(const ScriptWord& word, bool& board_command) {
+  board_command = false;
+  const std::size_t len = word.Len;
+  if (len < kShortestCommand || len > kLongestCommand) return nullptr;
+  const std::uint8_t index = kByHash.slots[CommandHash(std::string_view(word.Chars.data(), len))];
+  if (index == kNoCommand) return nullptr;
+  // Sixteen characters loaded at once, those past the word masked off.
+  CommandKey key;
+  std::memcpy(&key.low, word.Chars.data(), sizeof key.low);
+  std::memcpy(&key.high, word.Chars.data() + sizeof key.low, sizeof key.high);
+  const CommandKey& keep = kKeepMasks[len];
+  const CommandKey& command = kCommandKeys[index];
+  if ((key.low & keep.low) != command.low || (key.high & keep.high) != command.high ||
+      kCommands[index].word.size() != len) {
+    return nullptr;
+  }
+  board_command = kCommands[index].proc == nullptr;
+  return kCommands[index].proc;
 }
 
 }  // namespace yrk::interp

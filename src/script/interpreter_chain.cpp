@@ -31,9 +31,10 @@ void SendOrFault(InterpreterState& st, std::string_view word) {
   }
 }
 
-void Dispatch(InterpreterState& st, std::string_view word) {
+void Dispatch(InterpreterState& st, const ScriptWord& command) {
+  const std::string_view word = command.View();
   bool board_command = false;
-  if (CommandProc proc = FindCommand(word, board_command)) {
+  if (CommandProc proc = FindCommand(command, board_command)) {
     proc(st);
     return;
   }
@@ -133,7 +134,7 @@ bool RunCommandChain(InterpreterState& st) {
     ++ScriptRun.ScriptCommandWordsRun;
     // A copy in place (the command reads on into CurrentWord), never on the heap.
     const ScriptWord word = ScriptRun.CurrentWord;
-    Dispatch(st, word.View());
+    Dispatch(st, word);
     // Also a world loaded by a function the command ran (#IF RUN name).
     if (world_loads != loads_before) st.world_replaced = true;
     if (!st.continue_chain || st.world_replaced) break;

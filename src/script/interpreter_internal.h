@@ -3,6 +3,7 @@
 // command words they dispatch.
 #include <string_view>
 
+#include "script/reader.h"
 #include "script/state.h"
 
 namespace yrk::interp {
@@ -29,6 +30,8 @@ using CommandProc = void (*)(InterpreterState& st);
 // nullptr when the word is not one of them; board_command is set when it is
 // a board command (run through RunBoardCommand).
 CommandProc FindCommand(std::string_view word, bool& board_command);
+// The same for a word as the reader leaves it, its characters compared at once.
+CommandProc FindCommand(const ScriptWord& word, bool& board_command);
 
 }  // namespace yrk::interp
 

@@ -70,6 +70,16 @@ TEST(CommandTable, FindsEveryCommandAndNothingElse) {
       EXPECT_EQ(board, it->board);
       EXPECT_EQ(proc == nullptr, it->board);
     }
+    // The same word as the reader leaves it, its characters compared at once:
+    // also with stray bytes past its length, as a loaded string keeps them.
+    for (const char stray : {'\0', 'X', 'E'}) {
+      ScriptWord held;
+      held.Assign(w);
+      for (std::size_t i = held.Len; i < held.Chars.size(); ++i) held.Chars[i] = stray;
+      bool held_board = !board;
+      EXPECT_EQ(interp::FindCommand(held, held_board), proc);
+      EXPECT_EQ(held_board, board);
+    }
   }
 }
 
