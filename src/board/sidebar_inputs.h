@@ -18,27 +18,20 @@
 
 namespace yrk::sidebar_detail {
 
-// The first bytes of a game text as stored: the length and up to 15
-// letters. A longer text does not fit (the inputs are then not comparable);
-// any that fits the sound label's row does.
-using TextHead = std::array<char, 16>;
-
 // What decides which cells a refresh writes and in which colours and texts.
 struct SidebarLayoutInputs {
   // Settings kThemeBgSidebar, kThemeFgText1, kThemeFgText2 and the one after,
   // as stored (16 bits each).
   std::array<std::uint8_t, 8> theme;
+  // The game texts' edition: the same, and every label is as it was.
+  std::uint64_t texts;
   std::int16_t time_limit;
   std::uint8_t torch_colour;
-  // False while the debug figures are shown (they come from elsewhere) or a
-  // text is too long: the figures must then be made and compared in full.
+  std::uint8_t sound_on;  // which of the sound key's labels is shown
+  // False while the debug figures are shown (they come from elsewhere): the
+  // figures must then be made and compared in full.
   std::uint8_t comparable;
-  // The lengths of the health, ammo, torches, gems, score, keys and time
-  // labels and of the sound key's binding: only whether each is empty counts.
-  std::array<std::uint8_t, 8> label_lengths;
-  TextHead time_label;
-  TextHead sound_label;  // the label of the sound as it is now, on or off
-  std::array<std::uint8_t, 12> unused;
+  std::array<std::uint8_t, 11> unused;
 
   std::int16_t Theme(int setting) const {
     std::int16_t value = 0;
@@ -71,7 +64,7 @@ struct SidebarContentInputs {
 
 // No padding, and no initial values: a refresh writes every byte of both
 // records, and does not clear them first.
-static_assert(sizeof(SidebarLayoutInputs) == 64 && sizeof(SidebarContentInputs) == 32);
+static_assert(sizeof(SidebarLayoutInputs) == 32 && sizeof(SidebarContentInputs) == 32);
 
 // Two records alike, compared eight bytes a step: the compiler makes a few
 // vector compares of it, where memcmp would be a call.
@@ -88,34 +81,13 @@ bool SameInputs(const T& a, const T& b) {
   return diff == 0;
 }
 
-inline std::uint8_t LabelLength(GameTextId id) { return GameTexts[static_cast<std::size_t>(id)].Len; }
-
-// The stored bytes of a text from its length on; bytes past the length come
-// along (the engine's own texts hold zeros there), so a text can only seem
-// changed, never seem the same when it is not.
-inline TextHead HeadOf(GameTextId id) {
-  static_assert(sizeof(PString<kGameTextLen>) == kGameTextLen + 1 && sizeof(TextHead) <= kGameTextLen);
-  TextHead head;
-  std::memcpy(head.data(), &GameTexts[static_cast<std::size_t>(id)], head.size());
-  return head;
-}
-
 inline void TakeLayoutInputs(SidebarLayoutInputs& in) {
   std::memcpy(in.theme.data(), &WorldSettings[kThemeBgSidebar], in.theme.size());
+  in.texts = GameTexts.Edition();
   in.time_limit = TheWorld.Board.Info.TimeLimit;
-  in.label_lengths = {LabelLength(GameTextId::CounterHealth), LabelLength(GameTextId::CounterAmmo),
-                      LabelLength(GameTextId::CounterTorches), LabelLength(GameTextId::CounterGems),
-                      LabelLength(GameTextId::CounterScore),   LabelLength(GameTextId::CounterKeys),
-                      LabelLength(GameTextId::CounterTime),    LabelLength(GameTextId::KeysSoundBind)};
-  in.time_label = HeadOf(GameTextId::CounterTime);
-  const GameTextId sound = SoundQueue.SoundOn.load(std::memory_order_relaxed)
-                               ? GameTextId::KeysSoundLabelOn
-                               : GameTextId::KeysSoundLabelOff;
-  in.sound_label = HeadOf(sound);
   in.torch_colour = ElementDefs[TORCH].colour;
-  const bool fits = static_cast<std::uint8_t>(in.time_label[0]) < in.time_label.size() &&
-                    static_cast<std::uint8_t>(in.sound_label[0]) < in.sound_label.size();
-  in.comparable = fits && !Session.DebugFlagCache ? 1 : 0;
+  in.sound_on = SoundQueue.SoundOn.load(std::memory_order_relaxed) ? 1 : 0;
+  in.comparable = Session.DebugFlagCache ? 0 : 1;
   in.unused.fill(0);
 }
 

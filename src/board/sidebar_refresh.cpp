@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "board/sidebar.h"
 #include "board/sidebar_inputs.h"
@@ -30,7 +31,9 @@ void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
 }
 
 // GameTexts read in place: a refresh looks at nine of them.
-std::string_view Text(GameTextId id) { return GameTexts[static_cast<std::size_t>(id)].View(); }
+std::string_view Text(GameTextId id) {
+  return std::as_const(GameTexts)[static_cast<std::size_t>(id)].View();
+}
 bool Shown(GameTextId label) { return !Text(label).empty(); }
 
 // A text a refresh keeps: held in place, so taking and comparing figures
@@ -54,7 +57,7 @@ struct HeldText {
   // capacity of a game text: a fixed-size copy written out in place of a
   // library call. Only the first size characters are ever read.
   void put_game_text(std::size_t lead, GameTextId id) {
-    const auto& text = GameTexts[static_cast<std::size_t>(id)];
+    const auto& text = std::as_const(GameTexts)[static_cast<std::size_t>(id)];
     std::copy_n(text.Chars.data(), kGameTextLen, chars.data() + lead);
     size = lead + text.Size();
   }

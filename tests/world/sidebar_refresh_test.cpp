@@ -372,14 +372,14 @@ TEST_F(SidebarRefreshTest, ShortcutsMatchThePlainRefreshOverRandomChanges) {
       [](std::uint32_t v) { Session.DebugFlagCache = v % 4 == 0; },
       [](std::uint32_t v) {  // a label emptied or given back
         const GameTextId id = kTexts[v % 8];
-        auto& label = GameTexts[static_cast<std::size_t>(id)];
+        auto label = GameTexts[static_cast<std::size_t>(id)];
         label.Assign(label.Empty() ? GameTextDefault(static_cast<int>(id)) : "");
       },
       [](std::uint32_t v) {
         GameTexts[static_cast<std::size_t>(kTexts[v % 10])].Assign(kWords[v / 10 % std::size(kWords)]);
       },
       [](std::uint32_t v) {  // one letter of a kept text, first, last or about the 16th
-        auto& label = GameTexts[static_cast<std::size_t>(kTexts[6 + v % 4])];
+        auto& label = GameTexts[static_cast<std::size_t>(kTexts[6 + v % 4])].Edit();
         const std::size_t at[] = {0, 14, 15, 16, 17, label.Size() - 1};
         const std::size_t i = std::min(at[v / 4 % std::size(at)], label.Size() - 1);
         if (label.Len > 0) label.Chars[i] = static_cast<char>('a' + v / 24 % 26);
