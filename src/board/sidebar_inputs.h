@@ -42,7 +42,8 @@ struct SidebarLayoutInputs {
 
 // The world record's fields from Ammo to Score, read as one run of bytes.
 // EnergizerTicks and GraceTicks lie among them and count down on many turns;
-// they are blanked, so only the figures' own fields make the inputs differ.
+// they are blanked. CurrentBoard, also among them, moves only with a board
+// change, where the figures are made again anyway.
 constexpr std::size_t kInfoRunSize = offsetof(WorldInfo, Score) + sizeof(std::int16_t);
 static_assert(offsetof(WorldInfo, Ammo) == 0 && kInfoRunSize == 26);
 static_assert(offsetof(WorldInfo, GraceTicks) == offsetof(WorldInfo, EnergizerTicks) + 2);
