@@ -335,19 +335,23 @@ static_assert(kByHash.fits, "a command word needs another hash");
 
 // A word of up to 16 characters as two machine words, the bytes past it
 // zero: the form a current word is compared in, its characters loaded at
-// once.
+// once. The keys are built in the byte order a load of them gives.
 struct CommandKey {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
 };
-constexpr CommandKey KeyOf(std::string_view word, char fill = 0) {
-  std::array<char, 8> low{};
-  std::array<char, 8> high{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    const char c = fill != 0 ? (i < word.size() ? fill : '\0') : (i < word.size() ? word[i] : '\0');
-    (i < 8 ? low[i] : high[i - 8]) = c;
+constexpr std::uint64_t EightBytes(const char* bytes) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+    value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[i])) << shift;
   }
-  return {std::bit_cast<std::uint64_t>(low), std::bit_cast<std::uint64_t>(high)};
+  return value;
+}
+constexpr CommandKey KeyOf(std::string_view word, char fill = 0) {
+  std::array<char, 16> bytes{};
+  for (std::size_t i = 0; i < word.size() && i < bytes.size(); ++i) bytes[i] = fill != 0 ? fill : word[i];
+  return {EightBytes(bytes.data()), EightBytes(bytes.data() + 8)};
 }
 constexpr auto kCommandKeys = [] {
   std::array<CommandKey, std::size(kCommands)> keys{};
