@@ -77,6 +77,13 @@ struct TimeOfDay {
   int Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
 };
 
+// The part of the time of day within its minute: Second * 100 + Hundredths,
+// and Hundredths.
+struct MinuteClock {
+  std::uint16_t Hsec = 0;
+  std::uint8_t Hundredths = 0;
+};
+
 // The 18.2 Hz timer rate (1193182 / 65536 Hz) and one tick's length.
 constexpr double kTickHz = 1193182.0 / 65536.0;
 constexpr std::uint64_t kTickUs = 54925;  // 1e6 / kTickHz, rounded
@@ -92,6 +99,12 @@ class Platform {
   // Monotonic microseconds since the platform started (virtual when headless).
   virtual std::uint64_t NowUs() = 0;
   virtual TimeOfDay WallClock() = 0;
+  // WallClock within its minute, all the game clock reads, twice a tick; a
+  // front-end may give it without working out the hours and minutes.
+  virtual MinuteClock WallClockInMinute() {
+    const TimeOfDay t = WallClock();
+    return {static_cast<std::uint16_t>(t.Second * 100 + t.Hundredths), static_cast<std::uint8_t>(t.Hundredths)};
+  }
 
   // Sleep until deadline_us or until input arrives, whichever is first. The
   // engine's every wait goes through here: no front-end busy-waits.

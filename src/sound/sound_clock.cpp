@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/sound_lock.h"
@@ -27,10 +29,10 @@ struct ClockReading {
 // The clock TimeElapsed measures with: the time of day in hundredths (within
 // the minute) once the probe found it ticking, else the timer tick count, 6
 // hundredths each.
-ClockReading ReadClockLocked(const TimeOfDay& clock, std::int16_t mark) {
+ClockReading ReadClockLocked(const MinuteClock& clock, std::int16_t mark) {
   ClockReading reading;
   if (SoundQueue.UseClockTime) {
-    reading.now = static_cast<std::uint16_t>(clock.Second * 100 + clock.Hundredths);
+    reading.now = clock.Hsec;
     reading.elapsed = static_cast<std::uint16_t>(
         static_cast<std::uint16_t>(reading.now - static_cast<std::uint16_t>(mark) + 6000) % 6000);
   } else {
@@ -40,17 +42,27 @@ ClockReading ReadClockLocked(const TimeOfDay& clock, std::int16_t mark) {
   return reading;
 }
 
+// The probe and the reading, which share the queue fields with the tick.
+ClockReading ProbeAndReadLocked(const MinuteClock& clock, std::int16_t mark) {
+  ProbeClockLocked(clock.Hundredths);
+  return ReadClockLocked(clock, mark);
+}
+
+// With another thread about, the same under the lock; out of line, so the
+// one-thread path, twice a tick, saves no registers for it.
+[[gnu::noinline]] ClockReading ProbeAndReadGuarded(const MinuteClock& clock, std::int16_t mark) {
+  std::lock_guard lock(sound_detail::QueueMutex());
+  return ProbeAndReadLocked(clock, mark);
+}
+
 }  // namespace
 
 int TimeElapsedOrLeft(std::int16_t& mark, std::int8_t duration) {
   // Read before locking: no platform call is made under the queue lock.
-  const TimeOfDay clock = CurrentPlatform().WallClock();
-  ClockReading reading;
-  {
-    sound_detail::QueueGuard lock;
-    ProbeClockLocked(clock.Hundredths);
-    reading = ReadClockLocked(clock, mark);
-  }
+  const MinuteClock clock = CurrentPlatform().WallClockInMinute();
+  // Nothing to exclude with one thread (sound_lock.h).
+  const ClockReading reading = sound_detail::OnlyOneThread() ? ProbeAndReadLocked(clock, mark)
+                                                             : ProbeAndReadGuarded(clock, mark);
   if (duration < 0 || reading.elapsed >= duration) {
     mark = static_cast<std::int16_t>(reading.now);
     return 0;
@@ -62,7 +74,7 @@ bool TimeElapsed(std::int16_t& mark, std::int8_t duration) { return TimeElapsedO
 
 int TimeUntilElapsed(std::int16_t mark, std::int8_t duration) {
   if (duration <= 0) return 0;
-  const TimeOfDay clock = CurrentPlatform().WallClock();
+  const MinuteClock clock = CurrentPlatform().WallClockInMinute();
   ClockReading reading;
   {
     sound_detail::QueueGuard lock;

@@ -40,6 +40,14 @@ TimeOfDay HeadlessPlatform::WallClock() {
   return t;
 }
 
+// The same clock: the hundredths within the minute are those of the day
+// modulo 6000, two short divisions by constants.
+MinuteClock HeadlessPlatform::WallClockInMinute() {
+  const std::uint64_t hsec = options_.ClockStartHsec + now_us_ / 10000;
+  const auto in_minute = static_cast<std::uint16_t>(hsec % 6000);
+  return {in_minute, static_cast<std::uint8_t>(in_minute % 100)};
+}
+
 // Tick k falls at k * 65536 / 1193182 s, computed exactly so ticks never drift.
 std::uint64_t HeadlessPlatform::TickTimeUs(std::uint64_t tick) const {
   return tick * 65536ULL * 1000000ULL / 1193182ULL;
