@@ -76,6 +76,10 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t CheckpointUs() const;
   std::uint64_t KeyUs() const;
   void NoteNextEvent();
+  void NoteNextTick();
+  std::uint64_t AdvanceLimit(std::uint64_t target_us, bool as_wait, bool before_stop, std::size_t first_key) const;
+  void RunNextEvent();
+  [[noreturn, gnu::cold]] void Overran();
 
   FrontendOptions options_;
   // The clock and the stop change only through SetNow and StopAt, which
@@ -91,8 +95,10 @@ class HeadlessPlatform final : public Platform {
   std::size_t next_check_ = 0;
   bool stopped_ = false;
   std::uint64_t next_tick_ = 1;
-  // The time of the next tick, and of the next event of any kind.
+  // The time of the next tick, of the next event other than a tick, and of
+  // the next event of any kind.
   std::uint64_t next_tick_us_ = 0;
+  std::uint64_t other_event_us_ = 0;
   std::uint64_t next_event_us_ = 0;
   std::deque<KeyPress> buffer_;
   std::uint8_t shift_ = 0;
