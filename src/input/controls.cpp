@@ -86,10 +86,13 @@ void PollPointer() {
   const int cx = p.Present ? p.DxMickeys : 0;
   const int cy = p.Present ? p.DyMickeys : 0;
   const std::uint8_t buttons = p.Present ? p.Buttons : 0;
-  c.MouseAccX = AddSaturated(c.MouseAccX, cx);
-  c.MouseAccY = AddSaturated(c.MouseAccY, cy);
-  c.Input.PointerColumn = static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + cx / 16, 1, 60));
-  c.Input.PointerRow = static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + cy / 16, 1, 25));
+  if (cx != 0 || cy != 0) {
+    c.MouseAccX = AddSaturated(c.MouseAccX, cx);
+    c.MouseAccY = AddSaturated(c.MouseAccY, cy);
+  }
+  // Without motion (no mouse, most polls) the position is only kept in range.
+  c.Input.PointerColumn = static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + (cx != 0 ? cx / 16 : 0), 1, 60));
+  c.Input.PointerRow = static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + (cy != 0 ? cy / 16 : 0), 1, 25));
   if (!c.UseMouse) return;
   MouseStep();
   if (buttons & 0x01) {
