@@ -92,24 +92,29 @@ std::uint64_t HeadlessPlatform::AdvanceLimit(std::uint64_t target_us, bool as_wa
 // Events at the same time come in this order: checkpoints, the stop, the
 // key, the tick. Nothing past the stop is a checkpoint any more.
 void HeadlessPlatform::AdvanceTo(std::uint64_t target_us, bool as_wait) {
+  ++changes_;
   const bool before_stop = now_us_ < stop_us_;
   const std::size_t first_key = next_key_;
   // The callbacks below may add keys or move the stop (NoteNextEvent again)
   // or advance the clock themselves, so every round reads the state anew.
-  for (;;) {
-    const std::uint64_t limit = AdvanceLimit(target_us, as_wait, before_stop, first_key);
-    if (next_event_us_ > limit) break;
+  // A tick alone moves nothing the limit depends on (it comes before the
+  // next key and the stop), so the limit is worked out again only after
+  // another event or a change made inside the tick handler.
+  std::uint64_t limit = AdvanceLimit(target_us, as_wait, before_stop, first_key);
+  while (next_event_us_ <= limit) {
     if (next_tick_us_ < other_event_us_) {
-      // The tick alone, most rounds: nothing else falls at its time.
       SetNow(std::max(now_us_, next_tick_us_));
       ++next_tick_;
       NoteNextTick();
+      const std::uint64_t changes = ++changes_;
       if (tick_handler_) tick_handler_();
+      if (changes == changes_) continue;
     } else {
       RunNextEvent();
     }
+    limit = AdvanceLimit(target_us, as_wait, before_stop, first_key);
   }
-  SetNow(std::max(now_us_, AdvanceLimit(target_us, as_wait, before_stop, first_key)));
+  SetNow(std::max(now_us_, limit));
   if (!overrun_called_ && now_us_ > stop_us_ + kOverrunGraceUs) Overran();
 }
 
@@ -170,11 +175,13 @@ void HeadlessPlatform::InsertKey(std::uint64_t at_us, KeyPress key) {
   const auto after = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(next_key_), keys.end(), when,
                                       [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
   keys.insert(after, ScriptedKey{when, key});
+  ++changes_;
   NoteNextEvent();
 }
 
 void HeadlessPlatform::StopAt(std::uint64_t at_us) {
   stop_us_ = std::min(stop_us_, at_us);
+  ++changes_;
   SetNow(now_us_);
   NoteNextEvent();
 }
@@ -188,6 +195,7 @@ std::optional<KeyPress> HeadlessPlatform::PollKey() {
   const std::uint64_t target_us = now_us_ + kPollUs;
   if (next_event_us_ > target_us) {
     // Nothing falls within the poll, most polls: AdvanceTo's end alone.
+    ++changes_;
     SetNow(target_us);
     if (!overrun_called_ && now_us_ > stop_us_ + kOverrunGraceUs) Overran();
   } else {

@@ -100,6 +100,10 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t next_tick_us_ = 0;
   std::uint64_t other_event_us_ = 0;
   std::uint64_t next_event_us_ = 0;
+  // Counts the calls that may move what an advance's limit depends on (the
+  // clock, the keys, the stop), so an advance can tell whether its tick
+  // handler made one.
+  std::uint64_t changes_ = 0;
   std::deque<KeyPress> buffer_;
   std::uint8_t shift_ = 0;
   std::function<void()> tick_handler_;
