@@ -77,13 +77,6 @@ struct TimeOfDay {
   int Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
 };
 
-// The part of the time of day within its minute: Second * 100 + Hundredths,
-// and Hundredths.
-struct MinuteClock {
-  std::uint16_t Hsec = 0;
-  std::uint8_t Hundredths = 0;
-};
-
 // The 18.2 Hz timer rate (1193182 / 65536 Hz) and one tick's length.
 constexpr double kTickHz = 1193182.0 / 65536.0;
 constexpr std::uint64_t kTickUs = 54925;  // 1e6 / kTickHz, rounded
@@ -99,11 +92,12 @@ class Platform {
   // Monotonic microseconds since the platform started (virtual when headless).
   virtual std::uint64_t NowUs() = 0;
   virtual TimeOfDay WallClock() = 0;
-  // WallClock within its minute, all the game clock reads, twice a tick; a
-  // front-end may give it without working out the hours and minutes.
-  virtual MinuteClock WallClockInMinute() {
+  // WallClock within its minute, Second * 100 + Hundredths (Hundredths
+  // 0..99, so they are this modulo 100): all the game clock reads, twice a
+  // tick; a front-end may give it without working out hours and minutes.
+  virtual std::uint16_t WallClockInMinute() {
     const TimeOfDay t = WallClock();
-    return {static_cast<std::uint16_t>(t.Second * 100 + t.Hundredths), static_cast<std::uint8_t>(t.Hundredths)};
+    return static_cast<std::uint16_t>(t.Second * 100 + t.Hundredths);
   }
 
   // Sleep until deadline_us or until input arrives, whichever is first. The

@@ -199,9 +199,7 @@ TEST(HeadlessPlatformTest, WallClockIsVirtual) {
     EXPECT_EQ(t.Second, c.expected.Second) << what;
     EXPECT_EQ(t.Hundredths, c.expected.Hundredths) << what;
     // The game clock's own read gives what WallClock does.
-    const MinuteClock m = platform.WallClockInMinute();
-    EXPECT_EQ(m.Hsec, t.Second * 100 + t.Hundredths) << what;
-    EXPECT_EQ(m.Hundredths, t.Hundredths) << what;
+    EXPECT_EQ(platform.WallClockInMinute(), t.Second * 100 + t.Hundredths) << what;
   }
 }
 
@@ -215,9 +213,7 @@ TEST(HeadlessPlatformTest, WallClockInMinuteIsWallClocksMinute) {
   for (std::uint64_t us = 0; us < 200000000; us += 3337) {
     platform.WaitUntil(us);
     const TimeOfDay t = platform.WallClock();
-    const MinuteClock m = platform.WallClockInMinute();
-    ASSERT_EQ(m.Hsec, t.Second * 100 + t.Hundredths) << us << " us";
-    ASSERT_EQ(m.Hundredths, t.Hundredths) << us << " us";
+    ASSERT_EQ(platform.WallClockInMinute(), t.Second * 100 + t.Hundredths) << us << " us";
   }
 }
 

@@ -42,10 +42,9 @@ TimeOfDay HeadlessPlatform::WallClock() {
 
 // The same clock: the hundredths within the minute are those of the day
 // modulo 6000, two short divisions by constants.
-MinuteClock HeadlessPlatform::WallClockInMinute() {
+std::uint16_t HeadlessPlatform::WallClockInMinute() {
   const std::uint64_t hsec = options_.ClockStartHsec + now_us_ / 10000;
-  const auto in_minute = static_cast<std::uint16_t>(hsec % 6000);
-  return {in_minute, static_cast<std::uint8_t>(in_minute % 100)};
+  return static_cast<std::uint16_t>(hsec % 6000);
 }
 
 // Tick k falls at k * 65536 / 1193182 s, computed exactly so ticks never drift.

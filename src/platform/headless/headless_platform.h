@@ -29,7 +29,7 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t NowUs() override { return now_us_; }
   std::uint64_t VirtualNowUs() const { return now_us_; }
   TimeOfDay WallClock() override;
-  MinuteClock WallClockInMinute() override;
+  std::uint16_t WallClockInMinute() override;
   void WaitUntil(std::uint64_t deadline_us) override;
   std::optional<KeyPress> PollKey() override;
   std::uint8_t ShiftState() override { return shift_; }
