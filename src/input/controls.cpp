@@ -113,11 +113,9 @@ void PollPointer() {
   }
 }
 
-}  // namespace
-
-void DrainKeyboard() {
-  Platform& platform = CurrentPlatform();
-  while (auto key = platform.PollKey()) {
+// The keys from the first one taken on, until the buffer is empty.
+[[gnu::noinline]] void DrainKeysFrom(Platform& platform, std::optional<KeyPress> key) {
+  for (; key; key = platform.PollKey()) {
     std::uint16_t code = key->Code;
     std::uint8_t shift = key->Shift;
     if (code <= 2) {
@@ -131,6 +129,14 @@ void DrainKeyboard() {
     Controls.TypeAhead.push_back(static_cast<char>(code));
     Controls.TypeAheadShift.push_back(static_cast<char>(shift));
   }
+}
+
+}  // namespace
+
+// Most polls find no key: that case alone stays here, with nothing to save.
+void DrainKeyboard() {
+  Platform& platform = CurrentPlatform();
+  if (auto key = platform.PollKey()) DrainKeysFrom(platform, key);
 }
 
 void ControlsStartup() {
