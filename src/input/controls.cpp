@@ -91,8 +91,10 @@ void PollPointer() {
     c.MouseAccY = AddSaturated(c.MouseAccY, cy);
   }
   // Without motion (no mouse, most polls) the position is only kept in range.
-  c.Input.PointerColumn = static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + (cx != 0 ? cx / 16 : 0), 1, 60));
-  c.Input.PointerRow = static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + (cy != 0 ? cy / 16 : 0), 1, 25));
+  c.Input.PointerColumn =
+      static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + (cx != 0 ? cx / 16 : 0), 1, 60));
+  c.Input.PointerRow =
+      static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + (cy != 0 ? cy / 16 : 0), 1, 25));
   if (!c.UseMouse) return;
   MouseStep();
   if (buttons & 0x01) {

@@ -75,20 +75,24 @@ struct Sse2Words {
 
 struct Avx2Words {
   static constexpr std::uint32_t kLanes = 8;
-  [[gnu::target("avx2"), gnu::always_inline]] static inline void Put(std::uint32_t* state, std::uint32_t* tempered,
-                                                                    std::uint32_t i, std::uint32_t far_i) {
+  [[gnu::target("avx2"), gnu::always_inline]] static inline void Put(std::uint32_t* state,
+                                                                     std::uint32_t* tempered, std::uint32_t i,
+                                                                     std::uint32_t far_i) {
     const __m256i upper = _mm256_set1_epi32(static_cast<int>(kUpper));
     const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(state + i));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(state + i + 1));
     const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(state + far_i));
     const __m256i y = _mm256_or_si256(_mm256_and_si256(here, upper), _mm256_andnot_si256(upper, next));
     const __m256i low_bit = _mm256_srai_epi32(_mm256_slli_epi32(y, 31), 31);
-    const __m256i word = _mm256_xor_si256(_mm256_xor_si256(far, _mm256_srli_epi32(y, 1)),
-                                          _mm256_and_si256(low_bit, _mm256_set1_epi32(static_cast<int>(kMatrix))));
+    const __m256i word =
+        _mm256_xor_si256(_mm256_xor_si256(far, _mm256_srli_epi32(y, 1)),
+                         _mm256_and_si256(low_bit, _mm256_set1_epi32(static_cast<int>(kMatrix))));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), word);
     __m256i t = _mm256_xor_si256(word, _mm256_srli_epi32(word, 11));
-    t = _mm256_xor_si256(t, _mm256_and_si256(_mm256_slli_epi32(t, 7), _mm256_set1_epi32(static_cast<int>(kTemperB))));
-    t = _mm256_xor_si256(t, _mm256_and_si256(_mm256_slli_epi32(t, 15), _mm256_set1_epi32(static_cast<int>(kTemperC))));
+    t = _mm256_xor_si256(
+        t, _mm256_and_si256(_mm256_slli_epi32(t, 7), _mm256_set1_epi32(static_cast<int>(kTemperB))));
+    t = _mm256_xor_si256(
+        t, _mm256_and_si256(_mm256_slli_epi32(t, 15), _mm256_set1_epi32(static_cast<int>(kTemperC))));
     t = _mm256_xor_si256(t, _mm256_srli_epi32(t, 18));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(tempered + i), t);
   }
@@ -100,13 +104,13 @@ struct Avx2Words {
 // one, a word read from behind (i + kShift - kWords) already the new one, as
 // in the plain loops, since a vector reads before it writes and the words
 // behind lie at least kFirstPart > kLanes back.
-#define YRK_TWISTER_PUT_BLOCK(Words)                                                               \
-  std::uint32_t i = 0;                                                                             \
+#define YRK_TWISTER_PUT_BLOCK(Words)                                                                      \
+  std::uint32_t i = 0;                                                                                    \
   for (; i + Words::kLanes <= kFirstPart; i += Words::kLanes) Words::Put(state, tempered, i, i + kShift); \
-  PutWords(state, tempered, i, kFirstPart);                                                        \
-  for (i = kFirstPart; i + Words::kLanes <= kWords - 1; i += Words::kLanes) {                      \
-    Words::Put(state, tempered, i, i + kShift - kWords);                                           \
-  }                                                                                                \
+  PutWords(state, tempered, i, kFirstPart);                                                               \
+  for (i = kFirstPart; i + Words::kLanes <= kWords - 1; i += Words::kLanes) {                             \
+    Words::Put(state, tempered, i, i + kShift - kWords);                                                  \
+  }                                                                                                       \
   PutWords(state, tempered, i, kWords)
 
 void BlockSse2(std::uint32_t* state, std::uint32_t* tempered) { YRK_TWISTER_PUT_BLOCK(Sse2Words); }
@@ -119,15 +123,20 @@ void BlockSse2(std::uint32_t* state, std::uint32_t* tempered) { YRK_TWISTER_PUT_
 
 }  // namespace
 
-void RegenerateBlockPlain(std::uint32_t* state, std::uint32_t* tempered) { PutWords(state, tempered, 0, kWords); }
+void RegenerateBlockPlain(std::uint32_t* state, std::uint32_t* tempered) {
+  PutWords(state, tempered, 0, kWords);
+}
 
 void RegenerateBlock(std::uint32_t* state, std::uint32_t* tempered) {
 #ifdef YRK_VECTOR_DISPATCH
   switch (UsedVectorLevel()) {
-    case VectorLevel::Avx2: return BlockAvx2(state, tempered);
+    case VectorLevel::Avx2:
+      return BlockAvx2(state, tempered);
     case VectorLevel::Ssse3:
-    case VectorLevel::Sse2: return BlockSse2(state, tempered);
-    case VectorLevel::None: break;
+    case VectorLevel::Sse2:
+      return BlockSse2(state, tempered);
+    case VectorLevel::None:
+      break;
   }
 #endif
   RegenerateBlockPlain(state, tempered);

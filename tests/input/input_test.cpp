@@ -257,7 +257,7 @@ TEST_F(InputTest, PointerWithoutMotionIsOnlyKeptOnThePlayfield) {
     bool reading;
     int want_column, want_row;
   };
-  const Case cases[] = {{0, 0, false, 1, 1}, {0, 0, true, 1, 1}, {61, 26, false, 60, 25},
+  const Case cases[] = {{0, 0, false, 1, 1},    {0, 0, true, 1, 1},      {61, 26, false, 60, 25},
                         {61, 26, true, 60, 25}, {30, 12, false, 30, 12}, {30, 12, true, 30, 12}};
   for (const Case& c : cases) {
     Controls.Input.PointerColumn = static_cast<std::int8_t>(c.column);

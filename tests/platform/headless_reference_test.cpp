@@ -31,7 +31,8 @@ class PlainClock {
   void WaitUntil(std::uint64_t deadline_us) {
     if (deadline_us <= now_us_) return;
     std::uint64_t target = deadline_us;
-    target = now_us_ < stop_us_ ? std::min(target, stop_us_) : std::min(target, stop_us_ + kOverrunGraceUs + 1);
+    target =
+        now_us_ < stop_us_ ? std::min(target, stop_us_) : std::min(target, stop_us_ + kOverrunGraceUs + 1);
     if (next_key_ < Keys().size()) target = std::min(target, std::max(Keys()[next_key_].AtUs, now_us_));
     AdvanceTo(target, true);
   }
@@ -48,8 +49,9 @@ class PlainClock {
   }
   void InsertKey(std::uint64_t at_us, KeyPress key) {
     const std::uint64_t when = std::max(at_us, now_us_);
-    const auto after = std::upper_bound(Keys().begin() + static_cast<std::ptrdiff_t>(next_key_), Keys().end(), when,
-                                        [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
+    const auto after =
+        std::upper_bound(Keys().begin() + static_cast<std::ptrdiff_t>(next_key_), Keys().end(), when,
+                         [](std::uint64_t t, const ScriptedKey& k) { return t < k.AtUs; });
     Keys().insert(after, ScriptedKey{when, key});
   }
   void StopAt(std::uint64_t at_us) { stop_us_ = std::min(stop_us_, at_us); }
@@ -58,7 +60,8 @@ class PlainClock {
   std::vector<ScriptedKey>& Keys() { return options_.Keys.Keys; }
   std::uint64_t CheckUs() const {
     const auto& checks = options_.Keys.Checkpoints;
-    return next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_ ? checks[next_check_].AtUs : UINT64_MAX;
+    return next_check_ < checks.size() && checks[next_check_].AtUs <= stop_us_ ? checks[next_check_].AtUs
+                                                                               : UINT64_MAX;
   }
   std::uint64_t KeyUs() { return next_key_ < Keys().size() ? Keys()[next_key_].AtUs : UINT64_MAX; }
   std::uint64_t TickUs() const { return next_tick_ * 65536ULL * 1000000ULL / 1193182ULL; }
@@ -108,9 +111,15 @@ FrontendOptions RandomOptions(std::mt19937& random) {
   const int tokens = static_cast<int>(random() % 12);
   for (int i = 0; i < tokens; ++i) {
     switch (random() % 3) {
-      case 0: script += std::string(1, static_cast<char>('a' + random() % 26)) + " "; break;
-      case 1: script += "WAIT:" + std::to_string(random() % 40) + " "; break;
-      default: script += "DUMP:x "; break;
+      case 0:
+        script += std::string(1, static_cast<char>('a' + random() % 26)) + " ";
+        break;
+      case 1:
+        script += "WAIT:" + std::to_string(random() % 40) + " ";
+        break;
+      default:
+        script += "DUMP:x ";
+        break;
     }
   }
   FrontendOptions options;
@@ -161,11 +170,15 @@ std::string Drive(unsigned seed) {
       case 1:
         if (const auto key = clock.PollKey()) log << "key " << key->Code << " at " << clock.NowUs() << "\n";
         break;
-      case 2: clock.InsertKey(clock.NowUs() + random() % 30000, KeyPress{'i', 0}); break;
+      case 2:
+        clock.InsertKey(clock.NowUs() + random() % 30000, KeyPress{'i', 0});
+        break;
       case 3:
         if (random() % 200 == 0) clock.StopAt(clock.NowUs() + random() % 500000);
         break;
-      default: clock.WaitUntil(clock.NowUs() + random() % 120000); break;
+      default:
+        clock.WaitUntil(clock.NowUs() + random() % 120000);
+        break;
     }
     log << "now " << clock.NowUs() << " closed " << clock.CloseRequested() << "\n";
   }

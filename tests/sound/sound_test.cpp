@@ -401,8 +401,9 @@ TEST_F(SoundTest, OneThreadPathsGiveWhatTheGuardedOnesGive) {
       seen.push_back(TimeElapsedOrLeft(mark, static_cast<std::int8_t>(i % 13)));
       seen.push_back(TimeUntilElapsed(mark, 7));
       fake.RunTicks(1 + i % 2);
-      seen.insert(seen.end(), {mark, SoundQueue.TickCount, SoundQueue.ClockProbeCount, SoundQueue.UseClockTime,
-                               SoundQueue.PatternPlaying, SoundQueue.LastClockHundredths});
+      seen.insert(seen.end(),
+                  {mark, SoundQueue.TickCount, SoundQueue.ClockProbeCount, SoundQueue.UseClockTime,
+                   SoundQueue.PatternPlaying, SoundQueue.LastClockHundredths});
     }
     for (const SpeakerEvent& e : fake.recorder.Events()) {
       seen.insert(seen.end(), {static_cast<int>(e.AtUs), static_cast<int>(e.FreqHz)});

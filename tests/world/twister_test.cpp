@@ -11,7 +11,8 @@
 namespace yrk {
 namespace {
 
-constexpr VectorLevel kLevels[] = {VectorLevel::None, VectorLevel::Sse2, VectorLevel::Ssse3, VectorLevel::Avx2};
+constexpr VectorLevel kLevels[] = {VectorLevel::None, VectorLevel::Sse2, VectorLevel::Ssse3,
+                                   VectorLevel::Avx2};
 
 // Puts the processor's own level back after a test that limits it.
 class TwisterTest : public ::testing::Test {
@@ -48,7 +49,8 @@ TEST_F(TwisterTest, VectorBlocksMatchThePlainFormOverManyBlocks) {
   std::array<Block, 4> starts{};
   starts[0].fill(0xFFFFFFFFu);
   for (std::size_t i = 0; i < Block{}.size(); ++i) starts[1][i] = i % 2 == 0 ? 0xAAAAAAAAu : 0x55555555u;
-  for (Block* start : {&starts[2], &starts[3]}) std::generate(start->begin(), start->end(), [&] { return fill(); });
+  for (Block* start : {&starts[2], &starts[3]})
+    std::generate(start->begin(), start->end(), [&] { return fill(); });
   for (VectorLevel level : kLevels) {
     if (level > MachineVectorLevel()) continue;
     LimitVectorLevel(level);

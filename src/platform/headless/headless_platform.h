@@ -77,7 +77,8 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t KeyUs() const;
   void NoteNextEvent();
   void NoteNextTick();
-  std::uint64_t AdvanceLimit(std::uint64_t target_us, bool as_wait, bool before_stop, std::size_t first_key) const;
+  std::uint64_t AdvanceLimit(std::uint64_t target_us, bool as_wait, bool before_stop,
+                             std::size_t first_key) const;
   void RunNextEvent();
   [[noreturn, gnu::cold]] void Overran();
 
