@@ -51,10 +51,14 @@ const bool* close_flag = nullptr;
 
 // The platform asked the program to end (window closed, headless run over):
 // leave both loops as a confirmed quit would, so the shutdown runs.
-bool CloseAsked() {
-  if (close_flag != nullptr ? !*close_flag : !CurrentPlatform().CloseRequested()) return false;
+void LeaveAsClosing() {
   Play.PlayExitRequested = true;
   Session.QuitRequested = true;
+}
+
+bool CloseAsked() {
+  if (close_flag != nullptr ? !*close_flag : !CurrentPlatform().CloseRequested()) return false;
+  LeaveAsClosing();
   return true;
 }
 
@@ -281,17 +285,70 @@ void TickOneStat(const ElementDef* due) {
 
 bool TickFinished() { return Play.CurrentStatTicked > LiveBoard().StatCount; }
 
+// One pass of a running tick as the loop below makes it, for the states
+// the fused loop of RunDueStats leaves aside: an index or tick below 0, or a
+// count past the stat table.
+enum class PassEnd { kGoOn, kTickLeft, kClose };
+[[gnu::noinline]] PassEnd RunGeneralPass() {
+  const ElementDef* due = SkipToDueStat();
+  if (CloseAsked()) return PassEnd::kClose;
+  if (TickFinished()) return PassEnd::kTickLeft;
+  TickOneStat(due);
+  if (Play.PlayExitRequested || Play.GamePaused || TickFinished()) return PassEnd::kTickLeft;
+  return PassEnd::kGoOn;
+}
+
 // The passes of a running tick, one stat each, as the loop below would make
 // them, kept in this loop while nothing but the next stat is to be done: the
 // tick goes on, the game is not paused and the play is not left. True when
 // the platform asked to close.
+// In the common state (index and tick not negative, the count inside the
+// table) the scan of SkipToDueStat, the close question and the stat's tick
+// run here in one loop: a tick procedure may change the index, the count,
+// the stats and the flags, so each is read again after it, and nothing else.
 bool RunDueStats() {
+  const Board& board = LiveBoard();
+  static_assert(kMaxStats <= static_cast<int>(kSmallModLimit));
+  // Taken once: the flag is the platform's for the whole of PlayLoop.
+  const bool* const flag = close_flag;
+  int index = Play.CurrentStatTicked;
   for (;;) {
-    const ElementDef* due = SkipToDueStat();
-    if (CloseAsked()) return true;
-    if (TickFinished()) return false;
-    TickOneStat(due);
-    if (Play.PlayExitRequested || Play.GamePaused || TickFinished()) return false;
+    const int tick = Play.CurrentTick;
+    const int count = board.StatCount;
+    if ((index | tick) < 0 || count >= kMaxStats) [[unlikely]] {
+      const PassEnd end = RunGeneralPass();
+      if (end != PassEnd::kGoOn) return end == PassEnd::kClose;
+      index = Play.CurrentStatTicked;
+      continue;
+    }
+    // The scan of SkipToDueStat (see there for the test of a Cycle).
+    const ElementDef* due = nullptr;
+    for (; index <= count; ++index) {
+      const Stat& stat = board.Stats[index];
+      const int cycle = stat.Cycle;
+      if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) [[likely]] {
+        const std::uint32_t factor = kDueFactors[static_cast<unsigned>(cycle)];
+        const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 9));
+        if (positive * factor >= factor) continue;
+      } else if (!DueByRareCycle(cycle, index, tick)) {
+        continue;
+      }
+      const int x = stat.X;
+      const int y = stat.Y;
+      if (x > kBoardWidth + 1 || y > kBoardHeight + 1) continue;
+      due = &DefOf(board.Tiles[x][y].Element);
+      break;
+    }
+    Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+    if (flag != nullptr ? *flag : CurrentPlatform().CloseRequested()) [[unlikely]] {
+      LeaveAsClosing();
+      return true;
+    }
+    if (due == nullptr) return false;  // past the count: the tick is over
+    due->tickProc(index);
+    index = Play.CurrentStatTicked + 1;
+    Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+    if (Play.PlayExitRequested || Play.GamePaused || index > board.StatCount) return false;
   }
 }
 
