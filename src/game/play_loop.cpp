@@ -311,44 +311,55 @@ bool RunDueStats() {
   static_assert(kMaxStats <= static_cast<int>(kSmallModLimit));
   // Taken once: the flag is the platform's for the whole of PlayLoop.
   const bool* const flag = close_flag;
-  int index = Play.CurrentStatTicked;
   for (;;) {
+    int index = Play.CurrentStatTicked;
+    // The tick is set only between ticks (StartTick, Unpause, PlayLoop's
+    // start), never by a tick procedure, so it is read once here.
     const int tick = Play.CurrentTick;
-    const int count = board.StatCount;
+    int count = board.StatCount;
     if ((index | tick) < 0 || count >= kMaxStats) [[unlikely]] {
       const PassEnd end = RunGeneralPass();
       if (end != PassEnd::kGoOn) return end == PassEnd::kClose;
-      index = Play.CurrentStatTicked;
       continue;
     }
-    // The scan of SkipToDueStat (see there for the test of a Cycle).
-    const ElementDef* due = nullptr;
-    for (; index <= count; ++index) {
-      const Stat& stat = board.Stats[index];
-      const int cycle = stat.Cycle;
-      if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) [[likely]] {
-        const std::uint32_t factor = kDueFactors[static_cast<unsigned>(cycle)];
-        const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 9));
-        if (positive * factor >= factor) continue;
-      } else if (!DueByRareCycle(cycle, index, tick)) {
-        continue;
+    for (;;) {
+      // The scan of SkipToDueStat (see there for the test of a Cycle).
+      const ElementDef* due = nullptr;
+      for (; index <= count; ++index) {
+        const Stat& stat = board.Stats[index];
+        const int cycle = stat.Cycle;
+        if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) [[likely]] {
+          const std::uint32_t factor = kDueFactors[static_cast<unsigned>(cycle)];
+          const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 9));
+          if (positive * factor >= factor) continue;
+        } else if (!DueByRareCycle(cycle, index, tick)) {
+          continue;
+        }
+        const int x = stat.X;
+        const int y = stat.Y;
+        if (x > kBoardWidth + 1 || y > kBoardHeight + 1) continue;
+        due = &DefOf(board.Tiles[x][y].Element);
+        break;
       }
-      const int x = stat.X;
-      const int y = stat.Y;
-      if (x > kBoardWidth + 1 || y > kBoardHeight + 1) continue;
-      due = &DefOf(board.Tiles[x][y].Element);
-      break;
+      Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+      if (flag != nullptr ? *flag : CurrentPlatform().CloseRequested()) [[unlikely]] {
+        LeaveAsClosing();
+        return true;
+      }
+      if (due == nullptr) return false;  // past the count: the tick is over
+      due->tickProc(index);
+      index = static_cast<std::int16_t>(Play.CurrentStatTicked + 1);
+      Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+      if (Play.PlayExitRequested || Play.GamePaused) return false;
+      count = board.StatCount;
+      // Both unsigned: an index below 0 or a count outside 0..255 goes to
+      // the general pass, an index past the count ends the tick.
+      if (static_cast<unsigned>(index) > static_cast<unsigned>(count) ||
+          static_cast<unsigned>(count) >= kMaxStats) [[unlikely]] {
+        if (index > count) return false;
+        break;  // to the general pass
+      }
     }
-    Play.CurrentStatTicked = static_cast<std::int16_t>(index);
-    if (flag != nullptr ? *flag : CurrentPlatform().CloseRequested()) [[unlikely]] {
-      LeaveAsClosing();
-      return true;
-    }
-    if (due == nullptr) return false;  // past the count: the tick is over
-    due->tickProc(index);
-    index = Play.CurrentStatTicked + 1;
-    Play.CurrentStatTicked = static_cast<std::int16_t>(index);
-    if (Play.PlayExitRequested || Play.GamePaused || index > board.StatCount) return false;
   }
 }
 
