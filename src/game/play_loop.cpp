@@ -306,7 +306,10 @@ enum class PassEnd { kGoOn, kTickLeft, kClose };
 // table) the scan of SkipToDueStat, the close question and the stat's tick
 // run here in one loop: a tick procedure may change the index, the count,
 // the stats and the flags, so each is read again after it, and nothing else.
-bool RunDueStats() {
+// kFlag: the platform keeps a close flag (close_flag), read in place of
+// asking the platform.
+template <bool kFlag>
+bool RunDueStatsWith() {
   const Board& board = LiveBoard();
   static_assert(kMaxStats <= static_cast<int>(kSmallModLimit));
   // Taken once: the flag is the platform's for the whole of PlayLoop.
@@ -327,12 +330,13 @@ bool RunDueStats() {
       const ElementDef* due = nullptr;
       for (; index <= count; ++index) {
         const Stat& stat = board.Stats[index];
-        const int cycle = stat.Cycle;
-        if (static_cast<unsigned>(cycle - 1) < kSmallModLimit - 1) [[likely]] {
-          const std::uint32_t factor = kDueFactors[static_cast<unsigned>(cycle)];
+        // A Cycle of 0 has the factor 0: it never acts by the same test.
+        const auto cycle = static_cast<std::uint16_t>(stat.Cycle);
+        if (cycle < kSmallModLimit) [[likely]] {
+          const std::uint32_t factor = kDueFactors[cycle];
           const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 9));
           if (positive * factor >= factor) continue;
-        } else if (!DueByRareCycle(cycle, index, tick)) {
+        } else if (!DueByRareCycle(stat.Cycle, index, tick)) {
           continue;
         }
         const int x = stat.X;
@@ -342,7 +346,7 @@ bool RunDueStats() {
         break;
       }
       Play.CurrentStatTicked = static_cast<std::int16_t>(index);
-      if (flag != nullptr ? *flag : CurrentPlatform().CloseRequested()) [[unlikely]] {
+      if (kFlag ? *flag : CurrentPlatform().CloseRequested()) [[unlikely]] {
         LeaveAsClosing();
         return true;
       }
@@ -362,6 +366,8 @@ bool RunDueStats() {
     }
   }
 }
+
+bool RunDueStats() { return close_flag != nullptr ? RunDueStatsWith<true>() : RunDueStatsWith<false>(); }
 
 void AfterLoop(bool closing) {
   SoundSilence();
