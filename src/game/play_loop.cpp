@@ -221,9 +221,11 @@ const ElementDef* DueTick(const Stat& stat, int index) {
 // For the scan's test of a Cycle d of 1..255 on a number n from 257 to
 // below 2^18: ceil(2^32 / d), with which n * factor wraps to below the factor
 // exactly when d divides n (32 bits suffice, n having at most 18 and d 8);
-// for 1, 2^32 - 1, below which n * factor = 2^32 - n always falls (n > 1).
+// for 1, 2^32 - 1, below which n * factor = 2^32 - n always falls (n > 1);
+// for 0, 0, below which nothing falls: a Cycle of 0 never acts.
 inline constexpr std::array<std::uint32_t, kSmallModLimit> kDueFactors = [] {
   std::array<std::uint32_t, kSmallModLimit> factors{};
+  factors[0] = 0;
   factors[1] = UINT32_MAX;
   for (std::uint32_t d = 2; d < kSmallModLimit; ++d) factors[d] = static_cast<std::uint32_t>(UINT32_MAX / d + 1);
   return factors;
