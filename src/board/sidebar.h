@@ -29,6 +29,11 @@ void SidebarRefresh();
 // when the screen is next looked at (ScreenDefer); off, it draws at once.
 // Either way the screen shows the same cells.
 void SidebarDeferRefresh(bool defer);
+// On (the default), a deferred refresh that finds the inputs of the figures
+// waiting or shown makes no figures: it leaves the screen as it is or makes
+// only the changed values. Off, every refresh makes and compares all its
+// figures: the plain form, kept for tests to compare the short ways with.
+void SidebarRefreshShortcuts(bool on);
 // The world's custom input bindings on their sidebar rows (3..24 only).
 void SidebarDrawBindings();
 

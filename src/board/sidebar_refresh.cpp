@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "board/sidebar.h"
+#include "board/sidebar_inputs.h"
 #include "board/sidebar_internal.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -29,7 +31,9 @@ void Write(int x, int y, std::uint8_t attribute, std::string_view text) {
 }
 
 // GameTexts read in place: a refresh looks at nine of them.
-std::string_view Text(GameTextId id) { return GameTexts[static_cast<std::size_t>(id)].View(); }
+std::string_view Text(GameTextId id) {
+  return std::as_const(GameTexts)[static_cast<std::size_t>(id)].View();
+}
 bool Shown(GameTextId label) { return !Text(label).empty(); }
 
 // A text a refresh keeps: held in place, so taking and comparing figures
@@ -53,7 +57,7 @@ struct HeldText {
   // capacity of a game text: a fixed-size copy written out in place of a
   // library call. Only the first size characters are ever read.
   void put_game_text(std::size_t lead, GameTextId id) {
-    const auto& text = GameTexts[static_cast<std::size_t>(id)];
+    const auto& text = std::as_const(GameTexts)[static_cast<std::size_t>(id)];
     std::copy_n(text.Chars.data(), kGameTextLen, chars.data() + lead);
     size = lead + text.Size();
   }
@@ -169,42 +173,44 @@ void DrawNumber(int y, std::uint8_t colour, int value, int wipe) {
   Write(72, y, colour, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+using sidebar_detail::SidebarContentInputs;
+using sidebar_detail::SidebarLayoutInputs;
+
 // Columns 75..78: lit cells for the part of the torch still burning.
-std::array<char, 4> TorchBar() {
-  const int ticks = TheWorld.Info.TorchTicks;
+std::array<char, 4> TorchBar(const SidebarContentInputs& in) {
+  const int ticks = in.Info(offsetof(WorldInfo, TorchTicks));
   std::array<char, 4> bar{' ', ' ', ' ', ' '};
   if (ticks <= 0) return bar;
   // A torch duration of 0 (customised) would divide by zero; the bar is then
   // shown empty while the torch burns.
-  const int duration = ElementDefs[TORCH].param2;
+  const int duration = in.torch_duration;
   const int lit = duration > 0 ? ticks * 5 / duration : 0;
   for (int i = 2; i <= 5; ++i) bar[static_cast<std::size_t>(i - 2)] = (i <= lit) ? '\xB1' : '\xB0';
   return bar;
 }
 
-std::uint8_t KeyGlyph(int colour) {
-  if (Session.StartupOptions.KeyShapes) return static_cast<std::uint8_t>(139 + colour);
-  const ElementDef& key = ElementDefs[KEY];
-  return static_cast<std::uint8_t>(key.glyph + colour * key.param2);
+std::uint8_t KeyGlyph(int colour, const SidebarContentInputs& in) {
+  if (in.key_shapes != 0) return static_cast<std::uint8_t>(139 + colour);
+  return static_cast<std::uint8_t>(in.key_glyph + colour * in.key_step);
 }
 
-void TakeKeys(Figures& f, int bg) {
-  const std::uint8_t no_key = SidebarColour(ThemeText1(), bg);
+void TakeKeys(Figures& f, const SidebarContentInputs& in, int text1, int bg) {
+  const std::uint8_t no_key = SidebarColour(text1, bg);
   // No key at all, as in most of a game: the seven counts read by their ends.
-  const Ends counts = EndsOf(TheWorld.Info.Keys.data() + 1, 7);
+  const Ends counts = EndsOf(in.Keys(), 7);
   if ((counts.first | counts.last) == 0) {
     f.key_chars.fill(' ');
     f.key_colours.fill(no_key);
     return;
   }
   for (int i = 1; i <= 7; ++i) {
-    const int count = TheWorld.Info.Keys[static_cast<std::size_t>(i)];
+    const int count = in.Keys()[i - 1];
     char shown = ' ';
     std::uint8_t colour = no_key;
     if (count > 0) {
       colour = SidebarColour(8 + i, bg);
       if (count == 1) {
-        shown = static_cast<char>(KeyGlyph(i));
+        shown = static_cast<char>(KeyGlyph(i, in));
       } else if (count <= 9) {
         shown = static_cast<char>('0' + count);
       } else {
@@ -225,8 +231,20 @@ void TakeDebugFigures(Figures& f) {
   if (ExtendedInUse()) f.debug_rows[2].assign("x" + std::to_string(ExtendedFreeBytes()) + " ");
 }
 
+// The figures that fill the same cells with other values, made from their
+// inputs and the time limit and theme colours of the layout.
+void MakeContents(Figures& f, const SidebarContentInputs& in, int time_limit, int text1, int bg) {
+  f.time = time_limit - in.board_time;
+  f.health = in.Info(offsetof(WorldInfo, Health));
+  f.ammo = in.Info(offsetof(WorldInfo, Ammo));
+  f.gems = in.Info(offsetof(WorldInfo, Gems));
+  f.score = in.Info(offsetof(WorldInfo, Score));
+  f.torches = in.Info(offsetof(WorldInfo, Torches));
+  f.torch_bar = TorchBar(in);
+  if (f.keys_shown) TakeKeys(f, in, text1, bg);
+}
+
 void Take(Figures& f) {
-  const WorldInfo& info = TheWorld.Info;
   const Board& board = TheWorld.Board;
   const int bg = ThemeSidebarBg();
   f.text2 = SidebarColour(ThemeText2(), bg);
@@ -239,21 +257,16 @@ void Take(Figures& f) {
   } else {
     f.time_label.clear();
   }
-  f.time = board.Info.TimeLimit - info.BoardTimeSec;
   f.health_shown = Shown(GameTextId::CounterHealth);
   f.ammo_shown = Shown(GameTextId::CounterAmmo);
   f.gems_shown = Shown(GameTextId::CounterGems);
   f.score_shown = Shown(GameTextId::CounterScore);
   f.torches_shown = Shown(GameTextId::CounterTorches);
-  f.health = info.Health;
-  f.ammo = info.Ammo;
-  f.gems = info.Gems;
-  f.score = info.Score;
-  f.torches = info.Torches;
   f.torch_colour = SidebarColour(ElementDefs[TORCH].colour & 0x0F, bg);
-  f.torch_bar = TorchBar();
   f.keys_shown = Shown(GameTextId::CounterKeys);
-  if (f.keys_shown) TakeKeys(f, bg);
+  SidebarContentInputs contents;
+  sidebar_detail::TakeContentInputs(contents);
+  MakeContents(f, contents, board.Info.TimeLimit, ThemeText1(), bg);
   f.sound_shown = Shown(GameTextId::KeysSoundBind);
   f.sound_text.assign(" ");
   if (f.sound_shown) {
@@ -313,11 +326,30 @@ void Draw(const Figures& f) {
   if (!f.debug_rows[2].empty()) Write(62, 2, kDebugColour, f.debug_rows[2].view());
 }
 
+// The inputs a set of figures was made from.
+struct Inputs {
+  SidebarLayoutInputs layout;
+  SidebarContentInputs contents;
+};
+
+void TakeInputs(Inputs& in) {
+  sidebar_detail::TakeLayoutInputs(in.layout);
+  sidebar_detail::TakeContentInputs(in.contents);
+}
+
 // The figures last drawn and the screen's sidebar change count just after:
 // while neither moved, drawing again would write every cell as it is.
 Figures drawn;
 std::uint64_t drawn_mark = 0;
 bool drawn_valid = false;
+
+// The inputs of the waiting figures; whether their drawing is deferred and
+// has not run yet (when not, they are the figures drawn last); whether their
+// values are still to be made from the inputs.
+Inputs pending_inputs;
+bool pending_deferred = false;
+bool pending_values_due = false;
+bool shortcuts = true;
 
 void DrawUnlessShown(const Figures& f) {
   if (drawn_valid && drawn_mark == ScreenSidebarChanges() && f == drawn) return;
@@ -327,7 +359,56 @@ void DrawUnlessShown(const Figures& f) {
   drawn_valid = true;
 }
 
-void DrawPending() { DrawUnlessShown(slots[pending_slot]); }
+void DrawPending() {
+  pending_deferred = false;
+  Figures& f = slots[pending_slot];
+  if (pending_values_due) {
+    const SidebarLayoutInputs& layout = pending_inputs.layout;
+    MakeContents(f, pending_inputs.contents, layout.time_limit, layout.Theme(kThemeFgText1),
+                 layout.Theme(kThemeBgSidebar));
+    pending_values_due = false;
+  }
+  DrawUnlessShown(f);
+}
+
+void DeferPending() {
+  pending_deferred = true;
+  ScreenDefer(DrawPending);
+}
+
+// A refresh that writes the cells the waiting figures write: it keeps the
+// inputs of the values, which are made when the figures are drawn. With the
+// same values, and the figures drawn already and not written over since, it
+// leaves the screen as it is, so the board's cells go straight to it.
+bool KeepsPendingCells(const Inputs& in) {
+  if (!sidebar_detail::SameInputs(in.layout, pending_inputs.layout)) return false;
+  if (sidebar_detail::SameInputs(in.contents, pending_inputs.contents)) {
+    if (!pending_deferred && drawn_valid && drawn_mark == ScreenSidebarChanges()) return true;
+  } else {
+    pending_inputs.contents = in.contents;
+    pending_values_due = true;
+  }
+  DeferPending();
+  return true;
+}
+
+// The plain refresh: every figure made and compared.
+[[gnu::noinline]] void RefreshInFull(const Inputs& in) {
+  const int next = 1 - pending_slot;
+  Figures& now = slots[next];
+  Take(now);
+  if (!defer_refresh) {
+    ScreenRunDeferred();
+    DrawUnlessShown(now);
+  } else if (!now.SameCells(slots[pending_slot])) {
+    ScreenRunDeferred();
+  }
+  // Drawn at once, the figures are the waiting ones as drawn last.
+  pending_slot = next;
+  pending_inputs = in;
+  pending_values_due = false;
+  if (defer_refresh) DeferPending();
+}
 
 }  // namespace
 
@@ -337,26 +418,26 @@ std::uint32_t SidebarFreeMemoryBytes() { return 655360; }
 // two presents. The figures are taken now and drawn once, when the screen is
 // next looked at; a refresh that would write other cells than the waiting one
 // draws the waiting one first, so the cells come out as if each had drawn.
+// Most refreshes find the inputs of the waiting figures' cells and make no
+// figures at all.
 void SidebarRefresh() {
   if (Play.PlayerElement != PLAYER) return;
   WorldInfo& info = TheWorld.Info;
   if (info.Health < 0) info.Health = 0;
-  const int next = 1 - pending_slot;
-  Figures& now = slots[next];
-  Take(now);
-  if (!defer_refresh) {
-    ScreenRunDeferred();
-    DrawUnlessShown(now);
-    return;
-  }
-  if (!now.SameCells(slots[pending_slot])) ScreenRunDeferred();
-  pending_slot = next;
-  ScreenDefer(DrawPending);
+  Inputs in;
+  TakeInputs(in);
+  if (defer_refresh && shortcuts && in.layout.comparable != 0 && KeepsPendingCells(in)) return;
+  RefreshInFull(in);
 }
 
 void SidebarDeferRefresh(bool defer) {
   ScreenRunDeferred();
   defer_refresh = defer;
+}
+
+void SidebarRefreshShortcuts(bool on) {
+  ScreenRunDeferred();
+  shortcuts = on;
 }
 
 }  // namespace yrk

@@ -1,12 +1,13 @@
 #include "world/game_texts.h"
 
 #include <cctype>
+#include <utility>
 
 #include "world/companion_files.h"
 
 namespace yrk {
 
-std::array<PString<kGameTextLen>, kGameTextCount + 1> GameTexts{};
+GameTextTable GameTexts;
 
 namespace {
 
@@ -140,14 +141,16 @@ void ApplyTextLine(std::string_view line) {
       GameTexts[i].Assign(value);
     } else {
       GameTexts[i].Assign("");
-      GameTexts[i].Chars[0] = kEmptiedBinding;
+      GameTexts[i].Edit().Chars[0] = kEmptiedBinding;
     }
   }
 }
 
 }  // namespace
 
-std::string_view GameText(int index) { return ValidIndex(index) ? GameTexts[index].View() : std::string_view(); }
+std::string_view GameText(int index) {
+  return ValidIndex(index) ? std::as_const(GameTexts)[index].View() : std::string_view();
+}
 
 std::string_view GameText(GameTextId id) { return GameText(static_cast<int>(id)); }
 
@@ -161,7 +164,7 @@ char GameTextBindChar(GameTextId id) {
   int index = static_cast<int>(id);
   if (!ValidIndex(index)) return kEmptiedBinding;
   // An emptied entry still holds its marker byte in the first position.
-  return Upper(GameTexts[index].Chars[0]);
+  return Upper(std::as_const(GameTexts)[index].Chars[0]);
 }
 
 bool GameTextBindMatches(GameTextId id, int key) {
@@ -184,8 +187,7 @@ std::string ColourMessage(GameTextId first, int colour, GameTextId second) {
 
 void ResetGameTexts() {
   for (int i = 0; i <= kGameTextCount; ++i) {
-    GameTexts[i] = PString<kGameTextLen>();
-    GameTexts[i].Assign(GameTextDefault(i));
+    GameTexts[i].Assign(GameTextDefault(i));  // clears the bytes past the text too
   }
 }
 

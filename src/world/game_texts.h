@@ -3,6 +3,8 @@
 // bindings and default window titles. Users read an entry at the moment of use
 // (never cache it): a world load replaces the table.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -109,8 +111,47 @@ constexpr std::size_t kGameTextLen = 80;
 constexpr char kEmptiedBinding = '\x01';
 
 // The table, entries [1..88]; entry 0 is unused. Written only by
-// ResetGameTexts and LoadGameTexts.
-extern std::array<PString<kGameTextLen>, kGameTextCount + 1> GameTexts;
+// ResetGameTexts and LoadGameTexts (and tests). Every write counts as a
+// change of the table (its edition grows), so a reader that keeps what it
+// drew from the texts (the sidebar refresh) needs only compare the edition.
+class GameTextTable {
+ public:
+  using Text = PString<kGameTextLen>;
+
+  // An entry of the table as a writer holds it: it reads as the text, and
+  // every write through it counts as a change.
+  class Entry {
+   public:
+    Entry(Text& text, std::uint64_t& edition) : text_(text), edition_(edition) {}
+    Entry& operator=(std::string_view value) {
+      Assign(value);
+      return *this;
+    }
+    void Assign(std::string_view value) { Edit().Assign(value); }
+    // The stored form itself, for a write of its own.
+    Text& Edit() {
+      ++edition_;
+      return text_;
+    }
+    const Text& Read() const { return text_; }
+    std::string_view View() const { return text_.View(); }
+    std::size_t Size() const { return text_.Size(); }
+    bool Empty() const { return text_.Empty(); }
+
+   private:
+    Text& text_;
+    std::uint64_t& edition_;
+  };
+
+  const Text& operator[](std::size_t index) const { return entries_[index]; }
+  Entry operator[](std::size_t index) { return Entry(entries_[index], edition_); }
+  std::uint64_t Edition() const { return edition_; }
+
+ private:
+  std::array<Text, kGameTextCount + 1> entries_{};
+  std::uint64_t edition_ = 0;
+};
+extern GameTextTable GameTexts;
 
 // The current text of an entry (empty for an index outside 1..88).
 std::string_view GameText(GameTextId id);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,40 @@ TEST(GameTexts, EmptiedEntriesMatchNoKey) {
   EXPECT_FALSE(GameTextBindMatches(Id::KeysPauseBind, 1));
   EXPECT_TRUE(GameTextBindMatches(Id::KeysHelpBind, 'h'));
   EXPECT_TRUE(GameTextBindMatches(Id::KeysCheatBind, '?'));
+}
+
+// Readers that keep what they drew from the texts compare the edition only:
+// every way of writing an entry must move it, and reading must not (the
+// sidebar refresh would otherwise make its figures again after every read).
+TEST(GameTexts, EveryWriteAndNoReadMovesTheEdition) {
+  struct Case {
+    const char* name;
+    void (*touch)();
+    bool writes;
+  };
+  const Case cases[] = {
+      {"Assign", [] { GameTexts[static_cast<std::size_t>(Id::CounterScore)].Assign("Points:"); }, true},
+      {"assignment", [] { GameTexts[static_cast<std::size_t>(Id::CounterScore)] = "Score:"; }, true},
+      {"the same text again", [] { GameTexts[static_cast<std::size_t>(Id::CounterScore)] = "Score:"; }, true},
+      {"Edit", [] { GameTexts[static_cast<std::size_t>(Id::CounterTime)].Edit().Chars[0] = 't'; }, true},
+      {"ResetGameTexts", [] { ResetGameTexts(); }, true},
+      {"LoadGameTextsFromText", [] { LoadGameTextsFromText(""); }, true},
+      {"GameText", [] { (void)GameText(Id::CounterTime); }, false},
+      {"a writable entry read", [] {
+         auto entry = GameTexts[static_cast<std::size_t>(Id::DefaultObjectName)];
+         (void)entry.View();
+         (void)entry.Size();
+         (void)entry.Empty();
+         (void)entry.Read();
+       }, false},
+      {"a binding", [] { (void)GameTextBindMatches(Id::KeysHelpBind, 'h'); }, false},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = GameTexts.Edition();
+    c.touch();
+    EXPECT_EQ(GameTexts.Edition() != before, c.writes) << c.name;
+  }
+  ResetGameTexts();
 }
 
 TEST(GameTexts, LongValuesAndKeysAreCut) {

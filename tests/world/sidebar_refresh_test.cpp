@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "board/sidebar.h"
 #include "script/interpreter_fixture.h"
 #include "script/script_hooks.h"
+#include "sound/sound.h"
 #include "video/video.h"
 #include "world/element_defs.h"
 #include "world/game_texts.h"
@@ -56,8 +60,18 @@ class SidebarRefreshTest : public testing::InterpreterFixture {
     Session.DebugFlagCache = false;
     Play.PlayerElement = PLAYER;
   }
-  // The cells after each turn of the script, the refresh deferred or not.
-  std::vector<Cells> Run(bool defer) {
+  // How a run refreshes and looks at the screen.
+  struct Way {
+    bool defer = true;
+    bool shortcuts = true;
+    // Also looks after every refresh a command asks for, as a present does.
+    bool look_after_each_refresh = false;
+    // Looks through ScreenCells, which counts as a change of every cell.
+    bool counted_look = true;
+  };
+  // The cells after each turn of the script (and, if asked, after each
+  // refresh), refreshed as the way says.
+  std::vector<Cells> Run(const Way& way) {
     Board({
         "##########",
         "#@..O....#",
@@ -70,22 +84,45 @@ class SidebarRefreshTest : public testing::InterpreterFixture {
     TheWorld.Board.Info.TimeLimit = 200;
     Session.DebugFlagCache = false;
     Play.PlayerElement = PLAYER;
-    ScriptHooks.sidebar_refresh = SidebarRefresh;
-    ScreenCells().Cells.fill(Cell{' ', 0x07});
-    SidebarDeferRefresh(defer);
-    SidebarDrawAll();
     std::vector<Cells> seen;
+    Seen() = &seen;
+    ScriptHooks.sidebar_refresh = way.look_after_each_refresh ? RefreshAndLook : SidebarRefresh;
+    ScreenCells().Cells.fill(Cell{' ', 0x07});
+    SidebarDeferRefresh(way.defer);
+    SidebarRefreshShortcuts(way.shortcuts);
+    SidebarDrawAll();
     for (std::string_view script : kScripts) {
       Script(1, script);
       for (int turn = Turns(script); turn > 0; --turn) {
         Turn();
-        seen.push_back(ScreenCells().Cells);
+        seen.push_back(way.counted_look ? ScreenCells().Cells : Looked());
       }
       Session.DebugFlagCache = true;
     }
     SidebarDeferRefresh(true);
+    SidebarRefreshShortcuts(true);
     Session.DebugFlagCache = false;
+    Seen() = nullptr;
     return seen;
+  }
+  std::vector<Cells> Run(bool defer) {
+    Way way;
+    way.defer = defer;
+    return Run(way);
+  }
+
+  // The cells as a present sees them, without counting as a change.
+  static const Cells& Looked() {
+    ScreenRunDeferred();
+    return video_detail::frame.Cells;
+  }
+  static std::vector<Cells>*& Seen() {
+    static std::vector<Cells>* seen = nullptr;
+    return seen;
+  }
+  static void RefreshAndLook() {
+    SidebarRefresh();
+    Seen()->push_back(Looked());
   }
 };
 
@@ -95,24 +132,54 @@ std::string Row(const Cells& cells, int y) {
   return row;
 }
 
+// The first cell where two series of screens differ, with both rows.
+::testing::AssertionResult SameScreens(const std::vector<Cells>& a, const std::vector<Cells>& b) {
+  if (a.size() != b.size()) {
+    return ::testing::AssertionFailure() << a.size() << " screens against " << b.size();
+  }
+  for (std::size_t look = 0; look < a.size(); ++look) {
+    for (int i = 0; i < kScreenCellCount; ++i) {
+      const Cell x = a[look][static_cast<std::size_t>(i)];
+      const Cell y = b[look][static_cast<std::size_t>(i)];
+      if (x.Char == y.Char && x.Attr == y.Attr) continue;
+      return ::testing::AssertionFailure()
+             << "look " << look << " cell (" << i % kScreenColumns << ", " << i / kScreenColumns
+             << ")\n  " << Row(a[look], i / kScreenColumns) << "\n  " << Row(b[look], i / kScreenColumns);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(SidebarRefreshTest, DeferredRefreshLeavesTheSameCellsAfterEveryCommand) {
   const std::vector<Cells> at_once = Run(false);
   const std::vector<Cells> deferred = Run(true);
-  ASSERT_EQ(at_once.size(), deferred.size());
   ASSERT_GE(at_once.size(), 20u);
-  for (std::size_t turn = 0; turn < at_once.size(); ++turn) {
-    for (int i = 0; i < kScreenCellCount; ++i) {
-      const Cell a = at_once[turn][static_cast<std::size_t>(i)];
-      const Cell d = deferred[turn][static_cast<std::size_t>(i)];
-      ASSERT_TRUE(a.Char == d.Char && a.Attr == d.Attr)
-          << "turn " << turn << " cell (" << i % kScreenColumns << ", " << i / kScreenColumns
-          << ")\n  at once:  " << Row(at_once[turn], i / kScreenColumns)
-          << "\n  deferred: " << Row(deferred[turn], i / kScreenColumns);
-    }
-  }
+  EXPECT_TRUE(SameScreens(at_once, deferred)) << "at once, then deferred";
   // The run did draw what it was meant to: the clamped health, then the debug line.
   EXPECT_NE(Row(at_once[4], 7).find("Health:0 "), std::string::npos) << Row(at_once[4], 7);
   EXPECT_EQ(Row(at_once.back(), 0).substr(62, 7), "m655360");
+}
+
+// The refresh's short ways (figures left as shown, values made only when
+// drawn) against the plain refresh that makes and compares every figure: the
+// same cells after every turn and after every command that refreshes, looked
+// at in both ways a present or a caller can look.
+TEST_F(SidebarRefreshTest, ShortcutsLeaveTheCellsOfThePlainRefreshAfterEveryCommand) {
+  for (const bool each_refresh : {false, true}) {
+    for (const bool counted : {true, false}) {
+      Way way;
+      way.look_after_each_refresh = each_refresh;
+      way.counted_look = counted;
+      way.shortcuts = false;
+      const std::vector<Cells> plain = Run(way);
+      way.shortcuts = true;
+      const std::vector<Cells> quick = Run(way);
+      ASSERT_GE(plain.size(), each_refresh ? 40u : 20u);
+      EXPECT_TRUE(SameScreens(plain, quick))
+          << (each_refresh ? "looked at after each refresh" : "looked at after each turn")
+          << (counted ? ", through ScreenCells" : ", as a present");
+    }
+  }
 }
 
 // Whatever looks at the screen sees the figures of the last refresh, also
@@ -266,6 +333,117 @@ TEST_F(SidebarRefreshTest, AKeptTextChangedInOneLetterIsDrawnAgain) {
   SidebarRefresh();
   EXPECT_EQ(cell(78, 9), 0xB0);
   ResetGameTexts();
+}
+
+
+// Everything a refresh reads, changed at random between refreshes, looks and
+// writes over the sidebar, once with the short ways and once with the plain
+// refresh: every look shows the same cells. Each change is a row of the
+// table; the same drawn sequence of rows and values drives both runs.
+TEST_F(SidebarRefreshTest, ShortcutsMatchThePlainRefreshOverRandomChanges) {
+  using Change = void (*)(std::uint32_t value);
+  static constexpr GameTextId kTexts[] = {
+      GameTextId::CounterHealth, GameTextId::CounterAmmo,   GameTextId::CounterTorches,
+      GameTextId::CounterGems,   GameTextId::CounterScore,  GameTextId::CounterKeys,
+      GameTextId::CounterTime,   GameTextId::KeysSoundBind, GameTextId::KeysSoundLabelOn,
+      GameTextId::KeysSoundLabelOff};
+  static constexpr std::string_view kWords[] = {"", "X", "Time:", "fifteen letters", "sixteen letters!",
+                                                "a label far longer than any row"};
+  static const Change kChanges[] = {
+      [](std::uint32_t) { TheWorld.Info.Score = static_cast<std::int16_t>(TheWorld.Info.Score ^ 1); },
+      [](std::uint32_t v) { TheWorld.Info.Score = static_cast<std::int16_t>(v); },
+      [](std::uint32_t v) { TheWorld.Info.Health = static_cast<std::int16_t>(v % 400) - 20; },
+      [](std::uint32_t v) { TheWorld.Info.Ammo = static_cast<std::int16_t>(v % 1000); },
+      [](std::uint32_t v) { TheWorld.Info.Gems = static_cast<std::int16_t>(v); },
+      [](std::uint32_t v) { TheWorld.Info.Torches = static_cast<std::int16_t>(v % 12); },
+      [](std::uint32_t v) { TheWorld.Info.TorchTicks = static_cast<std::int16_t>(v % 250); },
+      [](std::uint32_t v) { TheWorld.Info.EnergizerTicks = static_cast<std::int16_t>(v % 80); },
+      [](std::uint32_t v) { TheWorld.Info.GraceTicks = static_cast<std::int16_t>(v % 9); },
+      [](std::uint32_t v) { TheWorld.Info.Keys[1 + v % 7] = static_cast<std::uint8_t>(v / 7 % 12); },
+      [](std::uint32_t v) { TheWorld.Info.BoardTimeSec = static_cast<std::int16_t>(v % 400); },
+      [](std::uint32_t v) { TheWorld.Board.Info.TimeLimit = static_cast<std::int16_t>(v % 3 * 150); },
+      [](std::uint32_t v) { WorldSettings[kThemeBgSidebar + v % 4] = static_cast<std::int16_t>(v / 4 % 16); },
+      [](std::uint32_t v) { ElementDefs[TORCH].param2 = static_cast<std::uint8_t>(v % 3 * 100); },
+      [](std::uint32_t v) { ElementDefs[TORCH].colour = static_cast<std::uint8_t>(v); },
+      [](std::uint32_t v) { ElementDefs[KEY].glyph = static_cast<std::uint8_t>(v); },
+      [](std::uint32_t v) { ElementDefs[KEY].param2 = static_cast<std::uint8_t>(v % 3); },
+      [](std::uint32_t) { Session.StartupOptions.KeyShapes = !Session.StartupOptions.KeyShapes; },
+      [](std::uint32_t) { SoundQueue.SoundOn = !SoundQueue.SoundOn; },
+      [](std::uint32_t v) { Session.DebugFlagCache = v % 4 == 0; },
+      [](std::uint32_t v) {  // a label emptied or given back
+        const GameTextId id = kTexts[v % 8];
+        auto label = GameTexts[static_cast<std::size_t>(id)];
+        label.Assign(label.Empty() ? GameTextDefault(static_cast<int>(id)) : "");
+      },
+      [](std::uint32_t v) {
+        GameTexts[static_cast<std::size_t>(kTexts[v % 10])].Assign(kWords[v / 10 % std::size(kWords)]);
+      },
+      [](std::uint32_t v) {  // one letter of a kept text, first, last or about the 16th
+        auto& label = GameTexts[static_cast<std::size_t>(kTexts[6 + v % 4])].Edit();
+        const std::size_t at[] = {0, 14, 15, 16, 17, label.Size() - 1};
+        const std::size_t i = std::min(at[v / 4 % std::size(at)], label.Size() - 1);
+        if (label.Len > 0) label.Chars[i] = static_cast<char>('a' + v / 24 % 26);
+      },
+      [](std::uint32_t v) {
+        ScreenWrite(static_cast<std::uint8_t>(55 + v % 25), static_cast<std::uint8_t>(v / 25 % 25), 0x4F, "ZZ");
+      },
+      [](std::uint32_t v) {
+        std::array<std::uint8_t, 6> block{'Q', 0x2E, 'Q', 0x2E, 'Q', 0x2E};
+        ScreenCopyBlock(static_cast<std::int16_t>(60 + v % 18), static_cast<std::int16_t>(v / 18 % 25), 3,
+                        block, true);
+      },
+      [](std::uint32_t v) { ScreenCells().Cells[static_cast<std::size_t>(v % kScreenCellCount)] = Cell{'W', 0x1A}; },
+      [](std::uint32_t v) {
+        ScreenSelectWriter(v % 3 == 0 ? ScreenWriterKind::kMonoDirect : ScreenWriterKind::kColourDirect);
+      },
+      [](std::uint32_t v) { Play.PlayerElement = v % 5 == 0 ? MONITOR : PLAYER; },
+      [](std::uint32_t) { SidebarDrawAll(); },
+  };
+  constexpr std::size_t kChangeCount = std::size(kChanges);
+  // Of every eight steps about three refresh, one looks and four change.
+  std::mt19937 random(17);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> steps(20000);
+  for (auto& step : steps) {
+    step = {random() % 8, random()};
+    if (step.first >= 4) step.first = 4 + random() % kChangeCount;
+  }
+  const auto defs = ElementDefs;
+  const auto settings = WorldSettings;
+  auto run = [&](bool shortcuts) {
+    PrepareSmallBoard();
+    ElementDefs = defs;
+    WorldSettings = settings;
+    SoundQueue.SoundOn = true;
+    Session.StartupOptions.KeyShapes = false;
+    ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+    ScreenCells().Cells.fill(Cell{' ', 0x07});
+    SidebarRefreshShortcuts(shortcuts);
+    SidebarDrawAll();
+    std::vector<Cells> seen;
+    for (const auto& [kind, value] : steps) {
+      if (kind < 3) {
+        SidebarRefresh();
+      } else if (kind == 3) {
+        seen.push_back(Looked());
+      } else {
+        kChanges[kind - 4](value);
+      }
+    }
+    seen.push_back(Looked());
+    return seen;
+  };
+  const std::vector<Cells> plain = run(false);
+  const std::vector<Cells> quick = run(true);
+  SidebarRefreshShortcuts(true);
+  ElementDefs = defs;
+  WorldSettings = settings;
+  ResetGameTexts();
+  Session.DebugFlagCache = false;
+  Session.StartupOptions.KeyShapes = false;
+  SoundQueue.SoundOn = true;
+  ScreenSelectWriter(ScreenWriterKind::kColourDirect);
+  ASSERT_GE(plain.size(), 2000u);
+  EXPECT_TRUE(SameScreens(plain, quick));
 }
 
 }  // namespace
