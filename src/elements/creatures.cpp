@@ -115,6 +115,9 @@ void TickBear(int stat_id) {
   } else if (AbsDiff(s.X, p.X) <= reach) {
     dy = Sign(static_cast<std::int16_t>(p.Y - s.Y));
   }
+  // No step: the target is the bear's own cell, which holds a BEAR (the
+  // element whose tick this is), so it neither moves nor attacks.
+  if (dx == 0 && dy == 0) return;
   const int tx = s.X + dx;
   const int ty = s.Y + dy;
   if (WalkableAt(tx, ty)) {

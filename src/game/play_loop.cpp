@@ -51,10 +51,14 @@ const bool* close_flag = nullptr;
 
 // The platform asked the program to end (window closed, headless run over):
 // leave both loops as a confirmed quit would, so the shutdown runs.
-bool CloseAsked() {
-  if (close_flag != nullptr ? !*close_flag : !CurrentPlatform().CloseRequested()) return false;
+void LeaveAsClosing() {
   Play.PlayExitRequested = true;
   Session.QuitRequested = true;
+}
+
+bool CloseAsked() {
+  if (close_flag != nullptr ? !*close_flag : !CurrentPlatform().CloseRequested()) return false;
+  LeaveAsClosing();
   return true;
 }
 
@@ -217,9 +221,11 @@ const ElementDef* DueTick(const Stat& stat, int index) {
 // For the scan's test of a Cycle d of 1..255 on a number n from 257 to
 // below 2^18: ceil(2^32 / d), with which n * factor wraps to below the factor
 // exactly when d divides n (32 bits suffice, n having at most 18 and d 8);
-// for 1, 2^32 - 1, below which n * factor = 2^32 - n always falls (n > 1).
+// for 1, 2^32 - 1, below which n * factor = 2^32 - n always falls (n > 1);
+// for 0, 0, below which nothing falls: a Cycle of 0 never acts.
 inline constexpr std::array<std::uint32_t, kSmallModLimit> kDueFactors = [] {
   std::array<std::uint32_t, kSmallModLimit> factors{};
+  factors[0] = 0;
   factors[1] = UINT32_MAX;
   for (std::uint32_t d = 2; d < kSmallModLimit; ++d) factors[d] = static_cast<std::uint32_t>(UINT32_MAX / d + 1);
   return factors;
@@ -281,19 +287,89 @@ void TickOneStat(const ElementDef* due) {
 
 bool TickFinished() { return Play.CurrentStatTicked > LiveBoard().StatCount; }
 
+// One pass of a running tick as the loop below makes it, for the states
+// the fused loop of RunDueStats leaves aside: an index or tick below 0, or a
+// count past the stat table.
+enum class PassEnd { kGoOn, kTickLeft, kClose };
+[[gnu::noinline]] PassEnd RunGeneralPass() {
+  const ElementDef* due = SkipToDueStat();
+  if (CloseAsked()) return PassEnd::kClose;
+  if (TickFinished()) return PassEnd::kTickLeft;
+  TickOneStat(due);
+  if (Play.PlayExitRequested || Play.GamePaused || TickFinished()) return PassEnd::kTickLeft;
+  return PassEnd::kGoOn;
+}
+
 // The passes of a running tick, one stat each, as the loop below would make
 // them, kept in this loop while nothing but the next stat is to be done: the
 // tick goes on, the game is not paused and the play is not left. True when
 // the platform asked to close.
-bool RunDueStats() {
+// In the common state (index and tick not negative, the count inside the
+// table) the scan of SkipToDueStat, the close question and the stat's tick
+// run here in one loop: a tick procedure may change the index, the count,
+// the stats and the flags, so each is read again after it, and nothing else.
+// kFlag: the platform keeps a close flag (close_flag), read in place of
+// asking the platform.
+template <bool kFlag>
+bool RunDueStatsWith() {
+  const Board& board = LiveBoard();
+  static_assert(kMaxStats <= static_cast<int>(kSmallModLimit));
+  // Taken once: the flag is the platform's for the whole of PlayLoop.
+  const bool* const flag = close_flag;
   for (;;) {
-    const ElementDef* due = SkipToDueStat();
-    if (CloseAsked()) return true;
-    if (TickFinished()) return false;
-    TickOneStat(due);
-    if (Play.PlayExitRequested || Play.GamePaused || TickFinished()) return false;
+    int index = Play.CurrentStatTicked;
+    // The tick is set only between ticks (StartTick, Unpause, PlayLoop's
+    // start), never by a tick procedure, so it is read once here.
+    const int tick = Play.CurrentTick;
+    int count = board.StatCount;
+    if ((index | tick) < 0 || count >= kMaxStats) [[unlikely]] {
+      const PassEnd end = RunGeneralPass();
+      if (end != PassEnd::kGoOn) return end == PassEnd::kClose;
+      continue;
+    }
+    for (;;) {
+      // The scan of SkipToDueStat (see there for the test of a Cycle).
+      const ElementDef* due = nullptr;
+      for (; index <= count; ++index) {
+        const Stat& stat = board.Stats[index];
+        // A Cycle of 0 has the factor 0: it never acts by the same test.
+        const auto cycle = static_cast<std::uint16_t>(stat.Cycle);
+        if (cycle < kSmallModLimit) [[likely]] {
+          const std::uint32_t factor = kDueFactors[cycle];
+          const auto positive = static_cast<std::uint32_t>(tick - index + (cycle << 9));
+          if (positive * factor >= factor) continue;
+        } else if (!DueByRareCycle(stat.Cycle, index, tick)) {
+          continue;
+        }
+        const int x = stat.X;
+        const int y = stat.Y;
+        if (x > kBoardWidth + 1 || y > kBoardHeight + 1) continue;
+        due = &DefOf(board.Tiles[x][y].Element);
+        break;
+      }
+      Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+      if (kFlag ? *flag : CurrentPlatform().CloseRequested()) [[unlikely]] {
+        LeaveAsClosing();
+        return true;
+      }
+      if (due == nullptr) return false;  // past the count: the tick is over
+      due->tickProc(index);
+      index = static_cast<std::int16_t>(Play.CurrentStatTicked + 1);
+      Play.CurrentStatTicked = static_cast<std::int16_t>(index);
+      if (Play.PlayExitRequested || Play.GamePaused) return false;
+      count = board.StatCount;
+      // Both unsigned: an index below 0 or a count outside 0..255 goes to
+      // the general pass, an index past the count ends the tick.
+      if (static_cast<unsigned>(index) > static_cast<unsigned>(count) ||
+          static_cast<unsigned>(count) >= kMaxStats) [[unlikely]] {
+        if (index > count) return false;
+        break;  // to the general pass
+      }
+    }
   }
 }
+
+bool RunDueStats() { return close_flag != nullptr ? RunDueStatsWith<true>() : RunDueStatsWith<false>(); }
 
 void AfterLoop(bool closing) {
   SoundSilence();

@@ -86,10 +86,15 @@ void PollPointer() {
   const int cx = p.Present ? p.DxMickeys : 0;
   const int cy = p.Present ? p.DyMickeys : 0;
   const std::uint8_t buttons = p.Present ? p.Buttons : 0;
-  c.MouseAccX = AddSaturated(c.MouseAccX, cx);
-  c.MouseAccY = AddSaturated(c.MouseAccY, cy);
-  c.Input.PointerColumn = static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + cx / 16, 1, 60));
-  c.Input.PointerRow = static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + cy / 16, 1, 25));
+  if (cx != 0 || cy != 0) {
+    c.MouseAccX = AddSaturated(c.MouseAccX, cx);
+    c.MouseAccY = AddSaturated(c.MouseAccY, cy);
+  }
+  // Without motion (no mouse, most polls) the position is only kept in range.
+  c.Input.PointerColumn =
+      static_cast<std::int8_t>(std::clamp(c.Input.PointerColumn + (cx != 0 ? cx / 16 : 0), 1, 60));
+  c.Input.PointerRow =
+      static_cast<std::int8_t>(std::clamp(c.Input.PointerRow + (cy != 0 ? cy / 16 : 0), 1, 25));
   if (!c.UseMouse) return;
   MouseStep();
   if (buttons & 0x01) {
@@ -110,11 +115,9 @@ void PollPointer() {
   }
 }
 
-}  // namespace
-
-void DrainKeyboard() {
-  Platform& platform = CurrentPlatform();
-  while (auto key = platform.PollKey()) {
+// The keys from the first one taken on, until the buffer is empty.
+[[gnu::noinline]] void DrainKeysFrom(Platform& platform, std::optional<KeyPress> key) {
+  for (; key; key = platform.PollKey()) {
     std::uint16_t code = key->Code;
     std::uint8_t shift = key->Shift;
     if (code <= 2) {
@@ -128,6 +131,14 @@ void DrainKeyboard() {
     Controls.TypeAhead.push_back(static_cast<char>(code));
     Controls.TypeAheadShift.push_back(static_cast<char>(shift));
   }
+}
+
+}  // namespace
+
+// Most polls find no key: that case alone stays here, with nothing to save.
+void DrainKeyboard() {
+  Platform& platform = CurrentPlatform();
+  if (auto key = platform.PollKey()) DrainKeysFrom(platform, key);
 }
 
 void ControlsStartup() {

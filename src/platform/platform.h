@@ -92,6 +92,13 @@ class Platform {
   // Monotonic microseconds since the platform started (virtual when headless).
   virtual std::uint64_t NowUs() = 0;
   virtual TimeOfDay WallClock() = 0;
+  // WallClock within its minute, Second * 100 + Hundredths (Hundredths
+  // 0..99, so they are this modulo 100): all the game clock reads, twice a
+  // tick; a front-end may give it without working out hours and minutes.
+  virtual std::uint16_t WallClockInMinute() {
+    const TimeOfDay t = WallClock();
+    return static_cast<std::uint16_t>(t.Second * 100 + t.Hundredths);
+  }
 
   // Sleep until deadline_us or until input arrives, whichever is first. The
   // engine's every wait goes through here: no front-end busy-waits.

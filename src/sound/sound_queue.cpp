@@ -112,11 +112,18 @@ void SoundSilence() {
 }
 
 void SoundTick() {
+  auto& q = SoundQueue;
+  // Most ticks with no other thread about: the count and the probe alone,
+  // as the full path below would do them with nothing playing.
+  if (sound_detail::OnlyOneThread() && q.SoundOn && !q.PatternPlaying) {
+    ++q.TickCount;
+    if (q.ClockProbeCount > 0 && q.ClockProbeCount % 2 == 0) --q.ClockProbeCount;
+    return;
+  }
   const std::uint64_t now_us = CurrentPlatform().NowUs();
   std::vector<SpeakerCommand> commands;
   {
     QueueGuard lock;
-    auto& q = SoundQueue;
     ++q.TickCount;
     if (q.ClockProbeCount > 0 && q.ClockProbeCount % 2 == 0) --q.ClockProbeCount;
     if (!q.SoundOn) {

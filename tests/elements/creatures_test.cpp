@@ -2,6 +2,8 @@
 // on chance is checked by its rates over many turns with a fixed seed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "elements/creatures.h"
 #include "elements/creatures_fixture.h"
 #include "world/play_state.h"
@@ -104,6 +106,40 @@ TEST_F(CreatureTest, BearMovesWithinItsSensitivity) {
     Tick(1);
     EXPECT_EQ(StatNo(1).X, c.want_x) << "P1 " << c.p1 << " player " << c.player_x << "," << c.player_y;
     EXPECT_EQ(StatNo(1).Y, c.want_y) << "P1 " << c.p1 << " player " << c.player_x << "," << c.player_y;
+  }
+}
+
+// A bear out of reach takes no step, and then its turn changes nothing: not
+// its cell, not what it covers, not the screen, nor the random sequence;
+// also where a customisation made bears walkable (a step onto its own cell
+// would be the only move left to it).
+TEST_F(CreatureTest, ABearThatTakesNoStepChangesNothing) {
+  for (const bool walkable : {false, true}) {
+    LoadBoardArt({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "@"}, kLegend);
+    AddStat(10, 10, BEAR, 0x06, 3, DefaultStatTemplate());
+    StatNo(1).UnderTile = Tile{FAKE, 0x1E};
+    StatNo(1).P1 = 0;  // reach 8: the player is 9 columns and 10 rows away
+    ElementDefs[BEAR].walkable = walkable;
+    RandomSeed(77);
+    const int draw_before = Random(1000);
+    RandomSeed(77);
+    const ScreenFrame screen_before = ScreenCells();
+    std::vector<Tile> tiles_before;
+    for (int x = 0; x <= kBoardWidth + 1; ++x) {
+      for (int y = 0; y <= kBoardHeight + 1; ++y) tiles_before.push_back(At(x, y));
+    }
+    Tick(1);
+    EXPECT_EQ(StatNo(1).X, 10) << walkable;
+    EXPECT_EQ(StatNo(1).Y, 10) << walkable;
+    EXPECT_EQ(StatNo(1).UnderTile, (Tile{FAKE, 0x1E})) << walkable;
+    EXPECT_EQ(Count(), 1) << walkable;
+    EXPECT_TRUE(ScreenCells().Cells == screen_before.Cells) << walkable;
+    std::vector<Tile> tiles_after;
+    for (int x = 0; x <= kBoardWidth + 1; ++x) {
+      for (int y = 0; y <= kBoardHeight + 1; ++y) tiles_after.push_back(At(x, y));
+    }
+    EXPECT_TRUE(tiles_after == tiles_before) << walkable;
+    EXPECT_EQ(Random(1000), draw_before) << walkable << ": the turn drew nothing";
   }
 }
 

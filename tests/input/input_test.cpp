@@ -249,6 +249,30 @@ TEST_F(InputTest, PointerStaysOnThePlayfieldEvenWithoutTheMouseChosen) {
   EXPECT_EQ(Controls.MouseAccX, 32767);  // held at the 16-bit bound
 }
 
+// A poll without motion (no mouse reading, or one of zero mickeys) still
+// brings a position from outside the playfield into it and keeps the sums.
+TEST_F(InputTest, PointerWithoutMotionIsOnlyKeptOnThePlayfield) {
+  struct Case {
+    int column, row;
+    bool reading;
+    int want_column, want_row;
+  };
+  const Case cases[] = {{0, 0, false, 1, 1},    {0, 0, true, 1, 1},      {61, 26, false, 60, 25},
+                        {61, 26, true, 60, 25}, {30, 12, false, 30, 12}, {30, 12, true, 30, 12}};
+  for (const Case& c : cases) {
+    Controls.Input.PointerColumn = static_cast<std::int8_t>(c.column);
+    Controls.Input.PointerRow = static_cast<std::int8_t>(c.row);
+    Controls.MouseAccX = -7;
+    Controls.MouseAccY = 9;
+    if (c.reading) Mouse(0, 0);
+    PollControls();
+    EXPECT_EQ(Controls.Input.PointerColumn, c.want_column) << c.column << "," << c.row << " " << c.reading;
+    EXPECT_EQ(Controls.Input.PointerRow, c.want_row) << c.column << "," << c.row << " " << c.reading;
+    EXPECT_EQ(Controls.MouseAccX, -7);
+    EXPECT_EQ(Controls.MouseAccY, 9);
+  }
+}
+
 TEST_F(InputTest, JoystickStepsAgainstTheCalibration) {
   struct Case {
     int x, y;

@@ -198,6 +198,22 @@ TEST(HeadlessPlatformTest, WallClockIsVirtual) {
     EXPECT_EQ(t.Minute, c.expected.Minute) << what;
     EXPECT_EQ(t.Second, c.expected.Second) << what;
     EXPECT_EQ(t.Hundredths, c.expected.Hundredths) << what;
+    // The game clock's own read gives what WallClock does.
+    EXPECT_EQ(platform.WallClockInMinute(), t.Second * 100 + t.Hundredths) << what;
+  }
+}
+
+// The game clock's read of the time within the minute, against the one made
+// from WallClock, at every hundredth of a stretch across midnight and at
+// times in between the hundredths.
+TEST(HeadlessPlatformTest, WallClockInMinuteIsWallClocksMinute) {
+  FrontendOptions options = Options("", 7200000000ULL, 7200000000ULL);
+  options.ClockStartHsec = 8640000 - 9000;
+  HeadlessPlatform platform(options);
+  for (std::uint64_t us = 0; us < 200000000; us += 3337) {
+    platform.WaitUntil(us);
+    const TimeOfDay t = platform.WallClock();
+    ASSERT_EQ(platform.WallClockInMinute(), t.Second * 100 + t.Hundredths) << us << " us";
   }
 }
 

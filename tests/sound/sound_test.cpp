@@ -376,6 +376,58 @@ TEST_F(SoundTest, ClockProbeKeepsTheTickCountForAStillClockAndStopsAfter18Probes
   EXPECT_EQ(SoundQueue.ClockProbeCount, 0);
 }
 
+// The tick and the game clock take a path of their own while the process
+// has one thread and the guarded one once it has two: both give the same
+// tick counts, probe, clock choice, marks and answers, on a still clock and
+// on a ticking one, with sound on, off and playing. (Run alone, as ctest
+// runs every test, the first pass is the one-thread path; glibc never goes
+// back to one thread once a second one was started.)
+TEST_F(SoundTest, OneThreadPathsGiveWhatTheGuardedOnesGive) {
+  const auto run = [this](bool ticking_clock) {
+    testing::FakePlatform fake;
+    SetCurrentPlatform(&fake);
+    RandomSeed(1234);
+    SoundStartup();
+    fake.clock = [ticking_clock](std::uint64_t now_us) {
+      const int hsec = ticking_clock ? static_cast<int>(now_us / 10000) : 50;
+      return TimeOfDay{12, 0, (hsec / 100) % 60, hsec % 100};
+    };
+    std::vector<int> seen;
+    std::int16_t mark = 0;
+    for (int i = 0; i < 80; ++i) {
+      if (i == 10) SoundPlayPattern(1, NotationToPattern("tcdefg"));
+      if (i == 30) SoundQueue.SoundOn = false;
+      if (i == 35) SoundQueue.SoundOn = true;
+      seen.push_back(TimeElapsedOrLeft(mark, static_cast<std::int8_t>(i % 13)));
+      seen.push_back(TimeUntilElapsed(mark, 7));
+      fake.RunTicks(1 + i % 2);
+      seen.insert(seen.end(),
+                  {mark, SoundQueue.TickCount, SoundQueue.ClockProbeCount, SoundQueue.UseClockTime,
+                   SoundQueue.PatternPlaying, SoundQueue.LastClockHundredths});
+    }
+    for (const SpeakerEvent& e : fake.recorder.Events()) {
+      seen.insert(seen.end(), {static_cast<int>(e.AtUs), static_cast<int>(e.FreqHz)});
+    }
+    SoundShutdown();
+    SetCurrentPlatform(&Fake());
+    return seen;
+  };
+  for (const bool ticking_clock : {false, true}) {
+    const bool alone = sound_detail::OnlyOneThread();
+    const std::vector<int> first = run(ticking_clock);
+    std::atomic<bool> done{false};
+    std::thread idle([&] {
+      while (!done) std::this_thread::yield();
+    });
+    ASSERT_FALSE(sound_detail::OnlyOneThread());
+    const std::vector<int> guarded = run(ticking_clock);
+    done = true;
+    idle.join();
+    EXPECT_EQ(first, guarded) << (alone ? "one thread against the lock" : "the lock twice")
+                              << (ticking_clock ? ", ticking clock" : ", still clock");
+  }
+}
+
 TEST_F(SoundTest, StartupInstallsTheTickAndShutdownRemovesIt) {
   EXPECT_TRUE(static_cast<bool>(Fake().tick));
   SoundShutdown();

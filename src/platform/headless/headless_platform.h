@@ -29,6 +29,7 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t NowUs() override { return now_us_; }
   std::uint64_t VirtualNowUs() const { return now_us_; }
   TimeOfDay WallClock() override;
+  std::uint16_t WallClockInMinute() override;
   void WaitUntil(std::uint64_t deadline_us) override;
   std::optional<KeyPress> PollKey() override;
   std::uint8_t ShiftState() override { return shift_; }
@@ -75,6 +76,11 @@ class HeadlessPlatform final : public Platform {
   std::uint64_t CheckpointUs() const;
   std::uint64_t KeyUs() const;
   void NoteNextEvent();
+  void NoteNextTick();
+  std::uint64_t AdvanceLimit(std::uint64_t target_us, bool as_wait, bool before_stop,
+                             std::size_t first_key) const;
+  void RunNextEvent();
+  [[noreturn, gnu::cold]] void Overran();
 
   FrontendOptions options_;
   // The clock and the stop change only through SetNow and StopAt, which
@@ -90,9 +96,15 @@ class HeadlessPlatform final : public Platform {
   std::size_t next_check_ = 0;
   bool stopped_ = false;
   std::uint64_t next_tick_ = 1;
-  // The time of the next tick, and of the next event of any kind.
+  // The time of the next tick, of the next event other than a tick, and of
+  // the next event of any kind.
   std::uint64_t next_tick_us_ = 0;
+  std::uint64_t other_event_us_ = 0;
   std::uint64_t next_event_us_ = 0;
+  // Counts the calls that may move what an advance's limit depends on (the
+  // clock, the keys, the stop), so an advance can tell whether its tick
+  // handler made one.
+  std::uint64_t changes_ = 0;
   std::deque<KeyPress> buffer_;
   std::uint8_t shift_ = 0;
   std::function<void()> tick_handler_;
