@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds Release with the benchmarks, builds the benchmark worlds and times
-# whole headless runs of yrk on them (median of 5), then runs yrk_bench.
+# whole headless runs of yrk on them (median of 5), then runs yrk_bench
+# (median of 5 repetitions of each benchmark).
 # Prints one table (figure, today, goal, pass) and writes it as JSON.
 #
 #   tools/bench.sh [OUT.json]      (default build/bench/bench.json)
-# YRK_BENCH_RUNS (default 5) sets the number of runs a figure is the median of.
+# YRK_BENCH_RUNS (default 5) sets the number of runs a figure is the median of,
+# YRK_BENCH_REPS (default 5) the repetitions of each yrk_bench benchmark.
 set -euo pipefail
 out=$(realpath -m "${1:-$(dirname "$0")/../build/bench/bench.json}")
 cd "$(dirname "$0")/.."
@@ -108,14 +110,19 @@ row "peak RSS, 10 MB world" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 
 
 # Google Benchmark ratios and rates (counters named *_ratio are goals of at most the given value).
 bench_json="$work/bench.json"
-"$bin/bench/yrk_bench" --benchmark_format=json --benchmark_min_time=0.2 >"$bench_json" 2>/dev/null
+# Each benchmark runs YRK_BENCH_REPS times (default 5) and its median is shown, as for the
+# whole runs above: one repetition of a ratio moves by 20% with the machine's load.
+reps=${YRK_BENCH_REPS:-5}
+"$bin/bench/yrk_bench" --benchmark_format=json --benchmark_min_time=0.2 --benchmark_repetitions="$reps" \
+  --benchmark_report_aggregates_only=true >"$bench_json" 2>/dev/null
+medians='.benchmarks[] | select(.aggregate_name == "median") | .name |= sub("_median$"; "")'
 while IFS='|' read -r name value goal; do
   row "$name" "$value" "x" "$goal" le
-done < <(jq -r '.benchmarks[] | select(.ratio_goal != null)
+done < <(jq -r "$medians"' | select(.ratio_goal != null)
   | "\(.name)|\(.ratio * 100 | round / 100)|\(.ratio_goal)"' "$bench_json")
 while IFS='|' read -r name value unit; do
   row "$name" "$value" "$unit" 0 ge
-done < <(jq -r '.benchmarks[] | select(.ratio_goal == null)
+done < <(jq -r "$medians"' | select(.ratio_goal == null)
   | "\(.name)|\(.real_time * 100 | round / 100)|\(.time_unit) a run"' "$bench_json")
 
 printf '%-58s %14s %-12s %8s %s\n' figure today unit goal pass
