@@ -47,11 +47,7 @@ ElementId ProjectileOf(std::uint8_t p2) { return p2 >= 128 ? STAR : BULLET; }
 // A step at random, or toward the player the more often the higher P1 (the
 // creature's intelligence) is.
 [[gnu::always_inline]] inline void WanderOrSeek(const Stat& s, std::int16_t& dx, std::int16_t& dy) {
-  if (s.P1 < Random(10)) {
-    RandomStep(dx, dy);
-  } else {
-    SeekStep(s.X, s.Y, dx, dy);
-  }
+  WanderOrSeekStep(s.P1 < Random(10), s.X, s.Y, dx, dy);
 }
 
 // The lion's turn, inline in the tiger's too: a busy board has many of both.
@@ -76,13 +72,7 @@ void TickTiger(int stat_id) {
 void TickRuffian(int stat_id) {
   Stat& s = StatRef(stat_id);
   if (s.StepX == 0 && s.StepY == 0) {
-    if (s.P2 + 8 <= Random(17)) {
-      if (s.P1 >= Random(9)) {
-        SeekStep(s.X, s.Y, s.StepX, s.StepY);
-      } else {
-        RandomStep(s.StepX, s.StepY);
-      }
-    }
+    if (s.P2 + 8 <= Random(17)) WanderOrSeekStep(s.P1 < Random(9), s.X, s.Y, s.StepX, s.StepY);
     return;
   }
   if ((s.Y == Player().Y || s.X == Player().X) && s.P1 >= Random(9)) {
@@ -94,10 +84,11 @@ void TickRuffian(int stat_id) {
     AttackAt(stat_id, tx, ty);
   } else if (WalkableAt(tx, ty)) {
     MoveStat(stat_id, tx, ty);
-    if (s.P2 + 8 <= Random(17)) {
-      s.StepX = 0;
-      s.StepY = 0;
-    }
+    // Stops at random: the step is stored either way, so the draw selects
+    // a value instead of steering a branch.
+    const int keep = -static_cast<int>(s.P2 + 8 > Random(17));  // a mask: GCC branches on a select
+    s.StepX = static_cast<std::int16_t>(s.StepX & keep);
+    s.StepY = static_cast<std::int16_t>(s.StepY & keep);
   } else {
     s.StepX = 0;
     s.StepY = 0;

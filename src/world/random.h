@@ -48,6 +48,20 @@ inline int Random(int n) {
   }
   return random_detail::Reduce(value, n);
 }
+// Random(three ? 3 : 2), the same draw, with both remainders taken by
+// constants and one selected: a range chosen at random would otherwise
+// cost a general remainder (or a branch on the choice).
+inline int RandomTwoOrThree(bool three) {
+  std::uint32_t value = 0;
+  if (!random_detail::generator.TakeBefore(random_detail::inline_limit, value)) {
+    return random_detail::RandomOutOfLine(2 + static_cast<int>(three));
+  }
+  // A 2 never rejects; a 3 rejects only 2^32 - 1 (see Reduce).
+  if (three & (value == UINT32_MAX)) [[unlikely]] return random_detail::Reduce(value, 3);
+  const auto by_three = static_cast<int>(value % 3);
+  const auto by_two = static_cast<int>(value & 1);
+  return by_two ^ ((by_two ^ by_three) & -static_cast<int>(three));  // a mask, not a branch
+}
 // The engine's own draw from the seeded generator, whatever source is current.
 inline int EngineRandom(int n) { return n <= 0 ? 0 : random_detail::Draw(n); }
 // Makes source the one Random draws from; nullptr puts the engine's own back.
