@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "elements/element_table.h"
+#include "platform/frontends.h"
+#include "platform/platform.h"
 #include "script/conditions.h"
 #include "script/counters.h"
 #include "script/kinds.h"
@@ -21,6 +24,10 @@ using namespace yrk;
 namespace {
 
 void Prepare(const std::uint8_t* data, std::string& script) {
+  // A platform as in the program: #SET KEYSPEED sets the key repeat through
+  // it. Installed on every input, as other entries of a test binary install theirs.
+  static const std::unique_ptr<Platform> platform = MakeHeadlessPlatform(FrontendOptions{});
+  SetCurrentPlatform(platform.get());
   static const bool ready = [] {
     InitElementDefs();
     ResetGameTexts();
